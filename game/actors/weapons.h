@@ -1,0 +1,24 @@
+// Weapons and the shot ring.
+#pragma once
+
+constexpr int MaxShots = 255;
+
+struct Shot {
+    double x, y, z;
+    double vx, vy, vz;
+    int owner;
+    bool active;
+    int weapon;
+    double yaw, pitch;
+};
+
+extern Shot shots[MaxShots];
+extern int nextShot;
+
+void fireWeapon(int actor);
+void toggleZoom(int actor);
+void regenerateEnergy(int actor);
+void updateShots();
+void explodeShot(int slot);
+void drawShots();
+void clearShots();

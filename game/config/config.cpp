@@ -1,0 +1,169 @@
+// The settings file with its level list, the match file and the weapons file.
+#include "config/config.h"
+
+#include "actors/actors.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+float gameSpeed = 3.0f;
+bool hitEffects = false;
+bool spareSwitch = false;
+int levelCount = 0;
+LevelEntry levels[MaxLevels];
+int currentLevel = 0;
+float gravity = 0.0f;
+bool teamPlay = false;
+bool fog = false;
+
+int GameMode = 1;
+int MaxFrag = 5;
+bool Regeneration = true;
+char Description[DescriptionSize];
+int spawnCount = 0;
+SpawnPoint spawnPoints[MaxSpawnPoints];
+WeaponRow weaponRows[MaxWeaponRows];
+
+// A missing settings file ends the program with its message and exit code 1.
+static bool openOrExit(const char *fileName, const char *message, std::string &text) {
+    if (readTextFile(fileName, text))
+        return true;
+    platform::showMessage(message, "Error", platform::Icon::None);
+    platform::exitProcess(1);
+    return false;
+}
+
+void readSettingsFile(const char *fileName) {
+    std::string text;
+    if (!openOrExit(fileName, "Could not find Config.cfg file!", text))
+        return;
+    WordReader r(text);
+    int number = 0;
+    r.skipLabel();
+    r.readFloat(gameSpeed);
+    r.skipLabel();
+    number = hitEffects ? 1 : 0;
+    r.readInt(number);
+    hitEffects = number == 1;
+    r.skipLabel();
+    number = spareSwitch ? 1 : 0;
+    r.readInt(number);
+    spareSwitch = number == 1;
+    r.skipLabel();
+    r.readInt(levelCount);
+    // Rows past the table's capacity are not read; the list holds what fits.
+    levelCount = std::clamp(levelCount, 0, MaxLevels);
+    for (int row = 0; row < levelCount; ++row) {
+        LevelEntry &e = levels[row];
+        r.readWord(e.mapFile, NameSize);
+        r.readWord(e.mapFile, NameSize);
+        r.readWord(e.matchFile, NameSize);
+        r.readWord(e.matchFile, NameSize);
+        r.readWord(e.weaponsFile, NameSize);
+        r.readWord(e.weaponsFile, NameSize);
+        r.skipLabel();
+        r.readFloat(e.gravity);
+        r.skipLabel();
+        r.readInt(e.teamPlay);
+        r.skipLabel();
+        r.readInt(e.fog);
+    }
+}
+
+void advanceLevel() {
+    currentLevel = currentLevel + 1;
+    if (currentLevel >= levelCount)
+        currentLevel = 0;
+}
+
+void readMatchFile(const char *fileName) {
+    std::string text;
+    if (!openOrExit(fileName, "Could not find Game.cfg file!", text))
+        return;
+    WordReader r(text);
+    int regeneration = Regeneration ? 1 : 0;
+    r.skipLabel();
+    r.readInt(GameMode);
+    r.skipLabel();
+    r.readIntStrict(MaxFrag);
+    r.skipLabel();
+    r.readInt(regeneration);
+    Regeneration = regeneration != 0;
+    r.skipLabel();
+    r.readWord(Description, DescriptionSize);
+    int count = 0;
+    r.skipLabel();
+    r.readInt(count);
+    // A failed read leaves the last entry's values for the remaining entries.
+    double x = 0, y = 0, z = 0, health = 0;
+    int kind = 0, weapon = 0, control = 0, targetable = 0, team = 0;
+    for (int i = 0; i < count; ++i) {
+        r.skipLabel();
+        r.readDouble(x);
+        r.skipLabel();
+        r.readDouble(y);
+        r.skipLabel();
+        r.readDouble(z);
+        r.skipLabel();
+        r.readDouble(health);
+        r.skipLabel();
+        r.readInt(kind);
+        r.skipLabel();
+        r.readInt(weapon);
+        r.skipLabel();
+        r.readInt(control);
+        r.skipLabel();
+        r.readInt(targetable);
+        r.skipLabel();
+        r.readInt(team);
+        // Slot 9 is the camera: extra entries are read past, not added.
+        if (actorCount < CameraActor)
+            addActor(x, y, z, health, kind, weapon, control, targetable, team);
+    }
+    int spawns = spawnCount;
+    r.skipLabel();
+    bool before = r.failed();
+    r.readInt(spawns);
+    if (before || r.failed())
+        return; // the previous spawn points stay
+    spawnCount = std::clamp(spawns, 0, MaxSpawnPoints);
+    for (int i = 0; i < spawnCount; ++i) {
+        SpawnPoint &s = spawnPoints[i];
+        r.skipLabel();
+        r.readDouble(s.x);
+        r.skipLabel();
+        r.readDouble(s.y);
+        r.skipLabel();
+        r.readDouble(s.z);
+        r.skipLabel();
+        r.readDouble(s.heading);
+    }
+}
+
+void readWeaponsFile(const char *fileName) {
+    std::string text;
+    if (!openOrExit(fileName, "Could not find wearpon.cfg file!", text))
+        return;
+    WordReader r(text);
+    int count = 0;
+    r.skipLabel();
+    r.readInt(count);
+    // Row 0 is the hand; rows past the table are not read.
+    count = std::clamp(count, 0, MaxWeaponRows - 1);
+    for (int k = 1; k <= count; ++k) {
+        WeaponRow &w = weaponRows[k];
+        r.skipLabel();
+        r.readFloat(w.speed);
+        r.skipLabel();
+        r.readInt(w.damage);
+        r.skipLabel();
+        r.readFloat(w.muzzleDrop);
+        r.skipLabel();
+        r.readFloat(w.reloadMs);
+        r.skipLabel();
+        r.readInt(w.viewFrame);
+        r.skipLabel();
+        r.readIntStrict(w.energyCost);
+    }
+}

@@ -1,0 +1,189 @@
+#include "platform/platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace platform {
+
+void sdlMessageBox(const std::string &text, const std::string &caption, Icon icon) {
+    const Uint32 flags = icon == Icon::Stop ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+MessageBoxFn showMessage = sdlMessageBox;
+
+uint32_t sdlTicks() { return SDL_GetTicks(); }
+TicksFn ticks = sdlTicks;
+
+static void stdExit(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+ExitFn exitProcess = stdExit;
+
+static SDL_GameController *pad = nullptr;
+static SDL_Joystick *stick = nullptr;
+
+static uint32_t axisToUnsigned(Sint16 v) { return uint32_t(int(v) + 32768); }
+
+bool sdlQueryJoystick(JoyState &out) {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    SDL_GameControllerUpdate();
+    if (pad && !SDL_GameControllerGetAttached(pad)) {
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+    if (stick && !SDL_JoystickGetAttached(stick)) {
+        SDL_JoystickClose(stick);
+        stick = nullptr;
+    }
+    if (!pad && !stick && SDL_NumJoysticks() > 0) {
+        if (SDL_IsGameController(0))
+            pad = SDL_GameControllerOpen(0);
+        else
+            stick = SDL_JoystickOpen(0);
+    }
+    if (pad) {
+        out.x = axisToUnsigned(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+        out.y = axisToUnsigned(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+        const SDL_GameControllerButton b[4] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                               SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
+        out.buttons = 0;
+        for (int i = 0; i < 4; ++i)
+            if (SDL_GameControllerGetButton(pad, b[i]))
+                out.buttons |= 1u << i;
+        return true;
+    }
+    if (stick) {
+        out.x = axisToUnsigned(SDL_JoystickGetAxis(stick, 0));
+        out.y = axisToUnsigned(SDL_JoystickGetAxis(stick, 1));
+        out.buttons = 0;
+        for (int i = 0; i < 4 && i < SDL_JoystickNumButtons(stick); ++i)
+            if (SDL_JoystickGetButton(stick, i))
+                out.buttons |= 1u << i;
+        return true;
+    }
+    return false;
+}
+JoystickFn queryJoystick = sdlQueryJoystick;
+
+static int counter = 0;
+
+int showCursor(bool show) {
+    counter += show ? 1 : -1;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+        // A hidden cursor is read as relative motion, which is what putting it
+        // back at the centre every frame amounts to.
+        SDL_SetRelativeMouseMode(counter >= 0 ? SDL_FALSE : SDL_TRUE);
+    }
+    return counter;
+}
+int cursorCounter() { return counter; }
+
+void sdlReadCursorAndCenter(int cx, int cy, int &x, int &y) {
+    if (SDL_GetRelativeMouseMode()) {
+        int dx = 0, dy = 0;
+        SDL_GetRelativeMouseState(&dx, &dy);
+        x = cx + dx;
+        y = cy + dy;
+        return;
+    }
+    SDL_Window *w = SDL_GetMouseFocus();
+    SDL_GetMouseState(&x, &y);
+    if (w)
+        SDL_WarpMouseInWindow(w, cx, cy);
+    else {
+        x = cx;
+        y = cy;
+    }
+}
+CursorReadFn readCursorAndCenter = sdlReadCursorAndCenter;
+
+bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore) {
+    if (!window)
+        return true; // the window is created full screen at the chosen size
+    if (restore) {
+        SDL_SetWindowFullscreen(window, 0);
+        return true;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0)
+        return false;
+    mode.w = width;
+    mode.h = height;
+    if (SDL_SetWindowDisplayMode(window, &mode) != 0)
+        return false;
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+static bool onPath(const char *tool, std::string &full) {
+    const char *path = std::getenv("PATH");
+    std::string p = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find(':', start);
+        if (end == std::string::npos)
+            end = p.size();
+        std::string candidate = p.substr(start, end - start) + "/" + tool;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            full = candidate;
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+void runJoystickSettings() {
+    // A fixed list of desktop tools, never a command built from input.
+    static const char *const tools[] = {"jstest-gtk"};
+    for (const char *tool : tools) {
+        std::string full;
+        if (!onPath(tool, full))
+            continue;
+        pid_t pid;
+        char *argv[] = {const_cast<char *>(tool), nullptr};
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+        posix_spawn(&pid, full.c_str(), nullptr, &attr, argv, environ);
+        posix_spawnattr_destroy(&attr);
+        return;
+    }
+    showMessage("Aucun outil de réglage du joystick n'est installé (jstest-gtk).", "KORVANE",
+                Icon::None);
+}
+
+bool paceSwaps = true;
+
+void swapBuffers(SDL_Window *window) {
+    static Uint64 lastSwap = 0;
+    SDL_GL_SwapWindow(window);
+    if (!paceSwaps || SDL_GL_GetSwapInterval() == 1)
+        return;
+    // The driver did not wait for the display: wait out one refresh period.
+    SDL_DisplayMode mode;
+    int hz = 60;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+        hz = mode.refresh_rate;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = freq / Uint64(hz);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (lastSwap != 0 && now - lastSwap < period) {
+        Uint64 waitMs = (period - (now - lastSwap)) * 1000 / freq;
+        if (waitMs > 0)
+            SDL_Delay(Uint32(waitMs));
+    }
+    lastSwap = SDL_GetPerformanceCounter();
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+// The thin layer that stands in for the desktop services the game needs.
+// Every service is a function pointer so tests can replace it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+enum class Icon { None, Stop };
+
+// Message box owned by no window (or the game window when it exists).
+using MessageBoxFn = void (*)(const std::string &text, const std::string &caption, Icon icon);
+extern MessageBoxFn showMessage;
+void sdlMessageBox(const std::string &text, const std::string &caption, Icon icon);
+
+// Milliseconds since start, wrapping at 32 bits.
+using TicksFn = uint32_t (*)();
+extern TicksFn ticks;
+uint32_t sdlTicks();
+
+// Ends the process with a code; tests replace it to catch the exit.
+using ExitFn = void (*)(int code);
+extern ExitFn exitProcess;
+
+// Joystick position query: axes 0..65535, buttons as mask bits 1, 2, 4, 8.
+struct JoyState {
+    uint32_t x = 32767;
+    uint32_t y = 32767;
+    uint32_t buttons = 0;
+};
+using JoystickFn = bool (*)(JoyState &out);
+extern JoystickFn queryJoystick;
+bool sdlQueryJoystick(JoyState &out);
+
+// Cursor with counting show/hide semantics: visible while the counter is >= 0.
+int showCursor(bool show);
+int cursorCounter();
+// Mouse look: the cursor position relative to the window, as if it had been
+// put back at (cx, cy) after the last read.
+using CursorReadFn = void (*)(int cx, int cy, int &x, int &y);
+extern CursorReadFn readCursorAndCenter;
+void sdlReadCursorAndCenter(int cx, int cy, int &x, int &y);
+
+// Full-screen display mode; restore returns to the desktop mode.
+bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore);
+
+// Runs the desktop's joystick settings tool, detached; tells the user when none exists.
+void runJoystickSettings();
+
+// The swap waits out the rest of one refresh period when the driver does not.
+void swapBuffers(SDL_Window *window);
+// Tests and benchmarks drive frames without the wait.
+extern bool paceSwaps;
+
+} // namespace platform

@@ -1,0 +1,2 @@
+#pragma once
+void saveScreenshot(const char *fileName);

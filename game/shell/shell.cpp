@@ -1,0 +1,144 @@
+// The game states, the frame with its one or two views, and level loading.
+#include "shell/shell.h"
+
+#include "actors/actors.h"
+#include "actors/bots.h"
+#include "actors/scoring.h"
+#include "actors/weapons.h"
+#include "config/config.h"
+#include "control/input.h"
+#include "control/movement.h"
+#include "effects/particles.h"
+#include "platform/platform.h"
+#include "shell/screens.h"
+#include "sound/sound.h"
+#include "world/map.h"
+#include "world/view.h"
+
+#include <GL/gl.h>
+
+int gameState = Launcher;
+int playerCount = 1;
+int screenWidth = 800;
+int screenHeight = 600;
+bool fullScreen = false;
+bool assetsReady = false;
+int playTick = 0;
+int frameTick = 0;
+bool quitRequested = false;
+
+static const int tickLimit = 5;
+
+void advanceTick(int &tick) {
+    tick += 1;
+    if (tick > tickLimit)
+        tick = 0;
+}
+
+ViewRect lowerViewRect(int w, int h) { return {w / 5, 0, (w / 5) * 3, h / 2}; }
+ViewRect upperViewRect(int w, int h) { return {w / 5, h / 2, (w / 5) * 3, h / 2}; }
+
+void postQuit() { quitRequested = true; }
+
+void loadLevel() {
+    // Rows past the list (an empty or short list) load as empty names.
+    static const LevelEntry none{};
+    const LevelEntry &level =
+        currentLevel >= 0 && currentLevel < MaxLevels ? levels[currentLevel] : none;
+    gravity = level.gravity;
+    teamPlay = level.teamPlay == 1;
+    fog = level.fog == 1;
+    loadMap(level.mapFile);
+    readWeaponsFile(level.weaponsFile);
+    resetActorsForLevel();
+    readMatchFile(level.matchFile);
+    fillCharacterKinds();
+    if (playerCount == 2)
+        actors[Player2Actor].control = -1;
+    clearTeamFrags();
+    clearShots();
+    clearExplosions();
+    Actor &camera = actors[CameraActor];
+    camera.health = 100.0;
+    camera.y = -8.0;
+    camera.pitch = 45.0;
+    camera.fov = 65;
+}
+
+void restartLevel() {
+    gameState = Waiting;
+    loadLevel();
+    applyFog();
+}
+
+void shutdownGame() {
+    if (fullScreen)
+        platform::changeDisplayMode(gameWindow, 0, 0, true);
+    closeSound();
+}
+
+// The player's own step of a view pass: think, move, fire.
+static void playerPass(int actor, bool forward, bool back, bool left, bool right, bool &fire) {
+    viewActor = actor;
+    thinkPass();
+    movementStep(viewActor, forward, back, left, right, false, false, false, false);
+    if (fire)
+        fireWeapon(actor);
+    if (actors[actor].weapon == 0)
+        fire = false;
+}
+
+static void turnCamera() {
+    viewActor = CameraActor;
+    Actor &camera = actors[CameraActor];
+    camera.yaw += 1.0;
+    if (camera.yaw > 360)
+        camera.yaw = 0;
+    if (camera.yaw < 0)
+        camera.yaw = 360;
+}
+
+static bool showsView() {
+    return gameState == Playing || gameState == Waiting || gameState == MatchOver;
+}
+
+static void firstView() {
+    if (gameState == Playing)
+        playerPass(Player1Actor, p1Forward, p1Back, p1Left, p1Right, p1Fire);
+    else
+        turnCamera();
+    if (showsView())
+        drawView();
+}
+
+void frameDispatch() {
+    if (gameState == Title)
+        drawTitleFrame();
+    if (gameState == Playing) {
+        updateShots();
+        updateExplosions();
+        updateParticles();
+        advanceTick(playTick);
+    }
+    if (playerCount == 1) {
+        firstView();
+    } else if (playerCount == 2) {
+        ViewRect lower = lowerViewRect(screenWidth, screenHeight);
+        glViewport(lower.x, lower.y, lower.width, lower.height);
+        firstView();
+        ViewRect upper = upperViewRect(screenWidth, screenHeight);
+        glViewport(upper.x, upper.y, upper.width, upper.height);
+        viewActor = Player2Actor;
+        if (gameState == Playing)
+            playerPass(Player2Actor, p2Forward, p2Back, p2Left, p2Right, p2Fire);
+        if (showsView())
+            drawView();
+    }
+    advanceTick(frameTick);
+    advanceAnimationClock();
+}
+
+void gameFrame() {
+    pollJoystick(Player2Actor);
+    frameDispatch();
+}
