@@ -9,10 +9,13 @@
 Shot shots[MaxShots];
 int nextShot = 0;
 int teamFrags[4];
-unsigned int textures[64];
-unsigned int skyTextures[6];
-float sinTable[361];
-float cosTable[361];
+unsigned int generalTextures[GeneralTextureCount];
+unsigned int skyTextures[SkyTextureCount];
+unsigned int characterTextures[CharacterSlots];
+unsigned int itemTextures[ItemSlots];
+unsigned int logoTexture[1];
+float sinTable[721];
+float cosTable[721];
 
 void fireWeapon(int) {}
 void toggleZoom(int) {}
