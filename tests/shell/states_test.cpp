@@ -1,0 +1,206 @@
+#include "actors/actors.h"
+#include "config/config.h"
+#include "control/input.h"
+#include "glcontext.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(SplitScreen, ViewRectangles) {
+    struct Case {
+        int w, h;
+        ViewRect lower, upper;
+    } cases[] = {
+        {1024, 768, {204, 0, 612, 384}, {204, 384, 612, 384}},
+        {800, 600, {160, 0, 480, 300}, {160, 300, 480, 300}},
+        {801, 601, {160, 0, 480, 300}, {160, 300, 480, 300}},
+        {4, 1, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        ViewRect l = lowerViewRect(c.w, c.h), u = upperViewRect(c.w, c.h);
+        EXPECT_EQ(l.x, c.lower.x);
+        EXPECT_EQ(l.y, c.lower.y);
+        EXPECT_EQ(l.width, c.lower.width) << c.w;
+        EXPECT_EQ(l.height, c.lower.height);
+        EXPECT_EQ(u.x, c.upper.x);
+        EXPECT_EQ(u.y, c.upper.y);
+    }
+}
+
+TEST(Ticks, RunZeroToFive) {
+    int t = 0;
+    std::string seen;
+    for (int i = 0; i < 13; ++i) {
+        advanceTick(t);
+        seen += char('0' + t);
+    }
+    EXPECT_EQ(seen, "1234501234501");
+}
+
+// A level of its own in a temporary folder, so restarts find their files.
+class States : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() / "korvane_states";
+        std::filesystem::create_directories(dir / "map");
+        std::filesystem::current_path(dir);
+        std::ofstream("Game.cfg") << "m 1 f 5 r 1 d Test n 2 x 0 y 0 z 0 h 100 k 0 w 0 c 0 t 1 "
+                                     "e 0 x 1 y 0 z 1 h 100 k 2 w 2 c 2 t 1 e 1 s 0";
+        std::ofstream("wearpon.cfg") << "n 0";
+        std::ofstream("map/t.map", std::ios::binary).write("\0\0\0\0", 4);
+        captureBoxesAndExits();
+        platform::queryJoystick = nullptr;
+        levelCount = 1;
+        currentLevel = 0;
+        std::strcpy(levels[0].mapFile, "map/t.map");
+        std::strcpy(levels[0].matchFile, "Game.cfg");
+        std::strcpy(levels[0].weaponsFile, "wearpon.cfg");
+        playerCount = 1;
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path old, dir;
+};
+
+TEST_F(States, Transitions) {
+    enum Event { Right, F1, P, Space };
+    struct Case {
+        int from;
+        Event event;
+        int to;
+    } cases[] = {
+        {Title, Right, Waiting},   {Title, F1, Waiting},     {Title, P, Playing},
+        {Title, Space, Title},     {Waiting, Space, Playing}, {Waiting, Right, Playing},
+        {Waiting, P, Playing},     {Waiting, F1, Waiting},   {Playing, P, Waiting},
+        {Playing, F1, Waiting},    {MatchOver, Space, Waiting}, {MatchOver, Right, Waiting},
+        {MatchOver, F1, Waiting},  {MatchOver, P, Playing},
+    };
+    for (const Case &c : cases) {
+        gameState = c.from;
+        switch (c.event) {
+        case Right:
+            rightButtonDown();
+            break;
+        case F1:
+            keyDown(VkF1);
+            break;
+        case P:
+            keyDown(VkP);
+            break;
+        case Space:
+            keyDown(VkSpace);
+            break;
+        }
+        EXPECT_EQ(gameState, c.to) << "from " << c.from << " event " << c.event;
+    }
+}
+
+TEST_F(States, RestartLoadsTheLevelAndResetsTheCamera) {
+    actors[CameraActor].x = 3;
+    actors[CameraActor].y = 99;
+    playerCount = 2;
+    gameState = MatchOver;
+    keyDown(VkF1);
+    EXPECT_EQ(gameState, Waiting);
+    EXPECT_EQ(actorCount, 2);
+    EXPECT_EQ(actors[Player2Actor].control, -1); // never bot-driven with two players
+    EXPECT_DOUBLE_EQ(actors[CameraActor].y, -8.0);
+    EXPECT_DOUBLE_EQ(actors[CameraActor].pitch, 45.0);
+    EXPECT_DOUBLE_EQ(actors[CameraActor].x, 3);
+    EXPECT_EQ(actors[CameraActor].fov, 65);
+    EXPECT_TRUE(capturedBoxes().empty());
+}
+
+TEST_F(States, CameraTurnsOutsidePlay) {
+    gameState = Waiting;
+    actors[CameraActor].yaw = 359.5;
+    frameDispatch();
+    EXPECT_DOUBLE_EQ(actors[CameraActor].yaw, 0);
+    EXPECT_EQ(viewActor, CameraActor);
+    frameDispatch();
+    EXPECT_DOUBLE_EQ(actors[CameraActor].yaw, 1);
+}
+
+TEST_F(States, FlagsFollowBothBindings) {
+    p1Forward = false;
+    keyDown(VkUp);
+    keyDown(VkT);
+    keyUp(VkT); // one flag for both keys: releasing either stops
+    EXPECT_FALSE(p1Forward);
+    keyDown(VkLeft);
+    EXPECT_TRUE(p1Left);
+    keyUp(VkR);
+    EXPECT_FALSE(p1Left);
+    actors[0].weapon = 0;
+    keyDown(VkA);
+    EXPECT_EQ(actors[0].weapon, 4);
+    keyDown(VkQ);
+    EXPECT_EQ(actors[0].weapon, 0);
+    bool hud = hudInPlay;
+    keyDown(VkControl);
+    EXPECT_NE(hud, hudInPlay);
+    keyDown(VkControl);
+}
+
+struct JoyCase {
+    platform::JoyState state;
+    bool ok;
+    bool forward, back, fire;
+    double yaw, pitch;
+};
+static platform::JoyState currentJoy;
+static bool joyOk;
+static bool fakeJoy(platform::JoyState &s) {
+    s = currentJoy;
+    return joyOk;
+}
+
+TEST_F(States, JoystickPoll) {
+    const JoyCase cases[] = {
+        {{32767, 21999, 0}, true, true, false, false, 0, 0},
+        {{32767, 22000, 0}, true, false, false, false, 0, 0}, // bounds are strict
+        {{32767, 42001, 1}, true, false, true, true, 0, 0},
+        {{21999, 32767, 0}, true, false, false, false, -6, 0},
+        {{42001, 10000, 8}, true, true, false, false, 3, -3}, // look mode keeps the flags
+        {{42001, 50000, 3}, true, false, true, false, 6, 0},  // two buttons: nothing special
+        {{0, 0, 1}, false, true, true, true, 0, 0},           // failed query changes nothing
+    };
+    platform::queryJoystick = fakeJoy;
+    for (const JoyCase &c : cases) {
+        currentJoy = c.state;
+        joyOk = c.ok;
+        p2Forward = !c.ok;
+        p2Back = !c.ok;
+        p2Fire = !c.ok;
+        if (c.state.buttons == 8) {
+            p2Forward = true;
+            p2Back = false;
+        }
+        actors[1].yaw = 0;
+        actors[1].pitch = 0;
+        pollJoystick(1);
+        EXPECT_EQ(p2Forward, c.forward);
+        EXPECT_EQ(p2Back, c.back);
+        EXPECT_EQ(p2Fire, c.fire);
+        EXPECT_DOUBLE_EQ(actors[1].yaw, c.yaw);
+        EXPECT_DOUBLE_EQ(actors[1].pitch, c.pitch);
+    }
+    currentJoy = {32767, 32767, 4};
+    joyOk = true;
+    actors[1].weapon = 4;
+    pollJoystick(1);
+    EXPECT_EQ(actors[1].weapon, 0);
+    platform::queryJoystick = nullptr;
+}
+
+} // namespace
