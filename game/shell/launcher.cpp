@@ -31,7 +31,7 @@ static QPushButton *makeButton(QWidget *parent, const QString &text, int y) {
     return b;
 }
 
-Launcher::Launcher() {
+LauncherWindow::LauncherWindow() {
     setWindowTitle("KORVANE : Option");
     resize(600, 300);
     QPixmap bg("BG.bmp");
@@ -57,7 +57,7 @@ Launcher::Launcher() {
                      [] { platform::runJoystickSettings(); });
 }
 
-void Launcher::keyPressEvent(QKeyEvent *event) {
+void LauncherWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) {
         shutdownGame();
         QApplication::exit(0);
@@ -65,7 +65,7 @@ void Launcher::keyPressEvent(QKeyEvent *event) {
     }
 }
 
-void Launcher::closeEvent(QCloseEvent *event) {
+void LauncherWindow::closeEvent(QCloseEvent *event) {
     event->accept();
     QApplication::exit(0);
     platform::exitProcess(0);

@@ -6,9 +6,9 @@
 class QListWidget;
 class QPushButton;
 
-class Launcher : public QWidget {
+class LauncherWindow : public QWidget {
   public:
-    Launcher();
+    LauncherWindow();
     QListWidget *players() const { return players_; }
     QListWidget *resolutions() const { return resolutions_; }
     QListWidget *displays() const { return displays_; }

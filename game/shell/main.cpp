@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
     char *glutArgv[] = {argv[0], nullptr};
     glutInit(&glutArgc, glutArgv);
     QApplication app(argc, argv);
-    Launcher launcher;
+    LauncherWindow launcher;
     bool started = false;
     launcher.onGo = [&](int players, int resolution, int display) {
         startGame(players, resolution, display, [&] { launcher.hide(); });

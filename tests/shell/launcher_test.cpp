@@ -25,7 +25,7 @@ QStringList texts(QListWidget *l) {
 
 TEST(Launcher, ControlsAndSortedLists) {
     app();
-    Launcher w;
+    LauncherWindow w;
     EXPECT_EQ(w.windowTitle(), "KORVANE : Option");
     EXPECT_EQ(texts(w.players()), QStringList({"1 Joueur", "2 Joueur"}));
     EXPECT_EQ(texts(w.resolutions()),
@@ -42,7 +42,7 @@ TEST(Launcher, ControlsAndSortedLists) {
 
 TEST(Launcher, GoReadsChoicesBackByIndex) {
     app();
-    Launcher w;
+    LauncherWindow w;
     int got[3] = {-1, -1, -1};
     w.onGo = [&](int p, int r, int d) {
         got[0] = p;
