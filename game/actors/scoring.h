@@ -1,14 +1,23 @@
 // Damage, death, respawn and scoring.
 #pragma once
 
-extern int teamFrags[4];
+constexpr int TeamCount = 4;
+
+extern int teamFrags[TeamCount];
+// Actor index (teams off) or team number (teams on) of the last match's winner.
+extern int winner;
 
 void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, double vx,
                double vy, double vz);
 void creditKill(int killer, int victim);
 void checkWin(int who);
+// Draws the growing sphere of a dying actor at the current transform, then grows it.
 void deathSphereStep(int actor);
+// The rule part of the death sphere: grows it and ends the death past 1.5.
+void growDeathSphere(int actor);
 void respawnActor(int actor);
 void clearTeamFrags();
 // The game's one random generator: state * 214013 + 2531011 from 1, bits 16..30.
 int gameRandom();
+// Puts the generator back to its start-up state; only tests need this.
+void resetGameRandom();

@@ -2,6 +2,8 @@
 #pragma once
 
 constexpr int MaxShots = 255;
+constexpr int RocketWeapon = 1;
+constexpr int ZoomWeapon = 4;
 
 struct Shot {
     double x, y, z;

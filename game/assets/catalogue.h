@@ -1,18 +1,33 @@
 // Every picture and model of the game, in its slot.
 #pragma once
+#include "assets/md2.h"
+#include "assets/texture.h"
 
 constexpr int GeneralTextureCount = 17; // 0 explo, 1 particle, 2 title, 3 font, 4 crosshair, 5..16 walls
 constexpr int SkyTextureCount = 6;
 constexpr int CharacterSlots = 10;
 constexpr int ItemSlots = 30;
+static_assert(CharacterSlots == AnimatedSlots);
+
+// A model with the skin that gives its texture coordinates their scale.
+struct ModelSlot {
+    ModelMesh mesh;
+    SkinImage skin;
+};
 
 extern unsigned int generalTextures[GeneralTextureCount];
 extern unsigned int skyTextures[SkyTextureCount];
 extern unsigned int characterTextures[CharacterSlots];
 extern unsigned int itemTextures[ItemSlots];
 extern unsigned int logoTexture[1];
+extern ModelSlot characterModels[CharacterSlots];
+extern ModelSlot itemModels[ItemSlots];
+extern ModelSlot logoModel;
 extern float sinTable[721];
 extern float cosTable[721];
 
 void loadAssets();
 void loadCharacterModels();
+// The animation records of the character slots, written by loadCharacterModels.
+void fillAnimationTable(int slot);
+void buildSineTables();

@@ -1,9 +1,54 @@
 // MD2 models: reading, animation and drawing.
 #pragma once
+#include <vector>
+
+// One triangle, corners in drawing order: vertex index and skin pixel (s, t).
+struct MeshTriangle {
+    int vertex[3];
+    int st[3][2];
+};
+
+struct MeshVertex {
+    float x, y, z;
+};
+
+struct ModelMesh {
+    std::vector<MeshTriangle> triangles;
+    std::vector<std::vector<MeshVertex>> frames;
+    int numFrames = 0;
+    int numVerts = 0;
+    int numTris = 0;
+    void clear();
+};
+
+// The reader's fixed limits; bigger files are refused.
+constexpr int Md2MaxSkins = 32;
+constexpr int Md2MaxTexCoords = 2048;
+constexpr int Md2MaxVertices = 2070;
+
+// Scale and lift applied to every vertex of the following reads.
+void setLoadTransform(double scaleX, double scaleY, double scaleZ, double lift);
+// 1 when the file was read; 0 when it could not be opened or was refused
+// (then the mesh is left empty).
+int readMd2(ModelMesh &mesh, const char *path);
+
+// Animation table: per character slot, records 0..9 (1 stand, 2 run, 3 attack, 4 pain).
+constexpr int AnimatedSlots = 10;
+constexpr int AnimationsPerSlot = 10;
+struct AnimationRecord {
+    char name[16];
+    int first;
+    int last;
+};
+extern AnimationRecord animations[AnimatedSlots][AnimationsPerSlot];
+void setAnimation(int slot, int number, const char *name, int first, int last);
+
+// One animation step: the frame moves on when frameTick is 0 and switches to
+// nextAnim once it leaves the range of anim.
+void stepAnimation(int kind, int &frame, int &anim, int &nextAnim);
+void animateActor(int actor);
 
 void drawCharacterModel(int kind, int frame);
 void drawItemModel(int slot, int frame);
 void drawLogoModel(int frame);
 void drawActors();
-// Steps an actor's animation; on the frames where frameTick is 0.
-void animateActor(int actor);
