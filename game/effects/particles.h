@@ -1,5 +1,39 @@
-// Explosions and particles.
+// Explosions and particles: fixed rings of camera-facing squares.
 #pragma once
+#include <cstdint>
+
+constexpr int MaxExplosions = 10;
+constexpr int ExplosionRing = 8;  // slots 0..7 are written, 8 and 9 never
+constexpr int MaxParticles = 50;
+constexpr int LastParticleSlot = 48; // slot 49 is never written
+constexpr int ParticleKindCount = 4;
+
+struct Explosion {
+    double x, y, z;
+    double maxRadius;
+    double radius;
+    bool active;
+};
+
+struct Particle {
+    double x, y, z;
+    double vx, vy, vz;
+    int kind;
+    bool active;
+    uint32_t birthTime;
+};
+
+struct ParticleKind {
+    int32_t lifetime; // ms
+    bool falls;
+    float red, green, blue, alpha;
+};
+
+extern Explosion explosions[MaxExplosions];
+extern int nextExplosion;
+extern Particle particles[MaxParticles];
+extern int nextParticle;
+extern ParticleKind particleKinds[ParticleKindCount];
 
 void startExplosion(double x, double y, double z, double maxRadius);
 void startParticle(double x, double y, double z, double vx, double vy, double vz, int kind);
@@ -9,3 +43,5 @@ void drawParticles();
 void drawExplosions();
 void fillParticleKinds();
 void clearExplosions();
+// The kind row of a particle; kinds outside the table read as the empty row 0.
+const ParticleKind &particleKindOf(int kind);

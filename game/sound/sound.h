@@ -7,3 +7,33 @@ void playPainSound(int actor);
 void playExplosionSound(double x, double y, double z);
 void startMusic();
 void closeSound();
+
+// What the sound layer did, for anyone who must check it without listening.
+constexpr int PainBankSize = 7;
+constexpr int ShotBankSize = 3;
+constexpr int ActorSourceCount = 10;
+constexpr int EffectSourceCount = 4;
+constexpr float SoundGain = 1.0f;
+constexpr float ExplosionGain = 6.0f;
+
+struct SoundPlay {
+    bool played = false; // false until the first play
+    unsigned int buffer = 0;
+    unsigned int source = 0;
+    float gain = 0;
+    float x = 0, y = 0, z = 0;
+};
+const SoundPlay &lastSoundPlay();
+bool soundDeviceOpen(); // false: no audio device, the game runs silent
+unsigned int painBuffer(int kind);
+unsigned int shotBuffer(int index);
+unsigned int explosionBuffer();
+unsigned int actorSource(int actor);
+unsigned int explosionSource();
+unsigned int musicSource();
+bool musicPlaying();
+// Frames of music decoded and queued so far.
+long long musicFramesQueued();
+
+// The shot bank entry for a weapon: 1 for weapon 1, 2 for weapons 2..4, -1 for none.
+int shotBankIndex(int weapon);
