@@ -1,0 +1,694 @@
+#include "form1.h"
+
+#include "mapfile.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace mapper {
+
+namespace {
+
+constexpr double PixelsPerLayoutUnit = TwipsPerLayoutUnit / TwipsPerPixel;
+
+int tw(int twips) { return int(std::lround(twips / TwipsPerPixel)); }
+int lu(double units) { return int(std::lround(units * PixelsPerLayoutUnit)); }
+
+QRect twips(int left, int top, int width, int height) {
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+QRect units(double left, double top, double width, double height) {
+    return QRect(lu(left), lu(top), lu(width), lu(height));
+}
+
+QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+} // namespace
+
+// ---------------------------------------------------------------- PictureView
+
+PictureView::PictureView(QWidget *parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::setScene(Scene scene, double span, int penWidth) {
+    scene_ = std::move(scene);
+    span_ = span;
+    penWidth_ = penWidth;
+    update();
+}
+
+QPointF PictureView::toView(QPointF pixels) const {
+    return QPointF(width() > 0 ? pixels.x() * span_ / width() : 0,
+                   height() > 0 ? pixels.y() * span_ / height() : 0);
+}
+
+void PictureView::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Midlight));
+    if (span_ <= 0 || width() <= 0 || height() <= 0)
+        return;
+    p.scale(width() / span_, height() / span_);
+    p.setBrush(Qt::NoBrush);
+    const auto pen = [&](Rgb c) {
+        QPen pen(qcolour(c), penWidth_);
+        pen.setCosmetic(true); // the width is in pixels whatever the stretch
+        p.setPen(pen);
+    };
+    for (const auto *lines : {&scene_.grid, &scene_.axes, &scene_.crosses})
+        for (const Line &l : *lines) {
+            pen(l.colour);
+            p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+        }
+    for (const Box &b : scene_.boxes) {
+        pen(b.colour);
+        p.drawRect(QRectF(QPointF(b.x1, b.y1), QPointF(b.x2, b.y2)).normalized());
+    }
+    for (const Circle &c : scene_.circles) {
+        pen(c.colour);
+        p.drawEllipse(QPointF(c.cx, c.cy), c.radius, c.radius);
+    }
+}
+
+void PictureView::mousePressEvent(QMouseEvent *event) {
+    const QPointF v = toView(event->position());
+    if (onPress)
+        onPress(event->button(), float(v.x()), float(v.y()));
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent *event) {
+    const QPointF v = toView(event->position());
+    if (onMove)
+        onMove(event->buttons(), float(v.x()), float(v.y()));
+}
+
+void PictureView::keyPressEvent(QKeyEvent *event) {
+    if (onKey)
+        onKey(event->key());
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- Form1
+
+Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), prompts_(prompts) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("KORVANE MAP EDITOR"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+
+    client_ = new QWidget(this);
+    client_->installEventFilter(this);
+    setCentralWidget(client_);
+    buildMenus();
+    buildStrip(client_);
+    static const char *const names[3] = {"Picture0", "Picture1", "Picture2"};
+    for (int v = 0; v < 3; ++v) {
+        auto *pic = new PictureView(client_);
+        pic->setObjectName(QLatin1String(names[v]));
+        pic->onPress = [this, v](Qt::MouseButton b, float x, float y) {
+            pictureMouseDown(v, b, x, y);
+        };
+        pic->onMove = [this, v](Qt::MouseButtons b, float x, float y) {
+            pictureMouseMove(v, b, x, y);
+        };
+        pictures_[size_t(v)] = pic;
+    }
+    // Only the front view takes keys.
+    pictures_[FrontView]->setFocusPolicy(Qt::ClickFocus);
+    pictures_[FrontView]->onKey = [this](int key) { pictureKey(FrontView, key); };
+    buildFrame(client_);
+
+    bar1_ = new QProgressBar(client_);
+    bar1_->setObjectName(QStringLiteral("Bar1"));
+    bar1_->setRange(0, 100);
+    bar1_->setTextVisible(false);
+    bar1_->setGeometry(units(3.6, 26.4, 68.52, 1.32));
+    bar1_->hide();
+
+    resize(1000, 760);
+    refreshAll();
+}
+
+void Form1::buildMenus() {
+    const auto menu = [&](const QString &caption, const char *name) {
+        QMenu *m = menuBar()->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    const auto entry = [&](QMenu *m, const QString &caption, const char *name,
+                           std::function<void()> run, QKeySequence key = {}) {
+        QAction *a = m->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        return a;
+    };
+    QMenu *file = menu(QStringLiteral("&Fichier"), "file");
+    entry(file, QStringLiteral("Nouveau"), "nouveau", [this] { nouveau(); });
+    entry(file, QStringLiteral("Ouvrir"), "open", [this] { openMap(); });
+    entry(file, QStringLiteral("Enregister"), "saveS", [this] { saveS(); });
+    entry(file, QStringLiteral("Enregistrer sous"), "saveM", [this] { saveM(); });
+    file->addSeparator();
+    entry(file, QStringLiteral("&Importer"), "imperter", [this] { imperter(); });
+    file->addSeparator();
+    entry(file, QStringLiteral("&Quitter"), "exit", [this] { quitNow(); });
+
+    QMenu *edit = menu(QStringLiteral("&Edition"), "edit");
+    entry(edit, QStringLiteral("Nouveau blok plein (F1)"), "NouveaublokPlein",
+          [this] { newBlockCommand(FullList); }, QKeySequence(Qt::Key_F1));
+    entry(edit, QStringLiteral("Nouveau blok vide (F2)"), "Nouveaublokvide",
+          [this] { newBlockCommand(EmptyList); }, QKeySequence(Qt::Key_F2));
+    entry(edit, QStringLiteral("Tous Selectionner (F3)"), "TousSelectionner",
+          [this] { selectAllCommand(); }, QKeySequence(Qt::Key_F3));
+    entry(edit, QStringLiteral("Tous Déselectionner (F4)"), "TousDeselectionner",
+          [this] { selectNoneCommand(); }, QKeySequence(Qt::Key_F4));
+    entry(edit, QStringLiteral("Inverser la seletion"), "Inverserlaseletion",
+          [this] { invertCommand(); });
+    entry(edit, QStringLiteral("Supprimer (suppr)"), "supprimer", [this] { supprimer(); },
+          QKeySequence(Qt::Key_Delete));
+    entry(edit, QStringLiteral("Renverser"), "renvcerser", [this] { renverser(); });
+
+    QMenu *tool = menu(QStringLiteral("&Outil"), "tool");
+    // The same mirror as in Edition: a user picking it expects it to do something.
+    entry(tool, QStringLiteral("Renverser"), "renvercer", [this] { renverser(); });
+    entry(tool, QStringLiteral("Personnage"), "persoConfig", [this] { persoConfig(); });
+    entry(tool, QStringLiteral("Regarder"), "Regarder", [this] { regarder(); });
+    entry(tool, QStringLiteral("Superposer (F9)"), "superpsser", [this] { superposer(); },
+          QKeySequence(Qt::Key_F9));
+    entry(tool, QStringLiteral("Fusionner"), "fusion", [this] { fusion(false); });
+    entry(tool, QStringLiteral("Fusionner par Selection"), "fisionpS", [this] { fusion(true); });
+    entry(tool, QStringLiteral("Debug Map"), "debugmap", [this] { debugMap(); });
+
+    QMenu *help = menu(QStringLiteral("&?"), "aidemenu");
+    entry(help, QStringLiteral("A propos (F12)"), "about", [this] { about(); },
+          QKeySequence(Qt::Key_F12));
+}
+
+void Form1::buildStrip(QWidget *client) {
+    text1_ = new QLineEdit(QStringLiteral("map/base1.map"), client);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(units(1.2, 1.2, 37.32, 2.88));
+    auto *refresh = new QPushButton(QStringLiteral("&Rafraîchir"), client);
+    refresh->setObjectName(QStringLiteral("Command2"));
+    refresh->setGeometry(units(39.6, 1.2, 8.52, 2.52));
+    connect(refresh, &QPushButton::clicked, this, [this] { refreshAll(); });
+    auto *gameCfgButton = new QPushButton(QStringLiteral("Game.cfg"), client);
+    gameCfgButton->setObjectName(QStringLiteral("Command10"));
+    gameCfgButton->setGeometry(units(48, 1.2, 8.52, 2.52));
+    connect(gameCfgButton, &QPushButton::clicked, this, [this] { gameCfg(); });
+    auto *param = new QLabel(QStringLiteral("Param :"), client);
+    param->setObjectName(QStringLiteral("Label3"));
+    param->move(lu(57.6), lu(1.2) + 2);
+    // The tolerance starts as 0.5 written with the user's decimal sign, so it reads back.
+    text5_ = new QLineEdit(QLocale().toString(0.5), client);
+    text5_->setObjectName(QStringLiteral("Text5"));
+    text5_->setGeometry(units(64.8, 1.2, 3.72, 2.88));
+}
+
+void Form1::buildFrame(QWidget *client) {
+    frame1_ = new QGroupBox(QStringLiteral("Properties"), client);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    const auto label = [&](const QString &text, const char *name, QPoint at) {
+        auto *l = new QLabel(text, frame1_);
+        l->setObjectName(QLatin1String(name));
+        l->move(at);
+        return l;
+    };
+    cubes1_ = label(QStringLiteral("-"), "L_ndcube1", QPoint(tw(120), tw(240)));
+    cubes2_ = label(QStringLiteral("-"), "L_ndcube2", QPoint(tw(120), tw(480)));
+
+    combo1_ = new QComboBox(frame1_);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(true);
+    combo1_->addItems({QStringLiteral("1 - Plafon"), QStringLiteral("2 - Sol"),
+                       QStringLiteral("3 - "), QStringLiteral("4 - "), QStringLiteral("5 - "),
+                       QStringLiteral("6 - ")});
+    combo1_->setGeometry(twips(1920, 240, 1092, 288));
+    connect(combo1_, &QComboBox::activated, this, [this] { textraff(); });
+
+    image1_ = new QLabel(frame1_);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setFrameShape(QFrame::Box);
+    image1_->setScaledContents(true);
+    image1_->setGeometry(twips(3120, 240, 492, 492));
+
+    static const char *const boxNames[3] = {"Text2", "Text3", "Text4"};
+    static const char *const barNames[3] = {"VScroll1", "VScroll2", "VScroll3"};
+    static const char *const axisNames[3] = {"OptionX", "OptionY", "OptionZ"};
+    static const char *const axisCaptions[3] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        const int left = 1920 + 360 * i;
+        auto *box = new QLineEdit(QStringLiteral("0"), frame1_);
+        box->setObjectName(QLatin1String(boxNames[i]));
+        box->setAlignment(Qt::AlignCenter);
+        box->setGeometry(twips(left, 480, 372, 288));
+        connect(box, &QLineEdit::textEdited, this, [this] { writeFaceValues(); });
+        faceBoxes_[size_t(i)] = box;
+
+        auto *bar = new QScrollBar(Qt::Vertical, frame1_);
+        bar->setObjectName(QLatin1String(barNames[i]));
+        bar->setRange(0, 32767);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setGeometry(twips(left, 840, 372, 252));
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!filling_)
+                spinBarChanged();
+        });
+        spinBars_[size_t(i)] = bar;
+
+        auto *axis = new QCheckBox(QLatin1String(axisCaptions[i]), frame1_);
+        axis->setObjectName(QLatin1String(axisNames[i]));
+        axis->setGeometry(twips(left, 1200, 372, 252));
+        axisBoxes_[size_t(i)] = axis;
+    }
+
+    ch1_ = new QCheckBox(QStringLiteral("Multiselection par CK"), frame1_);
+    ch1_->setObjectName(QStringLiteral("Ch1"));
+    ch1_->setGeometry(twips(120, 720, 1812, 252));
+
+    const auto hbar = [&](const char *name, int lo, int hi, int start, QRect at) {
+        auto *bar = new QScrollBar(Qt::Horizontal, frame1_);
+        bar->setObjectName(QLatin1String(name));
+        bar->setRange(lo, hi);
+        bar->setPageStep(1);
+        bar->setValue(start);
+        bar->setGeometry(at);
+        return bar;
+    };
+    speedbar_ = hbar("speedbar", 0, 20, 10, twips(120, 1080, 972, 252));
+    label(QStringLiteral("SPEED"), "Label5", QPoint(tw(1200), tw(1080)));
+
+    label1_ = label(QStringLiteral("Grille"), "Label1", QPoint(tw(120), tw(1320)));
+    label1_->setAlignment(Qt::AlignCenter);
+    label1_->resize(tw(1692), tw(252));
+    hscroll1_ = hbar("HScroll1", 1, 15, 3, twips(120, 1560, 1692, 132));
+    connect(hscroll1_, &QScrollBar::valueChanged, this, [this](int value) {
+        gridStep_ = value;
+        label1_->setText(QStringLiteral("Grille : "));
+        refreshAll();
+    });
+
+    label6_ = label(QStringLiteral("X:0 Y:0 Z:0"), "Label6", QPoint(tw(1920), tw(1440)));
+    label6_->setAlignment(Qt::AlignCenter);
+    label6_->setWordWrap(true);
+    label6_->resize(tw(1092), tw(612));
+
+    auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "Label2", QPoint(tw(120), tw(1680)));
+    label2->setAlignment(Qt::AlignCenter);
+    label2->resize(tw(1692), tw(252));
+    hscroll2_ = hbar("HScroll2", 1, 20, 1, twips(120, 1920, 1692, 132));
+    connect(hscroll2_, &QScrollBar::valueChanged, this, [this](int value) {
+        lineWidth_ = value;
+        refreshAll();
+    });
+
+    auto *plus = new QPushButton(QStringLiteral("+"), frame1_);
+    plus->setObjectName(QStringLiteral("Command1"));
+    plus->setGeometry(twips(120, 2160, 252, 252));
+    connect(plus, &QPushButton::clicked, this, [this] { zoomAll(-1); });
+    auto *minus = new QPushButton(QStringLiteral("-"), frame1_);
+    minus->setObjectName(QStringLiteral("Command3"));
+    minus->setGeometry(twips(360, 2160, 252, 252));
+    connect(minus, &QPushButton::clicked, this, [this] { zoomAll(1); });
+    label(QStringLiteral("ZOOM"), "Label4", QPoint(tw(840), tw(2160) + 2));
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == client_ && event->type() == QEvent::Resize)
+        layoutForm();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::layoutForm() {
+    const double w = client_->width() / PixelsPerLayoutUnit;
+    const double h = client_->height() / PixelsPerLayoutUnit;
+    const std::array<LayoutRect, 4> places = viewLayout(w, h);
+    QWidget *const widgets[4] = {pictures_[0], pictures_[1], pictures_[2], frame1_};
+    for (int i = 0; i < 4; ++i) {
+        const LayoutRect &r = places[size_t(i)];
+        if (r.width > 0 && r.height > 0) // a size that cannot be applied is skipped
+            widgets[i]->setGeometry(units(r.left, r.top, r.width, r.height));
+    }
+    for (ViewState &v : views_)
+        v.span = 40;
+    refreshAll();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Form1::redrawView(int v) {
+    const ViewState &state = views_[size_t(v)];
+    Scene scene;
+    grilleAff(scene, state, gridStep_, gridColour_);
+    draw(scene, doc_, v, state, actorsRead_ ? &actors_ : nullptr);
+    pictures_[size_t(v)]->setScene(std::move(scene), state.span, lineWidth_);
+}
+
+void Form1::refreshAll() {
+    for (int v = 0; v < 3; ++v)
+        redrawView(v);
+    textraff();
+    cubes1_->setText(QStringLiteral("cube vide : %1").arg(doc_.empty().count));
+    cubes1_->adjustSize();
+    cubes2_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
+    cubes2_->adjustSize();
+}
+
+// ---------------------------------------------------------------- file commands
+
+void Form1::tellReport(const QString &warning) {
+    if (!warning.isEmpty())
+        prompts_.tell(this, ProgramTitle, warning, QMessageBox::Warning);
+}
+
+void Form1::nouveau() {
+    mapper::nouveau(doc_);
+    refreshAll();
+}
+
+void Form1::openMap() {
+    // Every slot, not only those in use, so the blocks read come in unselected.
+    clearAllSlotFlags(doc_);
+    refreshAll();
+    for (ViewState &v : views_) {
+        v.zoom = 20;
+        v.span = 40;
+        v.offH = v.offV = 0;
+    }
+    gridStep_ = 3;
+    gridColour_ = GridColour;
+    const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.map"));
+    if (!path.isEmpty()) {
+        text1_->setText(localPath(path));
+        const ReadReport report = load(doc_, path);
+        refreshAll();
+        tellReport(report.warning());
+        return;
+    }
+    refreshAll();
+}
+
+void Form1::imperter() {
+    clearAllSlotFlags(doc_);
+    refreshAll();
+    const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.map"));
+    if (path.isEmpty())
+        return;
+    const ReadReport report = Importe(doc_, path);
+    refreshAll();
+    tellReport(report.warning());
+}
+
+void Form1::saveS() {
+    debugmaper(doc_);
+    const SaveResult result = save(doc_, text1_->text());
+    refreshAll();
+    if (!result.ok)
+        prompts_.tell(this, ProgramTitle, result.message, QMessageBox::Critical);
+}
+
+void Form1::saveM() {
+    debugmaper(doc_);
+    QString path = prompts_.chooseFile(this, true, QStringLiteral("*.map"));
+    SaveResult result{true, QString()};
+    if (!path.isEmpty()) {
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".map");
+        result = save(doc_, path);
+    }
+    refreshAll();
+    if (!result.ok)
+        prompts_.tell(this, ProgramTitle, result.message, QMessageBox::Critical);
+}
+
+void Form1::quitNow() {
+    quitting_ = true;
+    close();
+    QCoreApplication::exit(0);
+}
+
+void Form1::about() {
+    FrmAbout box(prompts_, this);
+    box.exec();
+}
+
+void Form1::closeEvent(QCloseEvent *event) {
+    if (!quitting_ &&
+        !prompts_.confirm(this, QStringLiteral("Map KORVANE"),
+                          QStringLiteral("Voulez vous vaiment quitter ?"))) {
+        event->ignore();
+        return;
+    }
+    if (personnage_)
+        personnage_->close();
+    if (form2_)
+        form2_->close();
+    event->accept();
+}
+
+// ---------------------------------------------------------------- block commands
+
+void Form1::newBlockCommand(ListKind list) {
+    if (!newBlock(doc_, list))
+        prompts_.tell(this, ProgramTitle,
+                      QStringLiteral("La liste des blocs %1 est pleine : %2 blocs au plus.")
+                          .arg(list == FullList ? QStringLiteral("pleins")
+                                                : QStringLiteral("vides"))
+                          .arg(MaxBlocks),
+                      QMessageBox::Information);
+    refreshAll();
+}
+
+void Form1::selectAllCommand() {
+    selectAll(doc_);
+    refreshAll();
+}
+
+void Form1::selectNoneCommand() {
+    selectNone(doc_);
+    refreshAll();
+}
+
+void Form1::invertCommand() {
+    invertSelection(doc_);
+    refreshAll();
+}
+
+void Form1::supprimer() {
+    if (deleteSelected(doc_) > 0)
+        image1_->clear();
+    for (QLineEdit *box : faceBoxes_)
+        box->setText(QStringLiteral("-"));
+    refreshAll();
+}
+
+std::array<bool, 3> Form1::checkedAxes() const {
+    return {axisBoxes_[0]->isChecked(), axisBoxes_[1]->isChecked(), axisBoxes_[2]->isChecked()};
+}
+
+void Form1::renverser() {
+    mirror(doc_, checkedAxes());
+    refreshAll();
+}
+
+void Form1::superposer() {
+    if (!superpose(doc_, checkedAxes())) {
+        prompts_.tell(this, ProgramTitle, QStringLiteral("Pas de face selectionnée"),
+                      QMessageBox::Information);
+        return;
+    }
+    refreshAll();
+}
+
+void Form1::fusion(bool selectionOnly) {
+    bool ok = false;
+    double tolerance = QLocale().toDouble(text5_->text().trimmed(), &ok);
+    if (!ok)
+        tolerance = 0;
+    bar1_->setValue(0);
+    bar1_->show();
+    merge(doc_, tolerance, selectionOnly, [this](int percent) { bar1_->setValue(percent); });
+    bar1_->hide();
+    refreshAll();
+}
+
+void Form1::debugMap() {
+    debugmaper(doc_);
+    refreshAll();
+}
+
+void Form1::persoConfig() {
+    if (!personnage_)
+        personnage_ = new Personnage(prompts_, this);
+    personnage_->show();
+    personnage_->raise();
+}
+
+void Form1::regarder() {
+    if (!form2_)
+        form2_ = new Form2(prompts_, this);
+    form2_->show();
+    form2_->raise();
+}
+
+void Form1::gameCfg() {
+    const auto text = readTextFile(QStringLiteral("Game.cfg"));
+    if (!text) {
+        prompts_.tell(this, ProgramTitle,
+                      QStringLiteral("Impossible d'ouvrir le fichier Game.cfg dans le dossier "
+                                     "%1 : aucun personnage n'a été lu.")
+                          .arg(QDir::toNativeSeparators(QDir::currentPath())),
+                      QMessageBox::Warning);
+        return;
+    }
+    actors_ = readMatchActors(*text);
+    actorsRead_ = true;
+    prompts_.tell(this, ProgramTitle,
+                  QStringLiteral("%1   %2").arg(actors_.actorCount).arg(actors_.spawnCount),
+                  QMessageBox::NoIcon);
+}
+
+// ---------------------------------------------------------------- views
+
+void Form1::zoomAll(double delta) {
+    for (int v = 0; v < 3; ++v) {
+        changeZoom(views_[size_t(v)], delta);
+        redrawView(v);
+    }
+}
+
+void Form1::pictureMouseDown(int v, Qt::MouseButton button, float px, float py) {
+    ViewState &state = views_[size_t(v)];
+    state.lastPx = px;
+    state.lastPy = py;
+    if (button != Qt::LeftButton)
+        return;
+    pickCorners(doc_, v, state, px, py, ch1_->isChecked());
+    refreshAll();
+}
+
+void Form1::pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py) {
+    ViewState &state = views_[size_t(v)];
+    label6_->setText(statusText(v, state, px, py));
+    const double dx = double(px) - state.lastPx, dy = double(py) - state.lastPy;
+    const double k = scaleFactor(pictures_[size_t(v)]->width(), state.span);
+    if (buttons == Qt::LeftButton)
+        dragCorners(doc_, v, dx, dy, k, speedbar_->value());
+    else if (buttons == Qt::RightButton)
+        panView(state, dx, dy, k);
+    else if (buttons == (Qt::LeftButton | Qt::RightButton))
+        zoomDrag(state, dy, k);
+    else
+        return;
+    state.lastPx = px;
+    state.lastPy = py;
+    redrawView(v);
+}
+
+void Form1::pictureKey(int v, int key) {
+    if (v != FrontView)
+        return;
+    double delta = 0;
+    if (key == Qt::Key_A || key == Qt::Key_Plus)
+        delta = -1; // closer
+    else if (key == Qt::Key_Q || key == Qt::Key_Minus)
+        delta = 1; // farther
+    else
+        return;
+    changeZoom(views_[FrontView], delta);
+    redrawView(FrontView);
+}
+
+// ---------------------------------------------------------------- properties panel
+
+int Form1::chosenFace() const {
+    const QString text = combo1_->currentText();
+    if (text.isEmpty() || !text[0].isDigit())
+        return 0;
+    const int face = text[0].digitValue();
+    // 8 and 9 name no face: the face table stops at 7.
+    return face >= 0 && face < FaceSlots ? face : -1;
+}
+
+void Form1::textraff() {
+    const Block *shown = shownBlock(doc_);
+    const int f = chosenFace();
+    if (!shown || f < 0) {
+        for (QLineEdit *box : faceBoxes_)
+            box->setText(QStringLiteral("-"));
+        return;
+    }
+    const Face &face = shown->faces[size_t(f)];
+    const int values[3] = {face.texture, face.motion, face.spare};
+    filling_ = true;
+    for (int i = 0; i < 3; ++i) {
+        const QString text = QString::number(values[i]);
+        // Leave a box the user is typing in alone when it already says the same.
+        if (faceBoxes_[size_t(i)]->text() != text)
+            faceBoxes_[size_t(i)]->setText(text);
+        spinBars_[size_t(i)]->setValue(values[i]);
+    }
+    filling_ = false;
+
+    const bool full = shown >= &doc_.full().blocks.front() && shown <= &doc_.full().blocks.back();
+    const QString relative = texturePicture(face.texture);
+    const QString path =
+        full ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative : relative;
+    const QPixmap picture(path);
+    if (!picture.isNull()) // a picture that cannot be loaded leaves the preview as it was
+        image1_->setPixmap(picture);
+}
+
+void Form1::writeFaceValues() {
+    if (filling_)
+        return;
+    const int f = chosenFace();
+    if (f < 0)
+        return;
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int v = faceBoxes_[size_t(i)]->text().trimmed().toInt(&ok);
+        if (!ok || v < INT16_MIN || v > INT16_MAX)
+            return; // "-" or no whole number: nothing is written
+        values[i] = v;
+    }
+    forEachBlock(doc_, [&](int, int, Block &b) {
+        if (b.selected())
+            b.faces[size_t(f)] = Face{int16_t(values[0]), int16_t(values[1]), int16_t(values[2])};
+    });
+    filling_ = true;
+    for (int i = 0; i < 3; ++i)
+        spinBars_[size_t(i)]->setValue(values[i]);
+    filling_ = false;
+    textraff();
+}
+
+void Form1::spinBarChanged() {
+    for (int i = 0; i < 3; ++i)
+        faceBoxes_[size_t(i)]->setText(QString::number(spinBars_[size_t(i)]->value()));
+    writeFaceValues();
+}
+
+} // namespace mapper

@@ -1,0 +1,141 @@
+// The main window of the editor: menus, the three views, the properties frame.
+#pragma once
+
+#include "document.h"
+#include "forms.h"
+#include "matchfile.h"
+#include "viewmath.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+
+namespace mapper {
+
+// One orthographic view: paints the scene it was given, stretched over its size,
+// and hands pointer and key events, in view units, to the main window.
+class PictureView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PictureView(QWidget *parent = nullptr);
+
+    void setScene(Scene scene, double span, int penWidth);
+    const Scene &scene() const { return scene_; }
+
+    std::function<void(Qt::MouseButton, float, float)> onPress;
+    std::function<void(Qt::MouseButtons, float, float)> onMove;
+    std::function<void(int key)> onKey;
+
+  protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    QPointF toView(QPointF pixels) const;
+    Scene scene_;
+    double span_ = 40;
+    int penWidth_ = 1;
+};
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit Form1(const Prompts &prompts = Prompts::standard(), QWidget *parent = nullptr);
+
+    Document &document() { return doc_; }
+    ViewState &view(int v) { return views_[size_t(v)]; }
+    PictureView *picture(int v) { return pictures_[size_t(v)]; }
+    const MatchActors &matchActors() const { return actors_; }
+    int gridStep() const { return gridStep_; }
+
+    // File commands
+    void nouveau();
+    void openMap();
+    void saveS();
+    void saveM();
+    void imperter();
+    void quitNow();
+    void about();
+    void refreshAll();
+    void redrawView(int v);
+
+    // Edition and Outil
+    void newBlockCommand(ListKind list);
+    void selectAllCommand();
+    void selectNoneCommand();
+    void invertCommand();
+    void supprimer();
+    void renverser();
+    void superposer();
+    void fusion(bool selectionOnly);
+    void debugMap();
+    void persoConfig();
+    void regarder();
+    void gameCfg();
+
+    // Views
+    void zoomAll(double delta);
+    void pictureMouseDown(int v, Qt::MouseButton button, float px, float py);
+    void pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py);
+    void pictureKey(int v, int key);
+
+    // Properties panel
+    void textraff();
+    int chosenFace() const; // -1 when the chooser names no face
+    void writeFaceValues();
+    void spinBarChanged();
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void buildMenus();
+    void buildStrip(QWidget *client);
+    void buildFrame(QWidget *client);
+    void layoutForm();
+    std::array<bool, 3> checkedAxes() const;
+    void tellReport(const QString &warning);
+
+    Prompts prompts_;
+    Document doc_;
+    std::array<ViewState, 3> views_{};
+    int gridStep_ = 3;
+    Rgb gridColour_ = GridColour;
+    int lineWidth_ = 1;
+    MatchActors actors_;
+    bool actorsRead_ = false;
+    bool quitting_ = false;
+    bool filling_ = false; // textraff is filling the boxes: not an edit
+
+    QWidget *client_ = nullptr;
+    QLineEdit *text1_ = nullptr, *text5_ = nullptr;
+    std::array<PictureView *, 3> pictures_{};
+    QGroupBox *frame1_ = nullptr;
+    QProgressBar *bar1_ = nullptr;
+    QLabel *cubes1_ = nullptr, *cubes2_ = nullptr, *label1_ = nullptr, *label6_ = nullptr;
+    QLabel *image1_ = nullptr;
+    QComboBox *combo1_ = nullptr;
+    std::array<QLineEdit *, 3> faceBoxes_{};
+    std::array<QScrollBar *, 3> spinBars_{};
+    QCheckBox *ch1_ = nullptr;
+    std::array<QCheckBox *, 3> axisBoxes_{};
+    QScrollBar *speedbar_ = nullptr, *hscroll1_ = nullptr, *hscroll2_ = nullptr;
+    QPointer<Personnage> personnage_;
+    QPointer<Form2> form2_;
+};
+
+} // namespace mapper

@@ -1,0 +1,99 @@
+// The editor's secondary windows: the about box, the match settings window
+// `Personnage` and the 3D window `Form2`; and the prompts every window uses.
+#pragma once
+
+#include "matchfile.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QOpenGLWidget>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace mapper {
+
+extern const QString ProgramTitle; // "Mapper Korvane"
+
+// Message boxes and file dialogs, replaceable so the commands can be driven without a user.
+struct Prompts {
+    std::function<void(QWidget *parent, const QString &title, const QString &text,
+                       QMessageBox::Icon icon)>
+        tell;
+    // OK / Cancel; true for OK
+    std::function<bool(QWidget *parent, const QString &title, const QString &text)> confirm;
+    // An open (or save) dialog in the program's folder showing files that match pattern
+    // ("*.map"); empty when cancelled.
+    std::function<QString(QWidget *parent, bool saving, const QString &pattern)> chooseFile;
+
+    static Prompts standard();
+};
+
+// The first system information program found on PATH, from a fixed list; empty when none.
+QString systemInfoProgram();
+
+class FrmAbout : public QDialog {
+    Q_OBJECT
+  public:
+    FrmAbout(const Prompts &prompts, QWidget *parent = nullptr);
+    void showSystemInfo();
+
+  private:
+    Prompts prompts_;
+};
+
+class Personnage : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit Personnage(const Prompts &prompts, QWidget *parent = nullptr);
+
+    void open();
+    void load(const QString &path);
+    void rafrechir();
+    const PersoValues &values() const { return values_; }
+
+  private:
+    Prompts prompts_;
+    PersoValues values_;
+    QLineEdit *text1_, *text2_, *text3_, *text4_;
+    QCheckBox *check1_;
+};
+
+// Owns the window's GL state set-up; the rendering context itself is the widget's.
+class COpenGL {
+  public:
+    // False (after telling the user) when the window got no usable context.
+    bool Initialize(QOpenGLWidget *window, const Prompts &prompts);
+    ~COpenGL();
+
+  private:
+    QOpenGLWidget *window_ = nullptr;
+};
+
+namespace BasicTEX {
+// Uploads the picture as the 2D texture `name`. A missing or unreadable picture
+// gives a single white texel, so the scene still shows its plain colours.
+void LoadTexture(unsigned name, const QString &path, int filter, int envMode, unsigned format);
+} // namespace BasicTEX
+
+class Form2 : public QOpenGLWidget {
+    Q_OBJECT
+  public:
+    explicit Form2(const Prompts &prompts, QWidget *parent = nullptr);
+    ~Form2() override;
+
+  protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+  private:
+    Prompts prompts_;
+    COpenGL *gl_ = nullptr;
+    unsigned textureNames_[10] = {};
+    bool texturesMade_ = false;
+};
+
+} // namespace mapper

@@ -1,0 +1,201 @@
+#include "viewmath.h"
+
+#include <QImage>
+#include <cmath>
+
+namespace mapper {
+
+const std::array<Rgb, 5> colourTable = {
+    Rgb{180, 0, 0}, // empty block
+    Rgb{0, 0, 180}, // full block
+    Rgb{230, 0, 0}, // empty block with a selected corner
+    Rgb{0, 0, 230}, // full block with a selected corner
+    Rgb{100, 0, 0}, // cross on a selected corner
+};
+
+void echelleMove(ViewState &view, double zoom) { view.span = 2 * zoom; }
+
+void changeZoom(ViewState &view, double delta) {
+    view.zoom = std::max(MinZoom, view.zoom + delta);
+    echelleMove(view, view.zoom);
+}
+
+ViewPoint viewPosition(int view, const ViewState &s, double x, double y, double z) {
+    switch (view) {
+    case TopView:
+        return {s.cx() + x, s.cy() + z};
+    case SideView:
+        return {s.cx() + z, s.cy() - y};
+    default:
+        return {s.cx() + x, s.cy() - y};
+    }
+}
+
+void grilleAff(Scene &scene, const ViewState &s, int step, Rgb gridColour) {
+    if (step > 0)
+        for (int k = 0; k * step <= s.span; ++k) {
+            const double at = double(k * step);
+            scene.grid.push_back({s.offH + at, 0, s.offH + at, s.span, gridColour});
+            scene.grid.push_back({0, s.offV + at, s.span, s.offV + at, gridColour});
+        }
+    scene.axes.push_back({0, s.cy(), s.span + s.offH, s.cy(), AxisColour});
+    scene.axes.push_back({s.cx(), 0, s.cx(), s.span + s.offV, AxisColour});
+}
+
+namespace {
+
+void addCross(Scene &scene, ViewPoint p) {
+    const Rgb c = colourTable[4];
+    scene.crosses.push_back({p.x - 0.5, p.y - 0.5, p.x + 0.5, p.y + 0.5, c});
+    scene.crosses.push_back({p.x + 0.5, p.y - 0.5, p.x - 0.5, p.y + 0.5, c});
+}
+
+} // namespace
+
+void draw(Scene &scene, const Document &doc, int view, const ViewState &s,
+          const MatchActors *actors) {
+    for (int l = 0; l < 2; ++l) {
+        const BlockList &bl = doc.lists[l];
+        for (int n = 1; n <= bl.count; ++n) {
+            const Block &b = bl.at(n);
+            const ViewPoint p1 = viewPosition(view, s, b.x1, b.y1, b.z1);
+            const ViewPoint p2 = viewPosition(view, s, b.x2, b.y2, b.z2);
+            if (b.sel1)
+                addCross(scene, p1);
+            if (b.sel2)
+                addCross(scene, p2);
+            scene.boxes.push_back({p1.x, p1.y, p2.x, p2.y, colourTable[b.selected() ? 2 + l : l]});
+        }
+    }
+    if (view != FrontView || !actors)
+        return;
+    for (int i = 0; i < actors->actorsRead; ++i) {
+        const MatchActor &a = actors->actors[size_t(i)];
+        scene.circles.push_back({s.cx() + a.x, s.cy() + a.y, 3, ActorColour});
+    }
+}
+
+ViewPoint cornerInPlane(int view, const Block &b, int corner) {
+    const double x = b.coord(corner, 0), y = b.coord(corner, 1), z = b.coord(corner, 2);
+    switch (view) {
+    case TopView:
+        return {x, z};
+    case SideView:
+        return {z, y};
+    default:
+        return {x, y};
+    }
+}
+
+ViewPoint pointerInPlane(int view, const ViewState &s, float px, float py) {
+    if (view == TopView)
+        return {px - s.cx(), py - s.cy()};
+    return {px - s.cx(), s.cy() - py};
+}
+
+int pickCorners(Document &doc, int view, const ViewState &s, float px, float py, bool multi) {
+    const ViewPoint p = pointerInPlane(view, s, px, py);
+    int changed = 0;
+    for (BlockList &bl : doc.lists)
+        for (int n = 1; n <= bl.count; ++n)
+            for (int c = 0; c < 2; ++c) {
+                Block &b = bl.at(n);
+                const ViewPoint h = cornerInPlane(view, b, c);
+                // Bounds in single precision; a point exactly on them is no hit.
+                const float hLo = float(h.x - PickTolerance), hHi = float(h.x + PickTolerance);
+                const float vLo = float(h.y - PickTolerance), vHi = float(h.y + PickTolerance);
+                if (hLo < p.x && p.x < hHi && vLo < p.y && p.y < vHi) {
+                    b.flag(c) = !b.flag(c);
+                    ++changed;
+                    if (!multi)
+                        return changed;
+                }
+            }
+    return changed;
+}
+
+double scaleFactor(double widthPixels, double span) {
+    return widthPixels * TwipsPerPixel / TwipsPerLayoutUnit / span;
+}
+
+void dragCorners(Document &doc, int view, double dx, double dy, double k, int speed) {
+    const double h = dx * k * speed / 10, v = dy * k * speed / 10;
+    const int hAxis = view == SideView ? 2 : 0;
+    forEachBlock(doc, [&](int, int, Block &b) {
+        for (int c = 0; c < 2; ++c) {
+            if (!b.flag(c))
+                continue;
+            b.coord(c, hAxis) += h;
+            if (view == TopView)
+                b.coord(c, 2) += v;
+            else
+                b.coord(c, 1) -= v;
+        }
+    });
+}
+
+void panView(ViewState &s, double dx, double dy, double k) {
+    s.offH = float(s.offH + dx * k);
+    s.offV = float(s.offV + dy * k);
+}
+
+void zoomDrag(ViewState &s, double dy, double k) {
+    s.zoom = std::max(MinZoom, s.zoom + dy * k);
+    echelleMove(s, s.zoom);
+}
+
+QString statusText(int view, const ViewState &s, float px, float py, const QLocale &locale) {
+    const double u = px - s.cx(), v = s.cy() - py;
+    // + 0.0 keeps a negative zero from showing as "-0"
+    const auto shown = [&](double value) {
+        return locale.toString(value + 0.0, 'g', QLocale::FloatingPointShortest);
+    };
+    const double a = -std::floor(100 * u) / 100;
+    const double bFlip = -std::floor(100 * v) / 100;
+    const double bKeep = std::floor(100 * v) / 100;
+    switch (view) {
+    case TopView:
+        return QStringLiteral("X:%1 Z:%2").arg(shown(a), shown(bKeep));
+    case SideView:
+        return QStringLiteral("Z:%1 Y:%2").arg(shown(a), shown(bFlip));
+    default:
+        return QStringLiteral("X:%1 Y:%2").arg(shown(a), shown(bFlip));
+    }
+}
+
+std::array<LayoutRect, 4> viewLayout(double w, double h) {
+    return {LayoutRect{1.2, 4.8, w / 2 - 1, h / 2 - 5},
+            LayoutRect{1.2, h / 2 + 5, w / 2 - 1, h / 2 - 5.5},
+            LayoutRect{w / 2 + 1, h / 2 + 5, w / 2 - 1.5, h / 2 - 5.5},
+            LayoutRect{w / 2 + 1, 4.8, w / 2 - 1.5, h / 2 - 5}};
+}
+
+std::vector<uint8_t> GrabPixels(int width, int height,
+                                const std::function<uint32_t(int, int)> &colourAt) {
+    if (width <= 0 || height <= 0)
+        return {};
+    std::vector<uint8_t> out(size_t(width) * size_t(height) * 3);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            const uint32_t c = colourAt(x, y);
+            uint8_t *at = &out[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 3];
+            at[0] = uint8_t(c & 0xFF);
+            at[1] = uint8_t((c >> 8) & 0xFF);
+            at[2] = uint8_t((c >> 16) & 0xFF);
+        }
+    return out;
+}
+
+std::vector<uint8_t> GrabPixels(const QImage &picture) {
+    return GrabPixels(picture.width(), picture.height(), [&](int x, int y) {
+        const QRgb p = picture.pixel(x, y);
+        return uint32_t(qRed(p)) | uint32_t(qGreen(p)) << 8 | uint32_t(qBlue(p)) << 16;
+    });
+}
+
+QString texturePicture(int n) {
+    return n < 10 ? QStringLiteral("Textures/wall0%1.bmp").arg(n)
+                  : QStringLiteral("Textures/wall%1.bmp").arg(n);
+}
+
+} // namespace mapper

@@ -1,0 +1,125 @@
+// Geometry of the three orthographic views: view units, what each view draws,
+// picking and dragging corners, the status text and the window layout.
+// Everything here is in view units or layout units (100 twips); no painting.
+#pragma once
+
+#include "document.h"
+#include "matchfile.h"
+
+#include <QLocale>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QImage;
+
+namespace mapper {
+
+enum ViewId { FrontView = 0, TopView = 1, SideView = 2 };
+
+constexpr double TwipsPerPixel = 15.0;
+constexpr double TwipsPerLayoutUnit = 100.0;
+constexpr double PickTolerance = 0.5;
+// A zoom at or below 0 would give a view no extent; the zoom stops here.
+constexpr double MinZoom = 0.5;
+
+struct ViewState {
+    double zoom = 20;
+    double span = 40;  // units across and down
+    float offH = 0;    // shift of the world origin from the centre
+    float offV = 0;
+    float lastPx = 0;  // last pointer position, view units
+    float lastPy = 0;
+
+    double cx() const { return span / 2 + offH; }
+    double cy() const { return span / 2 + offV; }
+};
+
+// Sets the span from the zoom.
+void echelleMove(ViewState &view, double zoom);
+// Changes the zoom by delta (kept at MinZoom or above), then echelleMove.
+void changeZoom(ViewState &view, double delta);
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb &) const = default;
+};
+
+// The colour table used for blocks and selected corners.
+extern const std::array<Rgb, 5> colourTable;
+constexpr Rgb GridColour{255, 255, 255};
+constexpr Rgb AxisColour{180, 180, 255};
+constexpr Rgb ActorColour{255, 0, 0};
+
+struct Line {
+    double x1, y1, x2, y2;
+    Rgb colour;
+};
+struct Box { // outline with opposite corners (x1, y1) and (x2, y2)
+    double x1, y1, x2, y2;
+    Rgb colour;
+};
+struct Circle {
+    double cx, cy, radius;
+    Rgb colour;
+};
+
+// What one view shows, in drawing order: grid and axes, then blocks, then actors.
+struct Scene {
+    std::vector<Line> grid;
+    std::vector<Line> axes;
+    std::vector<Line> crosses;
+    std::vector<Box> boxes;
+    std::vector<Circle> circles;
+};
+
+// View position of a document point.
+struct ViewPoint {
+    double x, y;
+};
+ViewPoint viewPosition(int view, const ViewState &state, double x, double y, double z);
+
+void grilleAff(Scene &scene, const ViewState &state, int step, Rgb gridColour = GridColour);
+void draw(Scene &scene, const Document &doc, int view, const ViewState &state,
+          const MatchActors *actors);
+
+// In-plane coordinates (h, v) of a corner, (u, w) of the pointer.
+ViewPoint cornerInPlane(int view, const Block &b, int corner);
+ViewPoint pointerInPlane(int view, const ViewState &state, float px, float py);
+
+// Toggles the corner under the pointer (all of them with multi on).
+// Returns how many corners changed.
+int pickCorners(Document &doc, int view, const ViewState &state, float px, float py, bool multi);
+
+// Layout units per view unit: the view's width in layout units over its span.
+double scaleFactor(double widthPixels, double span);
+
+// A left drag by (dx, dy) view units moves the selected corners.
+void dragCorners(Document &doc, int view, double dx, double dy, double k, int speed);
+// A right drag pans; a drag with both buttons zooms.
+void panView(ViewState &state, double dx, double dy, double k);
+void zoomDrag(ViewState &state, double dy, double k);
+
+// The status text for the pointer at (px, py), in the locale's short number form.
+QString statusText(int view, const ViewState &state, float px, float py,
+                   const QLocale &locale = QLocale());
+
+struct LayoutRect {
+    double left, top, width, height;
+};
+// Places of the front, top and side views and of the properties frame for a
+// client area of w x h layout units.
+std::array<LayoutRect, 4> viewLayout(double w, double h);
+
+// Rows of RGB bytes from the bottom row up, as OpenGL takes them; colourAt
+// gives a colour with red in bits 0-7, green 8-15, blue 16-23.
+std::vector<uint8_t> GrabPixels(int width, int height,
+                                const std::function<uint32_t(int, int)> &colourAt);
+std::vector<uint8_t> GrabPixels(const QImage &picture);
+
+// The preview picture of a texture number: "Textures/wall03.bmp", "Textures/wall12.bmp".
+QString texturePicture(int n);
+
+} // namespace mapper

@@ -1,0 +1,650 @@
+// Editor rules without a window: the map file, the block operations, view
+// geometry and the match file readers.
+#include "document.h"
+#include "mapfile.h"
+#include "matchfile.h"
+#include "viewmath.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mapper;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void putWord(Bytes &b, unsigned w) {
+    b.push_back(uint8_t(w >> 8));
+    b.push_back(uint8_t(w & 0xFF));
+}
+
+// A file image with blocks whose x1 word is the block's index.
+Bytes mapBytes(unsigned empties, unsigned fulls) {
+    Bytes b;
+    for (unsigned count : {empties, fulls}) {
+        putWord(b, count);
+        for (unsigned i = 0; i < count; ++i) {
+            putWord(b, 30000 + i);
+            for (int k = 0; k < 5; ++k)
+                putWord(b, 30000);
+            for (int k = 0; k < 18; ++k)
+                b.push_back(uint8_t(k));
+        }
+    }
+    return b;
+}
+
+Block blockAt(double x1, double y1, double z1, double x2, double y2, double z2) {
+    Block b;
+    b.x1 = x1, b.y1 = y1, b.z1 = z1, b.x2 = x2, b.y2 = y2, b.z2 = z2;
+    return b;
+}
+
+void addBlock(Document &doc, ListKind list, const Block &b) {
+    BlockList &bl = doc.lists[list];
+    bl.at(++bl.count) = b;
+}
+
+Bytes fileBytes(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = f.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+void writeFile(const QString &path, const Bytes &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ map file
+
+TEST(MapFile, NewBlockIsStoredAroundTheOrigin) {
+    Document doc;
+    ASSERT_TRUE(newBlock(doc, EmptyList));
+    doc.empty().at(1).faces[1] = Face{10, 2, 255};
+    Bytes want = {0, 1};
+    for (int k = 0; k < 3; ++k)
+        putWord(want, 29900);
+    for (int k = 0; k < 3; ++k)
+        putWord(want, 30100);
+    want.insert(want.end(), {10, 2, 255});
+    want.insert(want.end(), 15, 0);
+    want.insert(want.end(), {0, 0});
+    EXPECT_EQ(encodeMap(doc), want);
+}
+
+TEST(MapFile, CoordinateWords) {
+    struct Case {
+        double c;
+        int axis;
+        double word;
+    } cases[] = {
+        {0.0, 0, 30000},    {1.0, 0, 0x7594},     {-1.0, 2, 0x74CC},  {-300.0, 0, 0},
+        {355.35, 2, 65535}, {30.5, 0, 0x811A},    {0.125, 0, 30012},  {0.375, 0, 30038},
+        {-0.125, 0, 29988}, {-0.125, 1, 30012},   {1.0, 1, 29900},    {-355.35, 1, 65535},
+        {300.0, 1, 0},      {355.36, 0, 65536},   {-300.01, 0, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(coordinateWord(c.c, c.axis), c.word) << c.c << " axis " << c.axis;
+    EXPECT_DOUBLE_EQ(decodeCoordinate(0x811A, 0), 30.5);
+    EXPECT_DOUBLE_EQ(decodeCoordinate(29900, 1), 1.0);
+}
+
+TEST(MapFile, RoundTripKeepsEveryValue) {
+    Document doc;
+    Block a = blockAt(-3.5, 30.5, -300, 355.35, -1.25, 0.01);
+    for (int f = 1; f <= 6; ++f)
+        a.faces[size_t(f)] = Face{int16_t(f), int16_t(0x0D), int16_t(0x1A)};
+    addBlock(doc, EmptyList, a);
+    addBlock(doc, FullList, blockAt(1, 2, 3, 4, 5, 6));
+    addBlock(doc, FullList, blockAt(-1, -2, -3, 10, 0.0, 12));
+
+    Document back;
+    const ReadReport report = decodeMap(encodeMap(doc), back, false);
+    EXPECT_TRUE(report.warning().isEmpty());
+    ASSERT_EQ(back.empty().count, 1);
+    ASSERT_EQ(back.full().count, 2);
+    for (int l = 0; l < 2; ++l)
+        for (int n = 1; n <= doc.lists[l].count; ++n)
+            for (int k = 0; k < 6; ++k)
+                EXPECT_NEAR(back.lists[l].at(n).coord(k / 3, k % 3),
+                            doc.lists[l].at(n).coord(k / 3, k % 3), 1e-9);
+    EXPECT_EQ(back.empty().at(1).faces[6].spare, 0x1A);
+    EXPECT_FALSE(back.empty().at(1).selected()); // loading leaves the flags alone
+}
+
+TEST(MapFile, FourZeroBytesAreAnEmptyMap) {
+    Document doc;
+    newBlock(doc, EmptyList);
+    newBlock(doc, FullList);
+    const ReadReport report = decodeMap(Bytes{0, 0, 0, 0}, doc, false);
+    EXPECT_TRUE(report.warning().isEmpty());
+    EXPECT_EQ(doc.empty().count, 0);
+    EXPECT_EQ(doc.full().count, 0);
+}
+
+TEST(MapFile, TruncatedFileKeepsWholeBlocksAndSaysSo) {
+    struct Case {
+        size_t keep;
+        int empties, fulls;
+    } cases[] = {
+        {0, 0, 0}, {1, 0, 0}, {2 + 30 + 29, 1, 0}, {2 + 60, 2, 0}, {2 + 60 + 2 + 30, 2, 1},
+    };
+    const Bytes whole = mapBytes(2, 2);
+    for (const Case &c : cases) {
+        Document doc;
+        const ReadReport report =
+            decodeMap(Bytes(whole.begin(), whole.begin() + long(c.keep)), doc, false);
+        EXPECT_TRUE(report.truncated) << c.keep;
+        EXPECT_FALSE(report.warning().isEmpty());
+        EXPECT_EQ(doc.empty().count, c.empties) << c.keep;
+        EXPECT_EQ(doc.full().count, c.fulls) << c.keep;
+    }
+}
+
+TEST(MapFile, LongListIsReadUpToCapacityAndTheSecondListStillFound) {
+    Document doc;
+    const ReadReport report = decodeMap(mapBytes(103, 2), doc, false);
+    EXPECT_EQ(doc.empty().count, MaxBlocks);
+    EXPECT_EQ(report.dropped[EmptyList], 3);
+    EXPECT_EQ(doc.full().count, 2);
+    EXPECT_DOUBLE_EQ(doc.full().at(2).x1, 0.01);
+    EXPECT_TRUE(report.warning().contains(QStringLiteral("103")));
+
+    // An import fills only the room that is left.
+    Document held;
+    for (int i = 0; i < 99; ++i)
+        newBlock(held, EmptyList);
+    const ReadReport imported = decodeMap(mapBytes(3, 0), held, true);
+    EXPECT_EQ(held.empty().count, MaxBlocks);
+    EXPECT_EQ(imported.dropped[EmptyList], 2);
+}
+
+TEST(MapFile, ImportAppendsAndSelectsWhatItAdds) {
+    const Bytes file = mapBytes(1, 2);
+    Document doc;
+    decodeMap(file, doc, true);
+    selectNone(doc);
+    decodeMap(file, doc, true);
+    EXPECT_EQ(doc.empty().count, 2);
+    EXPECT_EQ(doc.full().count, 4);
+    EXPECT_FALSE(doc.empty().at(1).selected());
+    EXPECT_TRUE(doc.empty().at(2).sel1 && doc.empty().at(2).sel2);
+    EXPECT_FALSE(doc.full().at(2).selected());
+    EXPECT_TRUE(doc.full().at(3).sel1 && doc.full().at(4).sel2);
+}
+
+TEST(MapFile, UnstorableDocumentsAreRefusedAndTheFileKept) {
+    struct Case {
+        const char *what;
+        std::function<void(Document &)> spoil;
+        QStringList named;
+    } cases[] = {
+        {"x too far", [](Document &d) { d.full().at(2).x2 = 400; },
+         {"plein 2", "x2", "400"}},
+        {"y too high", [](Document &d) { d.empty().at(1).y1 = 300.01; }, {"vide 1", "y1"}},
+        {"z too low", [](Document &d) { d.empty().at(1).z1 = -300.01; }, {"vide 1", "z1"}},
+        {"texture above a byte",
+         [](Document &d) { d.full().at(1).faces[3].texture = 256; },
+         {"plein 1", "texture", "256", "face 3"}},
+        {"negative spare", [](Document &d) { d.empty().at(1).faces[6].spare = -1; },
+         {"spare", "-1"}},
+        {"100 full blocks",
+         [](Document &d) {
+             while (newBlock(d, FullList)) {
+             }
+         },
+         {"100", "99"}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.map"));
+    const Bytes good = mapBytes(1, 1);
+    for (const Case &c : cases) {
+        writeFile(path, good);
+        Document doc;
+        newBlock(doc, EmptyList);
+        newBlock(doc, FullList);
+        newBlock(doc, FullList);
+        c.spoil(doc);
+        const SaveResult result = save(doc, path);
+        EXPECT_FALSE(result.ok) << c.what;
+        for (const QString &word : c.named)
+            EXPECT_TRUE(result.message.contains(word))
+                << c.what << ": " << result.message.toStdString();
+        EXPECT_EQ(fileBytes(path), good) << c.what;
+    }
+    // Face values of the unsaved faces 0 and 7 are no concern of the file.
+    Document doc;
+    newBlock(doc, EmptyList);
+    doc.empty().at(1).faces[7].texture = 999;
+    EXPECT_TRUE(save(doc, path).ok);
+}
+
+TEST(MapFile, FailedWritesAreReportedAndLeaveTheOldFile) {
+    QTemporaryDir dir;
+    Document doc;
+    newBlock(doc, FullList);
+
+    const SaveResult missing = save(doc, dir.filePath(QStringLiteral("nowhere/base1.map")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.message.isEmpty());
+
+    const SaveResult folder = save(doc, dir.path());
+    EXPECT_FALSE(folder.ok);
+
+    const QString locked = dir.filePath(QStringLiteral("locked.map"));
+    const Bytes good = mapBytes(0, 0);
+    writeFile(locked, good);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const SaveResult readOnly = save(doc, locked);
+    EXPECT_FALSE(readOnly.ok);
+    EXPECT_TRUE(readOnly.message.contains(QStringLiteral("lecture seule")));
+    EXPECT_EQ(fileBytes(locked), good);
+
+    // A good save replaces a longer file entirely, and a Windows path works.
+    const QString target = dir.filePath(QStringLiteral("base1.map"));
+    writeFile(target, mapBytes(3, 3));
+    QString windowsPath = target;
+    windowsPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const SaveResult ok = save(doc, windowsPath);
+    EXPECT_TRUE(ok.ok) << ok.message.toStdString();
+    EXPECT_EQ(fileBytes(target), encodeMap(doc));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left behind
+}
+
+TEST(MapFile, UnreadableFileChangesNothing) {
+    Document doc;
+    newBlock(doc, EmptyList);
+    const ReadReport report = load(doc, QStringLiteral("/nonexistent/base1.map"));
+    EXPECT_FALSE(report.opened);
+    EXPECT_FALSE(report.warning().isEmpty());
+    EXPECT_EQ(doc.empty().count, 1);
+}
+
+// ------------------------------------------------------------------ block operations
+
+TEST(Blocks, NewBlockKeepsTheSlotsFacesAndJoinsTheSelection) {
+    Document doc;
+    newBlock(doc, FullList);
+    doc.full().at(1).faces[2] = Face{7, 3, 1};
+    doc.full().at(1).sel1 = doc.full().at(1).sel2 = false;
+    nouveau(doc);
+    newBlock(doc, FullList);
+    newBlock(doc, FullList);
+    EXPECT_EQ(doc.full().at(1).faces[2].texture, 7);
+    EXPECT_TRUE(doc.full().at(1).sel1 && doc.full().at(2).sel2);
+    EXPECT_EQ(doc.full().at(1).x1, doc.full().at(2).x1);
+
+    Document crowded;
+    for (int i = 0; i < MaxBlocks; ++i)
+        ASSERT_TRUE(newBlock(crowded, EmptyList));
+    EXPECT_FALSE(newBlock(crowded, EmptyList));
+    EXPECT_EQ(crowded.empty().count, MaxBlocks);
+}
+
+TEST(Blocks, DeleteClosesUpAndLeavesNothingSelected) {
+    Document doc;
+    for (int i = 1; i <= 4; ++i)
+        addBlock(doc, EmptyList, blockAt(i, 0, 0, i + 1, 0, 0));
+    addBlock(doc, FullList, blockAt(9, 0, 0, 9, 0, 0));
+    addBlock(doc, FullList, blockAt(8, 0, 0, 8, 0, 0));
+    doc.empty().at(2).sel1 = true;
+    doc.empty().at(3).sel2 = true;
+    doc.full().at(1).sel2 = true;
+    EXPECT_EQ(deleteSelected(doc), 3);
+    ASSERT_EQ(doc.empty().count, 2);
+    EXPECT_EQ(doc.empty().at(1).x1, 1);
+    EXPECT_EQ(doc.empty().at(2).x1, 4);
+    ASSERT_EQ(doc.full().count, 1);
+    EXPECT_EQ(doc.full().at(1).x1, 8);
+    // A freed slot that comes back into use is not selected.
+    doc.empty().count = 4;
+    doc.full().count = 2;
+    for (int l = 0; l < 2; ++l)
+        for (int n = 1; n <= doc.lists[l].count; ++n)
+            EXPECT_FALSE(doc.lists[l].at(n).selected()) << l << " " << n;
+}
+
+TEST(Blocks, MirrorThenDebugMap) {
+    Document doc;
+    addBlock(doc, EmptyList, blockAt(1, 1, 1, 3, -1, 3));
+    selectAll(doc);
+    mirror(doc, {true, false, false});
+    const Block &b = doc.empty().at(1);
+    EXPECT_EQ(b.x1, -1);
+    EXPECT_EQ(b.x2, -3);
+    debugmaper(doc);
+    EXPECT_EQ(b.x1, -3);
+    EXPECT_EQ(b.y1, 1);
+    EXPECT_EQ(b.z1, 1);
+    EXPECT_EQ(b.x2, -1);
+    EXPECT_EQ(b.y2, -1);
+    EXPECT_EQ(b.z2, 3);
+
+    // One selected corner: only that corner turns; no axis: nothing.
+    Document one;
+    addBlock(one, FullList, blockAt(1, 2, 3, 4, 5, 6));
+    one.full().at(1).sel2 = true;
+    mirror(one, {false, false, false});
+    EXPECT_EQ(one.full().at(1).x2, 4);
+    mirror(one, {true, true, true});
+    EXPECT_EQ(one.full().at(1).x1, 1);
+    EXPECT_EQ(one.full().at(1).y2, -5);
+    EXPECT_EQ(one.full().at(1).z2, -6);
+}
+
+TEST(Blocks, SuperposeOnYOnly) {
+    Document doc;
+    addBlock(doc, EmptyList, blockAt(0, 9, 0, 1, 1, 1)); // not selected
+    addBlock(doc, EmptyList, blockAt(2, 5, 2, 3, 4, 3));
+    addBlock(doc, FullList, blockAt(6, 7, 8, 10, 11, 12));
+    doc.empty().at(2).sel2 = true; // the reference: y 4
+    doc.full().at(1).sel1 = doc.full().at(1).sel2 = true;
+    ASSERT_TRUE(superpose(doc, {false, true, false}));
+    EXPECT_EQ(doc.empty().at(1).y1, 9);
+    EXPECT_EQ(doc.empty().at(2).y1, 5);
+    EXPECT_EQ(doc.full().at(1).y1, 4);
+    EXPECT_EQ(doc.full().at(1).y2, 4);
+    EXPECT_EQ(doc.full().at(1).x1, 6);
+    EXPECT_EQ(doc.full().at(1).z2, 12);
+
+    selectNone(doc);
+    EXPECT_FALSE(superpose(doc, {true, true, true}));
+}
+
+TEST(Blocks, MergeIsStrictAndKeepsRolesAndLists) {
+    struct Case {
+        double second;
+        double after;
+    } cases[] = {{0.4, 0.0}, {0.5, 0.5}, {-0.4, 0.0}, {-0.5, -0.5}};
+    for (const Case &c : cases) {
+        Document doc;
+        addBlock(doc, EmptyList, blockAt(0, 0, 0, 5, 5, 5));
+        addBlock(doc, EmptyList, blockAt(c.second, 20, 20, 20, 20, 20));
+        merge(doc, 0.5, false);
+        EXPECT_EQ(doc.empty().at(2).x1, c.after) << c.second;
+        EXPECT_EQ(doc.empty().at(1).x1, 0.0);
+    }
+    // x2 is never pulled onto x1, and the lists stay apart.
+    Document doc;
+    addBlock(doc, EmptyList, blockAt(0, 0, 0, 5, 5, 5));
+    addBlock(doc, EmptyList, blockAt(9, 9, 9, 0.2, 9, 9));
+    addBlock(doc, FullList, blockAt(0.3, 9, 9, 9, 9, 9));
+    merge(doc, 0.5, false);
+    EXPECT_EQ(doc.empty().at(2).x2, 0.2);
+    EXPECT_EQ(doc.full().at(1).x1, 0.3);
+
+    // By selection: only the selected corner of block j moves; i may be unselected.
+    Document sel;
+    addBlock(sel, FullList, blockAt(0, 0, 0, 5, 5, 5));
+    addBlock(sel, FullList, blockAt(0.2, 0.2, 0.2, 5.2, 5.2, 5.2));
+    sel.full().at(2).sel2 = true;
+    merge(sel, 0.5, true);
+    EXPECT_EQ(sel.full().at(2).x1, 0.2);
+    EXPECT_EQ(sel.full().at(2).x2, 5.0);
+    EXPECT_EQ(sel.full().at(2).z2, 5.0);
+}
+
+TEST(Blocks, MergeReportsProgressPerList) {
+    Document doc;
+    for (int i = 0; i < 4; ++i)
+        newBlock(doc, EmptyList);
+    newBlock(doc, FullList);
+    std::vector<int> seen;
+    merge(doc, 0, false, [&](int p) { seen.push_back(p); });
+    EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100, 100}));
+}
+
+// ------------------------------------------------------------------ views
+
+TEST(Views, NewBlockIsATwoUnitSquareAroundTheCentreInEveryView) {
+    Document doc;
+    newBlock(doc, EmptyList);
+    for (int v = 0; v < 3; ++v) {
+        Scene scene;
+        draw(scene, doc, v, ViewState{}, nullptr);
+        ASSERT_EQ(scene.boxes.size(), 1u);
+        const Box &b = scene.boxes[0];
+        EXPECT_EQ(std::min(b.x1, b.x2), 19) << v;
+        EXPECT_EQ(std::max(b.x1, b.x2), 21) << v;
+        EXPECT_EQ(std::min(b.y1, b.y2), 19) << v;
+        EXPECT_EQ(std::max(b.y1, b.y2), 21) << v;
+        EXPECT_EQ(b.colour, colourTable[2]);
+        EXPECT_EQ(scene.crosses.size(), 4u); // both corners selected
+    }
+    // One selected corner is enough for the selected colour, and only it has a cross.
+    doc.empty().at(1).sel2 = false;
+    newBlock(doc, FullList);
+    doc.full().at(1).sel1 = doc.full().at(1).sel2 = false;
+    Scene scene;
+    draw(scene, doc, FrontView, ViewState{}, nullptr);
+    EXPECT_EQ(scene.boxes[0].colour, colourTable[2]);
+    EXPECT_EQ(scene.boxes[1].colour, colourTable[1]);
+    ASSERT_EQ(scene.crosses.size(), 2u);
+    EXPECT_EQ(scene.crosses[0].x1, 18.5); // on the first corner (-1, 1): view (19, 19)
+    EXPECT_EQ(scene.crosses[0].y1, 18.5);
+}
+
+TEST(Views, GridHasFourteenLinesEachWayAtStepThree) {
+    ViewState state;
+    state.offH = 0.5f;
+    Scene scene;
+    grilleAff(scene, state, 3, GridColour);
+    int vertical = 0, horizontal = 0;
+    double lastVertical = 0;
+    for (const Line &l : scene.grid) {
+        if (l.x1 == l.x2) {
+            ++vertical;
+            lastVertical = l.x1;
+        } else {
+            ++horizontal;
+        }
+    }
+    EXPECT_EQ(vertical, 14);
+    EXPECT_EQ(horizontal, 14);
+    EXPECT_EQ(lastVertical, 39.5);
+    ASSERT_EQ(scene.axes.size(), 2u);
+    EXPECT_EQ(scene.axes[1].x1, 20.5);
+}
+
+TEST(Views, ActorsAppearOnlyInTheFrontView) {
+    MatchActors actors;
+    actors.actorsRead = 2;
+    actors.actors[0].x = 4;
+    actors.actors[0].y = -2;
+    Document doc;
+    Scene front, top;
+    draw(front, doc, FrontView, ViewState{}, &actors);
+    draw(top, doc, TopView, ViewState{}, &actors);
+    ASSERT_EQ(front.circles.size(), 2u);
+    EXPECT_EQ(front.circles[0].cx, 24);
+    EXPECT_EQ(front.circles[0].cy, 18);
+    EXPECT_EQ(front.circles[0].radius, 3);
+    EXPECT_TRUE(top.circles.empty());
+}
+
+TEST(Views, PickToleranceIsStrict) {
+    struct Case {
+        float px, py;
+        bool hit;
+    } cases[] = {
+        {19.0f, 19.0f, true},  // on the first corner (-1, 1)
+        {19.49f, 19.0f, true}, {19.5f, 19.0f, false}, {18.5f, 19.0f, false},
+        {19.0f, 19.5f, false}, {19.0f, 18.5f, false}, {19.2f, 18.6f, true},
+    };
+    for (const Case &c : cases) {
+        Document doc;
+        newBlock(doc, EmptyList);
+        selectNone(doc);
+        EXPECT_EQ(pickCorners(doc, FrontView, ViewState{}, c.px, c.py, false), c.hit ? 1 : 0)
+            << c.px << "," << c.py;
+        EXPECT_EQ(doc.empty().at(1).sel1, c.hit);
+        EXPECT_FALSE(doc.empty().at(1).sel2);
+    }
+}
+
+TEST(Views, MultipleSelectionTogglesEveryCornerUnderThePointer) {
+    for (bool multi : {false, true}) {
+        Document doc;
+        newBlock(doc, FullList);
+        newBlock(doc, EmptyList);
+        selectNone(doc);
+        doc.full().at(1).sel1 = true; // a second click would deselect it
+        // Top view: first corners at (x, z) = (-1, -1), view (19, 19).
+        pickCorners(doc, TopView, ViewState{}, 19.1f, 19.1f, multi);
+        EXPECT_TRUE(doc.empty().at(1).sel1); // empty blocks come first
+        EXPECT_EQ(doc.full().at(1).sel1, !multi);
+    }
+}
+
+TEST(Views, DragMovesSelectedCornersBySpeedTenths) {
+    struct Case {
+        int view;
+        int speed;
+        double dx, dy;
+        double x, y, z; // second corner after the drag, from (1, -1, 1)
+    } cases[] = {
+        {FrontView, 10, 2, 1, 3, -2, 1}, {FrontView, 0, 2, 1, 1, -1, 1},
+        {FrontView, 20, 2, 1, 5, -3, 1}, {TopView, 10, 2, 1, 3, -1, 2},
+        {SideView, 10, 2, 1, 1, -2, 3},
+    };
+    for (const Case &c : cases) {
+        Document doc;
+        newBlock(doc, EmptyList);
+        doc.empty().at(1).sel1 = false;
+        dragCorners(doc, c.view, c.dx, c.dy, 1.0, c.speed);
+        const Block &b = doc.empty().at(1);
+        EXPECT_EQ(b.x2, c.x) << c.view << " " << c.speed;
+        EXPECT_EQ(b.y2, c.y) << c.view << " " << c.speed;
+        EXPECT_EQ(b.z2, c.z) << c.view << " " << c.speed;
+        EXPECT_EQ(b.x1, -1); // the unselected corner stays
+    }
+    // k is the view's width in layout units over its span: 400 px is 60 units.
+    EXPECT_DOUBLE_EQ(scaleFactor(400, 40), 1.5);
+}
+
+TEST(Views, PanAndZoomDrags) {
+    ViewState s;
+    panView(s, 2, -1, 1.5);
+    EXPECT_FLOAT_EQ(s.offH, 3);
+    EXPECT_FLOAT_EQ(s.offV, -1.5);
+    zoomDrag(s, 2, 1.5); // downwards zooms out
+    EXPECT_EQ(s.zoom, 23);
+    EXPECT_EQ(s.span, 46);
+    zoomDrag(s, -100, 1);
+    EXPECT_EQ(s.zoom, MinZoom); // never a view without extent
+    EXPECT_GT(s.span, 0);
+    changeZoom(s, -1);
+    EXPECT_EQ(s.span, 2 * MinZoom);
+}
+
+TEST(Views, StatusTextUsesTheLocaleAndShowsNegatedCoordinates) {
+    const QLocale french(QLocale::French, QLocale::France);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    ViewState s; // centre (20, 20)
+    EXPECT_EQ(statusText(FrontView, s, 21.25f, 17.0f, french), QStringLiteral("X:-1,25 Y:-3"));
+    EXPECT_EQ(statusText(FrontView, s, 21.25f, 17.0f, english), QStringLiteral("X:-1.25 Y:-3"));
+    EXPECT_EQ(statusText(TopView, s, 18.0f, 22.5f, english), QStringLiteral("X:2 Z:-2.5"));
+    EXPECT_EQ(statusText(SideView, s, 20.0f, 20.0f, english), QStringLiteral("Z:0 Y:0"));
+}
+
+TEST(Views, LayoutAtTheDesignedSize) {
+    const auto places = viewLayout(77.64, 57.24);
+    EXPECT_NEAR(places[FrontView].width, 37.82, 1e-9);
+    EXPECT_NEAR(places[FrontView].height, 23.62, 1e-9);
+    EXPECT_NEAR(places[TopView].top, 33.62, 1e-9);
+    EXPECT_NEAR(places[SideView].left, 39.82, 1e-9);
+    EXPECT_NEAR(places[3].width, 37.32, 1e-9);
+    // A tiny window gives sizes that cannot be applied.
+    EXPECT_LT(viewLayout(5, 5)[FrontView].height, 0);
+}
+
+TEST(Views, TexturePictureNames) {
+    EXPECT_EQ(texturePicture(0), QStringLiteral("Textures/wall00.bmp"));
+    EXPECT_EQ(texturePicture(3), QStringLiteral("Textures/wall03.bmp"));
+    EXPECT_EQ(texturePicture(12), QStringLiteral("Textures/wall12.bmp"));
+}
+
+TEST(Views, GrabPixelsGivesRowsBottomUp) {
+    // colour values with red in the low byte
+    const uint32_t top[3] = {0x030201, 0x060504, 0x090807};
+    const uint32_t bottom[3] = {0x0C0B0A, 0x0F0E0D, 0x121110};
+    const Bytes got = GrabPixels(3, 2, [&](int x, int y) { return y == 0 ? top[x] : bottom[x]; });
+    const Bytes want = {10, 11, 12, 13, 14, 15, 16, 17, 18, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(GrabPixels(0, 5, [](int, int) { return 0u; }).empty());
+}
+
+// ------------------------------------------------------------------ match files
+
+TEST(MatchFile, PersonnageHeader) {
+    struct Case {
+        const char *text;
+        int mode, frag, regen;
+        const char *description;
+        int actors;
+    } cases[] = {
+        {"GameMode: 2 MaxFrag 10 Regeneration 1 Desc Arena Actors 4", 2, 10, 1, "Arena", 4},
+        {"a 1\nb 010\tc 0 d x e 0x10", 1, 8, 0, "x", 16},
+        {"a 1 b 5 c zz d desc e 3", 1, 5, 0, "", 0}, // stops at the first failure
+        {"a 1 b 99999 c 1 d desc e 3", 1, 0, 0, "", 0},
+        {"a -3 b 7", -3, 7, 0, "", 0},
+    };
+    for (const Case &c : cases) {
+        PersoValues v;
+        readPersoHeader(c.text, v);
+        EXPECT_EQ(v.gameMode, c.mode) << c.text;
+        EXPECT_EQ(v.maxFrag, c.frag) << c.text;
+        EXPECT_EQ(v.regeneration, c.regen) << c.text;
+        EXPECT_EQ(v.description, QString::fromLatin1(c.description)) << c.text;
+        EXPECT_EQ(v.actorCount, c.actors) << c.text;
+    }
+}
+
+TEST(MatchFile, ScannerFollowsTheLexicalRules) {
+    WordScanner in("12abc -4.5e1 .5 x 7");
+    long long i = -1;
+    double d = -1;
+    std::string w;
+    EXPECT_TRUE(in.readInt(i));
+    EXPECT_EQ(i, 12);
+    EXPECT_TRUE(in.readWord(w));
+    EXPECT_EQ(w, "abc");
+    EXPECT_TRUE(in.readDouble(d));
+    EXPECT_EQ(d, -45);
+    EXPECT_TRUE(in.readDouble(d));
+    EXPECT_EQ(d, 0.5);
+    EXPECT_FALSE(in.readDouble(d)); // "x": a real that is not there keeps the value
+    EXPECT_EQ(d, 0.5);
+    EXPECT_FALSE(in.readInt(i)); // everything after a failure fails
+    EXPECT_TRUE(in.failed());
+}
+
+TEST(MatchFile, GameCfgActorsAndSpawnPoints) {
+    const std::string text = "GameMode 1 MaxFrag 5 Regeneration 1 Description Arene Actors 2\n"
+                             "x 1.5 y -2 z 3 h 100 k 0 w 1 c 1 t 1 team 0\n"
+                             "x -4 y 0.25 z 6 h 80 k 3 w 2 c 2 t 1 team 1\n"
+                             "Spawns 1 x 1 y 2 z 3 a 90\n";
+    const MatchActors m = readMatchActors(text);
+    EXPECT_EQ(m.actorCount, 2);
+    EXPECT_EQ(m.spawnCount, 1);
+    ASSERT_EQ(m.actorsRead, 2);
+    EXPECT_EQ(m.actors[0].x, 1.5);
+    EXPECT_EQ(m.actors[0].y, -2);
+    EXPECT_EQ(m.actors[1].x, -4);
+    EXPECT_EQ(m.actors[1].kind, 3);
+    EXPECT_EQ(m.actors[1].control, 2);
+    EXPECT_EQ(m.spawns[0].z, 3);
+
+    // A file cut inside its second actor keeps the first.
+    const MatchActors cut = readMatchActors(text.substr(0, text.find("h 80")));
+    EXPECT_EQ(cut.actorsRead, 1);
+    EXPECT_EQ(cut.spawnCount, 0);
+}

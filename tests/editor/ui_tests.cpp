@@ -1,0 +1,496 @@
+// The main window driven as a user would, on the offscreen platform, with the
+// message boxes and file dialogs replaced by recorders.
+#include "form1.h"
+#include "mapfile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace mapper;
+
+namespace {
+
+struct Told {
+    QString title, text;
+    QMessageBox::Icon icon;
+};
+
+class EditorWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Prompts p;
+        p.tell = [this](QWidget *, const QString &title, const QString &text,
+                        QMessageBox::Icon icon) { told.push_back({title, text, icon}); };
+        p.confirm = [this](QWidget *, const QString &title, const QString &text) {
+            told.push_back({title, text, QMessageBox::Question});
+            return confirmAnswer;
+        };
+        p.chooseFile = [this](QWidget *, bool, const QString &) {
+            if (files.empty())
+                return QString();
+            const QString f = files.front();
+            files.pop_front();
+            return f;
+        };
+        form = std::make_unique<Form1>(p);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        confirmAnswer = true;
+        form->close();
+        form.reset();
+    }
+
+    template <class T> T *child(const char *name) {
+        T *w = form->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char *name) { return child<QLineEdit>(name)->text(); }
+
+    QString writeMap(const QString &name, const Document &doc) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        const auto bytes = encodeMap(doc);
+        f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+        return path;
+    }
+    static QByteArray readAll(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Form1> form;
+    std::vector<Told> told;
+    std::deque<QString> files;
+    bool confirmAnswer = true;
+};
+
+QByteArray words(std::initializer_list<unsigned> ws) {
+    QByteArray b;
+    for (unsigned w : ws) {
+        b.append(char(w >> 8));
+        b.append(char(w & 0xFF));
+    }
+    return b;
+}
+
+} // namespace
+
+TEST_F(EditorWindow, StartsEmptyWithItsLabels) {
+    EXPECT_EQ(child<QLabel>("L_ndcube1")->text(), QStringLiteral("cube vide : 0"));
+    EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 0"));
+    EXPECT_EQ(text("Text2"), QStringLiteral("-"));
+    EXPECT_EQ(text("Text1"), QStringLiteral("map/base1.map"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR"));
+    for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(form->view(v).span, 40);
+}
+
+TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
+    const QString path = dir.filePath(QStringLiteral("base1.map"));
+    child<QLineEdit>("Text1")->setText(path);
+    form->newBlockCommand(EmptyList);
+    form->selectNoneCommand();
+    // Select the first corner (-1, 1) in the front view and drag it 4 units right.
+    form->pictureMouseDown(FrontView, Qt::LeftButton, 19.0f, 19.0f);
+    ASSERT_TRUE(form->document().empty().at(1).sel1);
+    const double k = scaleFactor(form->picture(FrontView)->width(), 40);
+    form->pictureMouseMove(FrontView, Qt::LeftButton, float(19.0 + 4 / k), 19.0f);
+    EXPECT_NEAR(form->document().empty().at(1).x1, 3, 1e-4);
+    form->pictureMouseDown(FrontView, Qt::LeftButton, 0, 0); // empty space: nothing changes
+    form->document().empty().at(1).x1 = 3; // drop the pointer's rounding
+
+    form->saveS();
+    EXPECT_TRUE(told.empty());
+    QByteArray want = words({1, 30100, 29900, 29900, 30300, 30100, 30100});
+    want.append(QByteArray(18, '\0'));
+    want.append(words({0}));
+    EXPECT_EQ(readAll(path), want);
+    EXPECT_EQ(form->document().empty().at(1).x1, 1); // the editor holds the swapped order too
+    EXPECT_EQ(form->document().empty().at(1).x2, 3);
+}
+
+TEST_F(EditorWindow, HalfwayValuesGoToTheEvenWord) {
+    const QString path = dir.filePath(QStringLiteral("half.map"));
+    child<QLineEdit>("Text1")->setText(path);
+    form->newBlockCommand(FullList);
+    Block &b = form->document().full().at(1);
+    b.x1 = 0.125, b.x2 = 0.375;
+    form->saveS();
+    const QByteArray file = readAll(path);
+    ASSERT_EQ(file.size(), 34);
+    EXPECT_EQ(file.mid(4, 2), words({30012}));
+    EXPECT_EQ(file.mid(10, 2), words({30038}));
+}
+
+TEST_F(EditorWindow, OpenFourZeroBytes) {
+    const QString path = dir.filePath(QStringLiteral("zero.map"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4, '\0'));
+    f.close();
+    form->newBlockCommand(FullList);
+    form->view(FrontView).zoom = 7;
+    files.push_back(path);
+    form->openMap();
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(form->document().full().count, 0);
+    EXPECT_EQ(child<QLabel>("L_ndcube1")->text(), QStringLiteral("cube vide : 0"));
+    EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 0"));
+    EXPECT_EQ(text("Text1"), path);
+    EXPECT_EQ(form->view(FrontView).zoom, 20);
+}
+
+TEST_F(EditorWindow, OpeningADamagedFileWarnsAndKeepsWholeBlocks) {
+    Document doc;
+    newBlock(doc, EmptyList);
+    newBlock(doc, EmptyList);
+    const QString path = writeMap(QStringLiteral("cut.map"), doc);
+    QFile::resize(path, 2 + 30 + 10);
+    files.push_back(path);
+    form->openMap();
+    EXPECT_EQ(form->document().empty().count, 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("incomplet")));
+    EXPECT_FALSE(form->document().empty().at(1).selected());
+    // The file was closed: it can be removed and written again at once.
+    EXPECT_TRUE(QFile::remove(path));
+}
+
+TEST_F(EditorWindow, ImportTwiceDoublesTheCountsAndSelectsTheSecondCopy) {
+    Document doc;
+    newBlock(doc, EmptyList);
+    newBlock(doc, FullList);
+    newBlock(doc, FullList);
+    doc.full().at(2).x2 = 7;
+    const QString path = writeMap(QStringLiteral("part.map"), doc);
+    files = {path, path};
+    form->imperter();
+    form->imperter();
+    Document &d = form->document();
+    EXPECT_EQ(d.empty().count, 2);
+    EXPECT_EQ(d.full().count, 4);
+    EXPECT_FALSE(d.empty().at(1).selected());
+    EXPECT_FALSE(d.full().at(2).selected());
+    EXPECT_TRUE(d.empty().at(2).sel1 && d.empty().at(2).sel2);
+    EXPECT_TRUE(d.full().at(3).selected() && d.full().at(4).selected());
+    EXPECT_EQ(d.full().at(4).x2, 7);
+    EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 4"));
+    form->imperter(); // cancelled: nothing changes
+    EXPECT_EQ(d.full().count, 4);
+}
+
+TEST_F(EditorWindow, DeleteAndMirrorThenDebugMap) {
+    for (int i = 0; i < 4; ++i)
+        form->newBlockCommand(EmptyList);
+    form->selectNoneCommand();
+    Document &d = form->document();
+    for (int n = 1; n <= 4; ++n)
+        d.empty().at(n).x1 = n;
+    d.empty().at(2).sel1 = d.empty().at(3).sel2 = true;
+    form->supprimer();
+    ASSERT_EQ(d.empty().count, 2);
+    EXPECT_EQ(d.empty().at(2).x1, 4);
+    EXPECT_EQ(text("Text2"), QStringLiteral("-"));
+
+    Block &b = d.empty().at(1);
+    b.x1 = 1, b.y1 = 1, b.z1 = 1, b.x2 = 3, b.y2 = -1, b.z2 = 3;
+    b.sel1 = b.sel2 = true;
+    child<QCheckBox>("OptionX")->setChecked(true);
+    form->renverser();
+    EXPECT_EQ(b.x1, -1);
+    EXPECT_EQ(b.x2, -3);
+    form->debugMap();
+    EXPECT_EQ(b.x1, -3);
+    EXPECT_EQ(b.x2, -1);
+}
+
+TEST_F(EditorWindow, SuperposeWithoutSelectionSaysSo) {
+    form->newBlockCommand(EmptyList);
+    form->selectNoneCommand();
+    form->superposer();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Pas de face selectionnée"));
+    EXPECT_EQ(told[0].title, QStringLiteral("Mapper Korvane"));
+
+    form->newBlockCommand(FullList);
+    form->document().full().at(1).y1 = 6;
+    form->document().full().at(1).x2 = 9;
+    child<QCheckBox>("OptionY")->setChecked(true);
+    form->superposer();
+    EXPECT_EQ(form->document().full().at(1).y2, 6);
+    EXPECT_EQ(form->document().full().at(1).x2, 9);
+}
+
+TEST_F(EditorWindow, MergeToleranceIsReadByTheLocale) {
+    struct Case {
+        QLocale locale;
+        QString tolerance;
+        double second, after;
+    } cases[] = {
+        {QLocale(QLocale::French, QLocale::France), QStringLiteral("0,5"), 0.4, 0.0},
+        {QLocale(QLocale::French, QLocale::France), QStringLiteral("0,5"), 0.5, 0.5},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0.5"), 0.4, 0.0},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0,5"), 0.4, 0.4},
+        {QLocale(QLocale::French, QLocale::France), QStringLiteral("abc"), 0.1, 0.1},
+    };
+    const QLocale before;
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.locale);
+        form->nouveau();
+        form->newBlockCommand(EmptyList);
+        form->newBlockCommand(EmptyList);
+        form->document().empty().at(1).x1 = 0;
+        form->document().empty().at(2).x1 = c.second;
+        child<QLineEdit>("Text5")->setText(c.tolerance);
+        form->fusion(false);
+        EXPECT_EQ(form->document().empty().at(2).x1, c.after) << c.tolerance.toStdString();
+        EXPECT_FALSE(child<QWidget>("Bar1")->isVisible());
+    }
+    QLocale::setDefault(before);
+}
+
+TEST_F(EditorWindow, TextFiveStartsInTheUsersDecimalForm) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Form1 french(Prompts{});
+    EXPECT_EQ(french.findChild<QLineEdit *>(QStringLiteral("Text5"))->text(),
+              QStringLiteral("0,5"));
+    QLocale::setDefault(before);
+}
+
+TEST_F(EditorWindow, RefusedSaveNamesTheValueAndKeepsTheFile) {
+    const QString path = dir.filePath(QStringLiteral("good.map"));
+    Document good;
+    newBlock(good, FullList);
+    writeMap(QStringLiteral("good.map"), good);
+    const QByteArray before = readAll(path);
+    child<QLineEdit>("Text1")->setText(path);
+
+    form->newBlockCommand(FullList);
+    form->newBlockCommand(FullList);
+    form->document().full().at(2).faces[4].motion = 300;
+    form->saveS();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("plein 2")));
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("motion = 300")));
+    EXPECT_EQ(readAll(path), before);
+
+    // Save as to a missing folder is reported too.
+    form->document().full().at(2).faces[4].motion = 3;
+    files.push_back(dir.filePath(QStringLiteral("missing/other.map")));
+    form->saveM();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(text("Text1"), path); // save as leaves the path box alone
+}
+
+TEST_F(EditorWindow, SaveAsWritesTheChosenFileOnly) {
+    form->newBlockCommand(EmptyList);
+    const QString chosen = dir.filePath(QStringLiteral("copy"));
+    files.push_back(chosen);
+    form->saveM();
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(readAll(chosen + QStringLiteral(".map")).size(), 34);
+    EXPECT_EQ(text("Text1"), QStringLiteral("map/base1.map"));
+}
+
+TEST_F(EditorWindow, PanelWithNothingSelectedWritesNothing) {
+    form->newBlockCommand(EmptyList);
+    form->selectNoneCommand();
+    QLineEdit *t2 = child<QLineEdit>("Text2");
+    EXPECT_EQ(t2->text(), QStringLiteral("-"));
+    t2->selectAll();
+    QTest::keyClicks(t2, QStringLiteral("7"));
+    EXPECT_EQ(form->document().empty().at(1).faces[1].texture, 0);
+}
+
+TEST_F(EditorWindow, SpinBarClickWritesEverySelectedBlock) {
+    form->newBlockCommand(EmptyList);
+    form->newBlockCommand(FullList);
+    form->newBlockCommand(FullList);
+    Document &d = form->document();
+    d.full().at(2).sel1 = d.full().at(2).sel2 = false;
+    for (Block *b : {&d.empty().at(1), &d.full().at(1), &d.full().at(2)})
+        b->faces[1] = Face{4, 2, 9};
+    form->refreshAll();
+    QScrollBar *bar = child<QScrollBar>("VScroll1");
+    EXPECT_EQ(bar->value(), 4);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); // the lower arrow
+    EXPECT_EQ(d.empty().at(1).faces[1].texture, 5);
+    EXPECT_EQ(d.full().at(1).faces[1].texture, 5);
+    EXPECT_EQ(d.full().at(1).faces[1].spare, 9);
+    EXPECT_EQ(d.full().at(2).faces[1].texture, 4); // not selected
+    EXPECT_EQ(d.empty().at(1).faces[2].texture, 0); // other faces untouched
+    EXPECT_EQ(text("Text2"), QStringLiteral("5"));
+
+    // Typing into a box writes the chosen face; the chooser is read by its first character.
+    QComboBox *combo = child<QComboBox>("Combo1");
+    combo->setEditText(QStringLiteral("2 - whatever"));
+    form->textraff();
+    EXPECT_EQ(text("Text2"), QStringLiteral("0"));
+    QLineEdit *t3 = child<QLineEdit>("Text3");
+    t3->selectAll();
+    QTest::keyClicks(t3, QStringLiteral("6"));
+    EXPECT_EQ(d.full().at(1).faces[2].motion, 6);
+    EXPECT_EQ(d.full().at(1).faces[1].motion, 2);
+    combo->setEditText(QStringLiteral("9"));
+    form->textraff();
+    EXPECT_EQ(text("Text2"), QStringLiteral("-")); // no face 9
+}
+
+TEST_F(EditorWindow, ViewDragsPanAndZoom) {
+    form->newBlockCommand(EmptyList);
+    Document &d = form->document();
+    const double k = scaleFactor(form->picture(TopView)->width(), 40);
+    QScrollBar *speed = child<QScrollBar>("speedbar");
+    struct Case {
+        int speed;
+        double moved;
+    } cases[] = {{0, 0}, {10, 1}, {20, 2}};
+    for (const Case &c : cases) {
+        speed->setValue(c.speed);
+        const double before = d.empty().at(1).z2;
+        form->pictureMouseDown(TopView, Qt::RightButton, 30, 30); // sets the last point only
+        form->pictureMouseMove(TopView, Qt::LeftButton, 30.0f, float(30 + 1 / k));
+        EXPECT_NEAR(d.empty().at(1).z2 - before, c.moved, 1e-4) << c.speed;
+    }
+    EXPECT_TRUE(d.empty().at(1).sel1); // a right press does not pick
+
+    const double ks = scaleFactor(form->picture(SideView)->width(), 40);
+    form->pictureMouseDown(SideView, Qt::RightButton, 10, 10);
+    form->pictureMouseMove(SideView, Qt::RightButton, 12, 10);
+    EXPECT_NEAR(form->view(SideView).offH, 2 * ks, 1e-4);
+    form->pictureMouseMove(SideView, Qt::LeftButton | Qt::RightButton, 12, 11);
+    EXPECT_NEAR(form->view(SideView).zoom, 20 + ks, 1e-4);
+    EXPECT_NEAR(form->view(SideView).span, 2 * (20 + ks), 1e-4);
+    EXPECT_TRUE(child<QLabel>("Label6")->text().startsWith(QStringLiteral("Z:")));
+}
+
+TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {
+    PictureView *front = form->picture(FrontView);
+    QTest::keyClick(front, Qt::Key_A);
+    EXPECT_EQ(form->view(FrontView).zoom, 19);
+    EXPECT_EQ(form->view(FrontView).span, 38);
+    QTest::keyClick(front, Qt::Key_Q);
+    QTest::keyClick(front, Qt::Key_Q);
+    EXPECT_EQ(form->view(FrontView).zoom, 21);
+    QTest::keyClick(form->picture(TopView), Qt::Key_A);
+    EXPECT_EQ(form->view(TopView).zoom, 20);
+    child<QWidget>("Command1")->setFocus();
+    QTest::mouseClick(child<QWidget>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(form->view(TopView).zoom, 19);
+    EXPECT_EQ(form->view(FrontView).zoom, 20);
+}
+
+TEST_F(EditorWindow, GameCfgButtonShowsCountsAndCirclesInTheFrontView) {
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    form->gameCfg();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(form->picture(FrontView)->scene().circles.empty());
+
+    QFile f(QStringLiteral("Game.cfg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GameMode 1 MaxFrag 5 Regeneration 1 Description Duel Actors 2\n"
+            "x 2 y -1 z 0 h 100 k 0 w 1 c 1 t 1 team 0\n"
+            "x -3 y 0 z 4 h 100 k 1 w 1 c 2 t 1 team 1\n"
+            "Spawns 3 x 0 y 0 z 0 a 0 x 1 y 0 z 1 a 90 x 2 y 0 z 2 a 180\n");
+    f.close();
+    form->gameCfg();
+    QDir::setCurrent(old);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].text, QStringLiteral("2   3"));
+    EXPECT_TRUE(form->picture(FrontView)->scene().circles.empty()); // nothing redrawn yet
+    form->refreshAll();
+    ASSERT_EQ(form->picture(FrontView)->scene().circles.size(), 2u);
+    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].cx, 22);
+    EXPECT_TRUE(form->picture(TopView)->scene().circles.empty());
+}
+
+TEST_F(EditorWindow, ClosingAsksFirst) {
+    confirmAnswer = false;
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Voulez vous vaiment quitter ?"));
+    EXPECT_EQ(told[0].title, QStringLiteral("Map KORVANE"));
+    confirmAnswer = true;
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(EditorWindow, PersonnageShowsTheHeader) {
+    const QString path = dir.filePath(QStringLiteral("match.cfg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GameMode: 2 MaxFrag: 12 Regeneration: 1 Descritpion: Arene N 4\n");
+    f.close();
+    form->persoConfig();
+    auto *perso = form->findChild<Personnage *>();
+    ASSERT_NE(perso, nullptr);
+    EXPECT_EQ(perso->windowTitle(), QStringLiteral("Personnage"));
+    perso->open(); // cancelled
+    EXPECT_TRUE(perso->findChild<QLineEdit *>(QStringLiteral("Text1"))->text().isEmpty());
+    files.push_back(path);
+    perso->open();
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), path);
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(),
+              QStringLiteral("12"));
+    EXPECT_TRUE(perso->findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text4"))->text(),
+              QStringLiteral("Arene"));
+    EXPECT_EQ(perso->values().actorCount, 4);
+}
+
+TEST_F(EditorWindow, AboutBoxWithoutSystemInformationSaysSo) {
+    Prompts p;
+    p.tell = [this](QWidget *, const QString &title, const QString &text,
+                    QMessageBox::Icon icon) { told.push_back({title, text, icon}); };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit()); // no program to find
+    FrmAbout about(p);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("À propos de KORVANE  MAP EDITOR"));
+    about.showSystemInfo();
+    qputenv("PATH", path);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text,
+              QStringLiteral("Les informations système ne sont pas disponibles actuellement"));
+}
+
+TEST_F(EditorWindow, FrontViewShowsTheNewBlockInTheSelectedColour) {
+    form->newBlockCommand(EmptyList);
+    PictureView *front = form->picture(FrontView);
+    const QImage shot = front->grab().toImage();
+    // The square spans view units 19..21 around the centre; its left edge runs at 19.
+    const int x = int(19.0 * front->width() / 40);
+    const int y = front->height() / 2;
+    bool found = false;
+    for (int dx = -2; dx <= 2 && !found; ++dx)
+        found = shot.pixelColor(x + dx, y) == QColor(230, 0, 0);
+    EXPECT_TRUE(found);
+    EXPECT_NE(shot.pixelColor(2, front->height() / 3), QColor(230, 0, 0));
+}
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
