@@ -1,0 +1,36 @@
+// Writers of the model files: MD2 meshes and 8-bit PCX skins.
+#pragma once
+#include "image.h"
+#include "model_core.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// How the game turns a stored vertex back into the model frame: every axis
+// scaled by s, then lift added to the vertical.
+struct LoadTransform {
+    double s = 0.02;
+    double lift = 0;
+};
+
+// The MD2 bytes of a model: header, one skin name, texture coordinates,
+// triangles, frames and a GL command list, in that order.
+std::vector<uint8_t> encodeMd2(const BuiltModel &m, const LoadTransform &lt, const std::string &skinName);
+
+// Reduces the picture to at most 256 colours (median cut, deterministic) and
+// returns the palette (768 bytes) and one index per pixel, rows top first.
+// The picture itself is replaced by its reduced colours.
+void quantize(Image &img, std::vector<uint8_t> &palette, std::vector<uint8_t> &indices);
+
+// 8-bit run-length PCX with the 256-colour palette at the end.
+std::vector<uint8_t> encodePcx(int width, int height, const std::vector<uint8_t> &indices,
+                               const std::vector<uint8_t> &palette);
+
+// Writes base.md2, base.pcx and base.bmp under outDir; the BMP and the PCX
+// hold the same picture.
+bool writeModelFiles(const std::string &outDir, const std::string &base, BuiltModel m, const LoadTransform &lt);
+
+} // namespace assetgen
