@@ -116,10 +116,10 @@ ArmSet lerpArm(ArmSet a, ArmSet b, double t) {
 struct HumanStyle {
     double lean = 0, chestLean = 0, headNod = 0, knee = 5, stanceOut = 4;
     ArmSet rightHold{15, 8, 75}, leftHold{40, -18, 60};
-    ArmSet rightAim{82, 4, 10}, leftAim{72, -28, 35};
+    ArmSet rightAim{76, 4, 8}, leftAim{68, -28, 35};
     bool leftSwings = false;
     double stride = 34, kneeLift = 50, runLean = 10, armSwing = 30;
-    double recoil = 8, breath = 1.5, look = 8, scan = 0;
+    double recoil = 5, breath = 1.5, look = 8, scan = 0;
     int shots = 2;
 };
 
@@ -203,9 +203,9 @@ HumanPose humanMotion(const HumanStyle &st, int anim, double t) {
         p.chestRoll = 10 * f;
         p.headNod -= 22 * f;
         p.headRoll = -12 * f;
-        p.arm[0].out += 35 * f;
-        p.arm[0].raise += 20 * f;
-        p.arm[0].bend += 25 * f;
+        p.arm[0].out += 25 * f;
+        p.arm[0].raise -= 10 * f;
+        p.arm[0].bend += 10 * f;
         p.arm[1].raise -= 10 * f;
         p.arm[1].out += 15 * f;
         p.leg[0].knee += 22 * f;
@@ -614,7 +614,7 @@ BuiltModel makeRobot() {
                        W(h.chest), dark, 8));
     }
     b.addTube(limb({0, 0, 0.18}, {0, 0, 0.22}, 0.03, 0.03, W(h.chest), W(h.head), W(h.head), dark, 8));
-    b.addTube(lathe({0.01, 0, 0.25}, {0, 0, 1}, {-1, 0, 0}, 0.05, 0.065, 0.075,
+    b.addTube(lathe({0.015, 0, 0.252}, {0, 0, 1}, {-1, 0, 0}, 0.052, 0.075, 0.085,
                     {{0.0, 0.85}, {0.15, 1.0}, {0.6, 1.0}, {0.85, 0.8}, {0.97, 0.4}}, W(h.head), head, 12));
     b.addTube(limb({-0.03, 0.05, 0.28}, {-0.05, 0.06, 0.325}, 0.006, 0.004, W(h.head), W(h.head), W(h.head), dark, 5));
 
@@ -624,14 +624,14 @@ BuiltModel makeRobot() {
     st.stanceOut = 3;
     st.rightHold = {35, 6, 55};
     st.leftHold = {5, 10, 20};
-    st.rightAim = {88, 2, 0};
+    st.rightAim = {84, 2, 0};
     st.leftAim = {20, 25, 40};
     st.leftSwings = true;
     st.stride = 26;
     st.kneeLift = 35;
     st.runLean = 6;
     st.armSwing = 22;
-    st.recoil = 12;
+    st.recoil = 6;
     st.breath = 0.8;
     st.look = 0;
     st.scan = 30;
