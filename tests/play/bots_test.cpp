@@ -1,0 +1,153 @@
+// Weapon choice, target search, revenge, wandering and attack.
+#include "playworld.h"
+
+#include "actors/actors.h"
+#include "actors/bots.h"
+#include "actors/scoring.h"
+#include "actors/weapons.h"
+#include "config/config.h"
+#include "glcontext.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace {
+
+class Bots : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearWorld();
+        resetPlay();
+        addRoom({-1000, -5, -1000, 1000, 5, 1000});
+        std::memset(weaponRows, 0, sizeof weaponRows);
+        weaponRows[1] = {10, 0.5f, 30, 0.0f, 0, 500.0f};
+        weaponRows[2] = {3, 0.5f, 20, 0.0f, 0, 200.0f};
+        weaponRows[3] = {1, 0.5f, 10, 0.0f, 0, 100.0f};
+        setFakeTicks(10000);
+        placeActor(900, 0, 900); // actor 0: the player, far away
+        actors[0].targetable = 0;
+    }
+    int bot(double x, double z, int team = 0) {
+        const int i = placeActor(x, 0, z, 0, 2, team);
+        actors[i].energy = 30;
+        return i;
+    }
+};
+
+TEST_F(Bots, WeaponFollowsEnergy) {
+    const int b = bot(0, 0);
+    const struct {
+        int energy, weapon;
+    } cases[] = {{21, 1}, {20, 2}, {6, 2}, {5, 3}, {3, 3}};
+    for (const auto &c : cases) {
+        actors[b].energy = c.energy;
+        resetGameRandom(); // first draw 41: not 0
+        EXPECT_EQ(chooseBotWeapon(b), c.weapon) << c.energy;
+    }
+}
+
+TEST_F(Bots, WithoutEnemiesWalksAheadAndBacksOffWalls) {
+    const int b = bot(0, 0);
+    Actor &a = actors[b];
+    a.movedFreely = true;
+    botThink(b);
+    EXPECT_EQ(a.aiState, 1);
+    EXPECT_EQ(a.target, 0);
+    EXPECT_NEAR(a.z, 0.05, 1e-3); // forward at yaw 0 is +z
+    EXPECT_TRUE(a.movedFreely);
+
+    addSolid({-1000, -5, 0.38, 1000, 5, 1}); // a wall just ahead
+    botThink(b);
+    EXPECT_FALSE(a.movedFreely);
+    const double z = a.z;
+    botThink(b);
+    EXPECT_LT(a.z, z); // backs off
+    EXPECT_DOUBLE_EQ(a.yaw, -4); // and turns left
+}
+
+TEST_F(Bots, TargetBehindTurnsRightAndFires) {
+    const int b = bot(0, 0);
+    const int enemy = bot(0, -5);
+    Actor &a = actors[b];
+    a.target = enemy; // chosen at the previous think
+    a.movedFreely = true;
+    botThink(b);
+    EXPECT_EQ(a.weapon, 1);
+    EXPECT_DOUBLE_EQ(a.yaw, 4);
+    EXPECT_EQ(a.energy, 20);
+    EXPECT_EQ(a.aiState, 2);
+    EXPECT_EQ(a.target, enemy);
+    EXPECT_EQ(shots[nextShot].owner, b);
+}
+
+TEST_F(Bots, NearestEnemyInRangeOnlyAndNeverATeammate) {
+    teamPlay = true;
+    const int b = bot(0, 0, 1);
+    const int mate = bot(1, 0, 1);
+    const int far = bot(0, 399.9, 2);
+    const int out = bot(0, -401, 2);
+    (void)mate;
+    (void)out;
+    actors[b].avenge = true;
+    actors[b].attacker = mate; // ignored with teams on
+    botThink(b);
+    EXPECT_EQ(actors[b].target, far);
+    EXPECT_EQ(actors[b].aiState, 2);
+    EXPECT_TRUE(actors[b].avenge);
+    actors[far].health = 0;
+    botThink(b);
+    EXPECT_EQ(actors[b].aiState, 1);
+    EXPECT_EQ(actors[b].target, 0);
+}
+
+TEST_F(Bots, RevengeReachesOutOfRangeUntilTheAttackerDies) {
+    const int b = bot(0, 0);
+    const int near = bot(2, 0);
+    const int shooter = placeActor(0, 0, 600);
+    actors[shooter].targetable = 0;
+    hurtActor(b, 10, shooter, true, false, 0, 0, 0);
+    botThink(b);
+    EXPECT_EQ(actors[b].target, shooter);
+    EXPECT_EQ(actors[b].aiState, 2);
+    actors[shooter].health = -1;
+    botThink(b);
+    EXPECT_FALSE(actors[b].avenge);
+    EXPECT_EQ(actors[b].aiState, 1); // for this think, though a target is near
+    EXPECT_EQ(actors[b].target, near);
+    botThink(b);
+    EXPECT_EQ(actors[b].aiState, 2);
+}
+
+TEST_F(Bots, CloseRangeStrafesAndBlockedJumps) {
+    const int b = bot(0, 0);
+    const int enemy = bot(0, 2);
+    Actor &a = actors[b];
+    a.target = enemy; // h = 0: facing it
+    a.movedFreely = false;
+    a.y = actors[enemy].y = 4.53; // feet in the floor: a jump takes
+    botThink(b);
+    EXPECT_FLOAT_EQ(a.fallSpeed, -0.1f);
+    EXPECT_NEAR(a.x, -0.05, 1e-3); // strafe right at yaw 0 is -x
+    EXPECT_NEAR(a.z, 0, 1e-9);
+}
+
+TEST_F(Bots, ThinkPassSkipsTheViewActorAndTheDead) {
+    gravity = 0.01f;
+    const int b = bot(0, 0);
+    const int dead = bot(5, 5);
+    actors[dead].health = 0;
+    actors[b].movedFreely = true;
+    viewActor = b;
+    playTick = 0;
+    thinkPass();
+    EXPECT_EQ(actors[b].aiState, 0);
+    EXPECT_EQ(actors[dead].aiState, 0);
+    EXPECT_EQ(actors[dead].energy, 31); // energy and gravity still run for everyone
+    EXPECT_FLOAT_EQ(actors[dead].fallSpeed, 0.01f);
+    viewActor = 0;
+    thinkPass();
+    EXPECT_EQ(actors[b].aiState, 1);
+}
+
+} // namespace

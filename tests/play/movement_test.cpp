@@ -1,0 +1,188 @@
+// Walking, sliding, corners, gravity, jumps and the carried actor.
+#include "playworld.h"
+
+#include "actors/actors.h"
+#include "config/config.h"
+#include "control/movement.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+class Movement : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearWorld();
+        resetPlay();
+        addRoom({-10, -5, -10, 10, 0.5, 10});
+    }
+    // Actor 1 is a plain actor: no mouse look.
+    Actor &walker(double x, double y, double z) {
+        placeActor(50, 0, 50); // actor 0, out of the way
+        placeActor(x, y, z);
+        return actors[1];
+    }
+};
+
+TEST_F(Movement, LastSetDirectionFlagWins) {
+    struct Case {
+        bool fwd, back, left, right;
+        double dx, dz;
+    } cases[] = {
+        {true, false, false, false, 0, 0.05},  {false, true, false, false, 0, -0.05},
+        {false, false, true, false, 0.05, 0},  {false, false, false, true, -0.05, 0},
+        {true, false, true, false, 0.05, 0},   {true, true, false, true, -0.05, 0},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        Actor &a = walker(0, 0, 0);
+        a.anim = 1;
+        EXPECT_TRUE(movementStep(1, c.fwd, c.back, c.left, c.right, false, false, false, false));
+        EXPECT_NEAR(a.x, c.dx, 1e-3);
+        EXPECT_NEAR(a.z, c.dz, 1e-3);
+        EXPECT_EQ(a.anim, 2);
+        EXPECT_EQ(a.nextAnim, 2);
+    }
+}
+
+TEST_F(Movement, SlidingAlongAWallReportsFalse) {
+    Actor &a = walker(9.69, 0, 0);
+    a.yaw = -45; // forward is +x and +z
+    EXPECT_FALSE(movementStep(1, true, false, false, false, false, false, false, false));
+    EXPECT_DOUBLE_EQ(a.x, 9.69);
+    EXPECT_GT(a.z, 0.03);
+}
+
+TEST_F(Movement, OutsideCornerSetsBackOnBothAxes) {
+    addSolid({9.8, -5, 1.0, 10, 0.5, 2.0});
+    Actor &a = walker(9.69, 0, 0.7);
+    a.yaw = -45;
+    EXPECT_TRUE(movementStep(1, true, false, false, false, false, false, false, false));
+    const double step = 0.05 * std::sqrt(0.5);
+    EXPECT_NEAR(a.x, 9.69 - step, 1e-3); // pushed back on the blocked axis
+    EXPECT_NEAR(a.z, 0.7, 1e-9);
+}
+
+TEST_F(Movement, TurnLookClampAndDeadActor) {
+    Actor &a = walker(0, 0, 0);
+    a.pitch = 88;
+    movementStep(1, false, false, false, false, false, true, false, true);
+    EXPECT_DOUBLE_EQ(a.yaw, 4);
+    EXPECT_DOUBLE_EQ(a.pitch, 90);
+    movementStep(1, false, false, false, false, true, false, true, false);
+    EXPECT_DOUBLE_EQ(a.yaw, 0);
+    EXPECT_DOUBLE_EQ(a.pitch, 86);
+    a.health = 0;
+    movementStep(1, true, false, false, false, true, false, false, false);
+    EXPECT_DOUBLE_EQ(a.z, 0); // the dead do not walk
+    EXPECT_DOUBLE_EQ(a.yaw, -4); // but still turn
+}
+
+int cursorX, cursorY;
+void fakeCursor(int, int, int &x, int &y) {
+    x = cursorX;
+    y = cursorY;
+}
+
+TEST_F(Movement, MouseLookTurnsPlayerOneAndTiltsTheDead) {
+    placeActor(0, 0, 0);
+    platform::readCursorAndCenter = fakeCursor;
+    cursorX = 400 + 10; // screen 800 x 600
+    cursorY = 300 + 20;
+    Actor &p = actors[0];
+    movementStep(0, false, false, false, false, false, false, false, false);
+    EXPECT_DOUBLE_EQ(p.yaw, 2);
+    EXPECT_DOUBLE_EQ(p.pitch, 2);
+    EXPECT_DOUBLE_EQ(p.roll, 0);
+    p.health = -1;
+    movementStep(0, false, false, false, false, false, false, false, false);
+    EXPECT_DOUBLE_EQ(p.roll, 45);
+}
+
+TEST_F(Movement, CarriedActorIsHeldInFront) {
+    Actor &a = walker(0, 0, 0);
+    const int skull = placeActor(3, 0, 3, 5);
+    a.carried = skull;
+    a.yaw = 90;
+    a.health = -1; // dragged even by the dead
+    movementStep(1, false, false, false, false, false, false, false, false);
+    EXPECT_NEAR(actors[skull].x, -0.4, 1e-9);
+    EXPECT_NEAR(actors[skull].z, 0, 1e-9);
+    EXPECT_DOUBLE_EQ(actors[skull].yaw, 90);
+}
+
+TEST_F(Movement, StandingOnAFloorKeepsOneGravityOfSpeed) {
+    // Falling from high up, or set down at rest with the feet just above the floor (0.5).
+    struct Case {
+        float g, speed;
+        double startY;
+        double deepest; // how far the feet may end inside the floor
+    } cases[] = {{0.01f, 3.0f, -2, 0.03}, {0.01f, 1.0f, -2, 0.01},
+                 {0.002f, 3.0f, -2, 0.03}, {0.002f, 3.0f, 0.019, 0.006}};
+    for (const Case &c : cases) {
+        SetUp();
+        gravity = c.g;
+        gameSpeed = c.speed;
+        Actor &a = walker(0, c.startY, 0);
+        for (int i = 0; i < 500; ++i)
+            gravityStep(1);
+        const double y = a.y;
+        for (int i = 0; i < 10; ++i) {
+            gravityStep(1);
+            EXPECT_FLOAT_EQ(a.fallSpeed, c.g);
+        }
+        EXPECT_DOUBLE_EQ(a.y, y);
+        const double feet = a.y + 0.48;
+        EXPECT_LT(feet, 0.5 + c.deepest);
+        EXPECT_GT(feet, 0.5 - c.speed * 0.1);
+        // A gravity of 0.004 or less never looks ahead: the feet settle inside the floor.
+        if (c.g <= 0.004f) {
+            EXPECT_GT(feet, 0.5);
+        }
+    }
+}
+
+TEST_F(Movement, JumpOnlyFromTheGround) {
+    Actor &a = walker(0, -2, 0); // feet at -1.52: in the air
+    jump(1);
+    EXPECT_FLOAT_EQ(a.fallSpeed, 0);
+    a.y = 0.02 + 0.001; // feet just under the floor plane
+    jump(1);
+    EXPECT_FLOAT_EQ(a.fallSpeed, -0.1f);
+    a.fallSpeed = 0;
+    a.health = 0;
+    jump(1);
+    EXPECT_FLOAT_EQ(a.fallSpeed, 0);
+}
+
+TEST_F(Movement, CeilingStopsTheRise) {
+    gravity = 0.01f;
+    gameSpeed = 3;
+    Actor &a = walker(0, -4.4, 0); // head at -4.88, ceiling at -5
+    a.fallSpeed = -0.1f;
+    gravityStep(1);
+    EXPECT_NEAR(a.y, -4.7, 1e-6);
+    gravityStep(1); // head would be at -5.18
+    EXPECT_NEAR(a.y, -4.7, 1e-6);
+    EXPECT_FLOAT_EQ(a.fallSpeed, 0.01f);
+    gravityStep(1);
+    EXPECT_GT(a.y, -4.7); // falling back
+}
+
+TEST_F(Movement, GameSpeedZeroMovesNothingButSpeedGrows) {
+    gameSpeed = 0;
+    gravity = 0.01f;
+    Actor &a = walker(0, -2, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(movementStep(1, true, false, false, false, false, false, false, false));
+        gravityStep(1);
+    }
+    EXPECT_DOUBLE_EQ(a.x, 0);
+    EXPECT_DOUBLE_EQ(a.y, -2);
+    EXPECT_DOUBLE_EQ(a.z, 0);
+    EXPECT_NEAR(a.fallSpeed, 0.03f, 1e-6);
+}
+
+} // namespace

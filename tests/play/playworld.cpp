@@ -1,0 +1,67 @@
+#include "playworld.h"
+
+#include "actors/actors.h"
+#include "actors/scoring.h"
+#include "actors/weapons.h"
+#include "config/config.h"
+#include "glcontext.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "world/map.h"
+
+#include <cstring>
+
+static void putBlock(BlockTable &t, const Box &b) {
+    const int n = static_cast<int>(t.count) + 1;
+    Block &blk = t.slots[n];
+    std::memset(&blk, 0, sizeof blk);
+    // Actor (x, y, z) is the map point (-x, y, -z).
+    blk.X1 = -b.x2;
+    blk.X2 = -b.x1;
+    blk.Y1 = b.y1;
+    blk.Y2 = b.y2;
+    blk.Z1 = -b.z2;
+    blk.Z2 = -b.z1;
+    t.count = n;
+}
+
+void clearWorld() {
+    emptyBlocks.count = 0;
+    fullBlocks.count = 0;
+}
+
+void addRoom(const Box &b) { putBlock(emptyBlocks, b); }
+void addSolid(const Box &b) { putBlock(fullBlocks, b); }
+
+static void centredCursor(int cx, int cy, int &x, int &y) {
+    x = cx;
+    y = cy;
+}
+
+void resetPlay() {
+    std::memset(actors, 0, sizeof actors);
+    resetActorsForLevel();
+    fillCharacterKinds();
+    clearShots();
+    clearTeamFrags();
+    nextShot = 0;
+    gameSpeed = 1.0f;
+    gravity = 0.0f;
+    teamPlay = false;
+    hitEffects = false;
+    GameMode = 1;
+    MaxFrag = 5;
+    Regeneration = true;
+    spawnCount = 0;
+    playTick = 1;
+    frameTick = 1;
+    viewActor = 0;
+    gameState = Playing;
+    platform::readCursorAndCenter = centredCursor;
+    setFakeTicks(0);
+}
+
+int placeActor(double x, double y, double z, int kind, int control, int team) {
+    addActor(x, y, z, 100.0, kind, 0, control, 1, team);
+    return actorCount - 1;
+}

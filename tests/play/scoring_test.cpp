@@ -1,0 +1,203 @@
+// Hurting, frags per actor or team, the two game modes, death spheres and respawn.
+#include "playworld.h"
+
+#include "actors/actors.h"
+#include "actors/scoring.h"
+#include "config/config.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace {
+
+class Scoring : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearWorld();
+        resetPlay();
+        levelCount = 3;
+        currentLevel = 0;
+        winner = -5;
+    }
+    // A bot that had a target at its last think.
+    int hunter(int team = 0) {
+        const int i = placeActor(actorCount, 0, 0, 2, 2, team);
+        actors[i].aiState = 2;
+        return i;
+    }
+    void kill(int victim, int killer) { hurtActor(victim, 1000, killer, true, false, 0, 0, 0); }
+};
+
+TEST_F(Scoring, GameRandomIsTheSharedLinearGenerator) {
+    resetGameRandom();
+    const int expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int e : expected)
+        EXPECT_EQ(gameRandom(), e);
+}
+
+TEST_F(Scoring, HurtTakesHealthSetsPainAndRecordsDirectAttackers) {
+    const int v = hunter();
+    hurtActor(v, 30, 4, false, false, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(actors[v].health, 70);
+    EXPECT_EQ(actors[v].attacker, 0);
+    EXPECT_TRUE(actors[v].avenge);
+    EXPECT_EQ(actors[v].anim, 4);
+    EXPECT_EQ(actors[v].nextAnim, 4);
+    hurtActor(v, 30, 4, true, false, 0, 0, 0);
+    EXPECT_EQ(actors[v].attacker, 4);
+    EXPECT_FALSE(actors[v].dying);
+    hurtActor(v, 40, 4, true, false, 0, 0, 0);
+    EXPECT_TRUE(actors[v].dying);
+    EXPECT_FLOAT_EQ(actors[v].deathRadius, 0.4f);
+}
+
+// Mode 1: the fifth credited kill wins, for an actor or for its team.
+TEST_F(Scoring, FragLimitPerActorOrPerTeam) {
+    for (bool teams : {false, true}) {
+        SetUp();
+        teamPlay = teams;
+        const int killer = hunter(1);
+        const int mate = hunter(1);
+        // With teams the two mates share the kills; without, the killer makes them all.
+        for (int n = 1; n <= 5; ++n) {
+            const int victim = hunter(2);
+            kill(victim, teams && n % 2 == 0 ? mate : killer);
+            if (n < 5) {
+                ASSERT_EQ(gameState, Playing) << "kill " << n;
+            }
+        }
+        EXPECT_EQ(gameState, MatchOver);
+        if (teams) {
+            EXPECT_EQ(teamFrags[1], 5);
+            EXPECT_EQ(winner, 1);
+        } else {
+            EXPECT_EQ(winner, killer);
+            EXPECT_EQ(actors[killer].frags, 5);
+        }
+        EXPECT_EQ(currentLevel, 1);
+    }
+}
+
+TEST_F(Scoring, WanderingBotsAndHumansAreNotCredited) {
+    MaxFrag = 1;
+    const int player = placeActor(0, 0, 0);
+    const int wanderer = hunter();
+    actors[wanderer].aiState = 1;
+    kill(wanderer, player);
+    kill(player, hunter());
+    EXPECT_EQ(actors[player].frags, 0);
+    EXPECT_EQ(gameState, Playing);
+    kill(hunter(), player);
+    EXPECT_EQ(gameState, MatchOver);
+    EXPECT_EQ(winner, player);
+}
+
+TEST_F(Scoring, OwnRocketCountsForTheBotOnlyWithoutTeams) {
+    for (bool teams : {false, true}) {
+        SetUp();
+        teamPlay = teams;
+        MaxFrag = 1;
+        const int bot = hunter(2);
+        kill(bot, bot);
+        EXPECT_EQ(gameState, teams ? Playing : MatchOver);
+        EXPECT_EQ(teamFrags[2], 0);
+    }
+}
+
+// Mode 2: the kill that leaves one bot (or one team) with a target standing.
+TEST_F(Scoring, LastStanding) {
+    for (bool teams : {false, true}) {
+        SetUp();
+        GameMode = 2;
+        teamPlay = teams;
+        const int a = hunter(0), b = hunter(1), c = hunter(teams ? 0 : 2);
+        const int human = placeActor(9, 0, 9, 0, 0, 3); // standing, but not a bot with a target
+        (void)human;
+        kill(b, a);
+        if (teams) {
+            EXPECT_EQ(gameState, MatchOver);
+            EXPECT_EQ(winner, 0);
+            continue;
+        }
+        EXPECT_EQ(gameState, Playing);
+        kill(c, a);
+        EXPECT_EQ(gameState, MatchOver);
+        EXPECT_EQ(winner, a);
+    }
+}
+
+TEST_F(Scoring, UncreditedDeathDoesNotEndLastStanding) {
+    GameMode = 2;
+    const int a = hunter(), b = hunter();
+    actors[b].aiState = 1;
+    kill(b, a);
+    EXPECT_EQ(gameState, Playing);
+}
+
+TEST_F(Scoring, OtherModesNeverEnd) {
+    GameMode = 3;
+    MaxFrag = 1;
+    const int a = hunter();
+    kill(hunter(), a);
+    EXPECT_EQ(gameState, Playing);
+}
+
+TEST_F(Scoring, LevelAdvanceWrapsAfterTheLast) {
+    MaxFrag = 1;
+    currentLevel = 2;
+    kill(hunter(), hunter());
+    EXPECT_EQ(currentLevel, 0);
+}
+
+TEST_F(Scoring, TeamOutsideTheCountersScoresForNobody) {
+    teamPlay = true;
+    MaxFrag = 1;
+    const int killer = hunter(7);
+    kill(hunter(0), killer);
+    const int negative = hunter(-1);
+    kill(hunter(0), negative);
+    for (int t = 0; t < TeamCount; ++t)
+        EXPECT_EQ(teamFrags[t], 0);
+    EXPECT_EQ(gameState, Playing);
+}
+
+TEST_F(Scoring, DeathSphereGrowsThenRespawnsAtASpawnPoint) {
+    spawnCount = 2;
+    spawnPoints[0] = {1, 2, 3, 45};
+    spawnPoints[1] = {-1, -2, -3, 90};
+    const int v = placeActor(0, 0, 0);
+    actors[v].energy = 17;
+    actors[v].weapon = 3;
+    resetGameRandom(); // the respawn draws 41: 41 % 2 = 1
+    kill(v, v);
+    int passes = 0;
+    while (actors[v].dying && passes < 100) {
+        growDeathSphere(v);
+        ++passes;
+    }
+    EXPECT_EQ(passes, 25);
+    EXPECT_DOUBLE_EQ(actors[v].health, 100);
+    EXPECT_DOUBLE_EQ(actors[v].x, -1);
+    EXPECT_DOUBLE_EQ(actors[v].yaw, 90);
+    EXPECT_EQ(actors[v].energy, 17);
+    EXPECT_EQ(actors[v].weapon, 3);
+}
+
+TEST_F(Scoring, NoRespawnWithoutRegenerationOrSpawnPoints) {
+    for (bool regeneration : {false, true}) {
+        SetUp();
+        resetGameRandom();
+        Regeneration = regeneration;
+        spawnCount = 0;
+        const int v = placeActor(0, 0, 0);
+        kill(v, v);
+        for (int i = 0; i < 30; ++i)
+            growDeathSphere(v);
+        EXPECT_FALSE(actors[v].dying);
+        EXPECT_DOUBLE_EQ(actors[v].health, -1.0);
+        EXPECT_EQ(gameRandom(), 41); // nothing was drawn
+    }
+}
+
+} // namespace

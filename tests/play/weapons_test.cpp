@@ -1,0 +1,228 @@
+// Firing, reload, energy, the shot ring, flight, impact, rockets, zoom and the hand.
+#include "playworld.h"
+
+#include "actors/actors.h"
+#include "actors/weapons.h"
+#include "config/config.h"
+#include "control/movement.h"
+#include "glcontext.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+class Weapons : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearWorld();
+        resetPlay();
+        addRoom({-50, -5, -50, 50, 5, 50});
+        std::memset(weaponRows, 0, sizeof weaponRows);
+        weaponRows[1] = {10, 0.5f, 30, 0.1f, 0, 500.0f};
+        weaponRows[2] = {3, 0.5f, 20, 0.0f, 0, 200.0f};
+        weaponRows[3] = {1, 0.5f, 10, 0.0f, 0, 100.0f};
+        weaponRows[4] = {30, 1.0f, 100, 0.0f, 0, 1000.0f};
+        setFakeTicks(10000);
+    }
+    int shooter(int weapon, int energy) {
+        const int i = placeActor(0, 0, 0);
+        actors[i].weapon = weapon;
+        actors[i].energy = energy;
+        return i;
+    }
+    static int activeShots() {
+        int n = 0;
+        for (const Shot &s : shots)
+            n += s.active;
+        return n;
+    }
+};
+
+TEST_F(Weapons, EnergyEqualToCostFiresAndLeavesZero) {
+    const int a = shooter(2, 3);
+    fireWeapon(a);
+    EXPECT_EQ(actors[a].energy, 0);
+    EXPECT_EQ(activeShots(), 1);
+    EXPECT_EQ(actors[a].anim, 3);
+    EXPECT_EQ(actors[a].nextAnim, 3);
+    setFakeTicks(20000);
+    fireWeapon(a); // no energy left
+    EXPECT_EQ(activeShots(), 1);
+}
+
+TEST_F(Weapons, ReloadTimeIsStrict) {
+    const int a = shooter(1, 200);
+    actors[a].lastShotTime = 10000;
+    const struct {
+        unsigned now;
+        bool fires;
+    } cases[] = {{10500, false}, {10501, true}};
+    for (const auto &c : cases) {
+        actors[a].lastShotTime = 10000;
+        const int before = actors[a].energy;
+        setFakeTicks(c.now);
+        fireWeapon(a);
+        EXPECT_EQ(actors[a].energy < before, c.fires) << c.now;
+    }
+}
+
+TEST_F(Weapons, ShotSlotsRunOneTo253ThenZero) {
+    weaponRows[3].reloadMs = 0;
+    weaponRows[3].energyCost = 0;
+    const int a = shooter(3, 0);
+    for (int n = 1; n <= 256; ++n) {
+        setFakeTicks(20000 + n);
+        fireWeapon(a);
+        const int expected = n <= 253 ? n : (n == 254 ? 0 : n - 254);
+        ASSERT_EQ(nextShot, expected) << "shot " << n;
+    }
+    EXPECT_FALSE(shots[254].active);
+}
+
+TEST_F(Weapons, ShotStartsAtTheMuzzleWithTheShootersAngles) {
+    const int a = shooter(1, 50);
+    actors[a].yaw = 90;
+    fireWeapon(a);
+    const Shot &s = shots[nextShot];
+    EXPECT_NEAR(s.y, -0.1, 1e-6);
+    EXPECT_NEAR(s.vx, -0.5, 1e-9);
+    EXPECT_NEAR(s.vz, 0, 1e-9);
+    EXPECT_EQ(s.owner, a);
+    EXPECT_EQ(s.weapon, 1);
+    EXPECT_DOUBLE_EQ(s.yaw, 90);
+}
+
+TEST_F(Weapons, StraightDownShotKeepsItsHorizontalSpeed) {
+    gameSpeed = 3;
+    const int a = shooter(3, 10);
+    actors[a].pitch = 90;
+    actors[a].y = -4;
+    fireWeapon(a);
+    const Shot &s = shots[nextShot];
+    EXPECT_NEAR(s.vy, 0.5, 1e-9);
+    EXPECT_NEAR(s.vz, 0.5, 1e-9);
+    updateShots();
+    EXPECT_NEAR(s.y, -4 + 1.5, 1e-9);
+    EXPECT_NEAR(s.z, 1.5, 1e-9);
+}
+
+TEST_F(Weapons, ShotEndsAtAWallAndARocketExplodesThere) {
+    const int a = shooter(1, 50);
+    const int near = placeActor(1.0, 0, 9.5); // beside the path, within the blast
+    addSolid({-50, -5, 10, 50, 5, 11});
+    fireWeapon(a);
+    for (int i = 0; i < 20 && activeShots(); ++i)
+        updateShots();
+    EXPECT_EQ(activeShots(), 0);
+    EXPECT_DOUBLE_EQ(actors[near].health, 70); // the blast, not a hit
+}
+
+TEST_F(Weapons, DirectRocketHitHurtsTwiceUnlessTheHitKills) {
+    const int a = shooter(1, 50);
+    const int victim = placeActor(0, 0, 3);
+    fireWeapon(a);
+    for (int i = 0; i < 10 && activeShots(); ++i)
+        updateShots();
+    EXPECT_DOUBLE_EQ(actors[victim].health, 40);
+    EXPECT_EQ(actors[victim].attacker, a);
+    EXPECT_DOUBLE_EQ(actors[a].health, 100); // 3 away: outside the blast
+
+    actors[victim].health = 20;
+    setFakeTicks(20000);
+    fireWeapon(a);
+    for (int i = 0; i < 10 && activeShots(); ++i)
+        updateShots();
+    EXPECT_DOUBLE_EQ(actors[victim].health, -10);
+}
+
+TEST_F(Weapons, RocketNearItsOwnerHurtsTheOwner) {
+    const int a = shooter(1, 50);
+    addSolid({-50, -5, 1.2, 50, 5, 2});
+    actors[a].attacker = 7;
+    fireWeapon(a);
+    for (int i = 0; i < 5 && activeShots(); ++i)
+        updateShots();
+    EXPECT_DOUBLE_EQ(actors[a].health, 70);
+    EXPECT_EQ(actors[a].attacker, 7); // a blast records no attacker
+}
+
+TEST_F(Weapons, ZoomAlternatesAndResets) {
+    const int a = shooter(4, 100);
+    Actor &p = actors[a];
+    toggleZoom(a);
+    EXPECT_EQ(p.fov, 15);
+    toggleZoom(a);
+    EXPECT_EQ(p.fov, 65);
+    toggleZoom(a);
+    fireWeapon(a);
+    EXPECT_EQ(p.fov, 15); // firing the zoom weapon keeps it
+    p.weapon = 3;
+    p.energy = 0;
+    fireWeapon(a); // another weapon leaves the zoom, even without a shot
+    EXPECT_EQ(p.fov, 65);
+    toggleZoom(a);
+    EXPECT_EQ(p.fov, 65); // no zoom on weapon 3
+    p.weapon = 4;
+    toggleZoom(a);
+    p.weapon = 0;
+    fireWeapon(a);
+    EXPECT_EQ(p.fov, 65); // the hand too
+    p.weapon = 4;
+    p.health = 0;
+    toggleZoom(a);
+    EXPECT_EQ(p.fov, 65);
+}
+
+TEST_F(Weapons, HandPicksUpTheNearestCarryableAndDropsIt) {
+    const int a = shooter(0, 0);
+    const int fighter = placeActor(0.2, 0, 0, 2);
+    const int ball = placeActor(0.9, 0, 0, 6);
+    const int skull = placeActor(0, 0, 0.5, 5);
+    actors[skull].health = -1; // dead or not, it can be carried
+    (void)fighter;
+    fireWeapon(a);
+    EXPECT_EQ(actors[a].carried, skull);
+    actors[a].yaw = 0;
+    movementStep(a, false, false, false, false, false, false, false, false);
+    EXPECT_NEAR(actors[skull].z, 0.4, 1e-9);
+    fireWeapon(a);
+    EXPECT_EQ(actors[a].carried, -1);
+    EXPECT_FLOAT_EQ(actors[skull].fallSpeed, static_cast<float>(-1.0 / 30));
+    actors[skull].x = 5;
+    fireWeapon(a);
+    EXPECT_EQ(actors[a].carried, ball);
+    actors[a].carried = -1;
+    actors[ball].x = 1.0; // exactly 1.0 is out of reach
+    fireWeapon(a);
+    EXPECT_EQ(actors[a].carried, -1);
+}
+
+TEST_F(Weapons, EnergyComesBackOnTickZeroUpTo200) {
+    const int a = shooter(1, 199);
+    playTick = 1;
+    regenerateEnergy(a);
+    EXPECT_EQ(actors[a].energy, 199);
+    playTick = 0;
+    regenerateEnergy(a);
+    regenerateEnergy(a);
+    EXPECT_EQ(actors[a].energy, 200);
+}
+
+TEST_F(Weapons, DeadActorsNeitherFireNorAreHit) {
+    const int a = shooter(3, 10);
+    const int dead = placeActor(0, 0, 1);
+    actors[dead].health = 0;
+    actors[a].health = -1;
+    fireWeapon(a);
+    EXPECT_EQ(activeShots(), 0);
+    actors[a].health = 100;
+    fireWeapon(a);
+    for (int i = 0; i < 3; ++i)
+        updateShots();
+    EXPECT_DOUBLE_EQ(actors[dead].health, 0);
+}
+
+} // namespace
