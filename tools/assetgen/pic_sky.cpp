@@ -180,7 +180,20 @@ class SkyScene {
         const float snow = smoothstep(snowLine, snowLine + 0.1f, n.y);
         const Rgb rockCol = mix(rgb8(70, 66, 64), rgb8(112, 104, 98), detail) * (0.8f + 0.3f * fine);
         const Rgb snowCol = mix(rgb8(226, 232, 242), rgb8(250, 252, 255), fine);
-        const Rgb albedo = mix(rockCol, snowCol, snow);
+        Rgb albedo = mix(rockCol, snowCol, snow);
+        // Below the viewer a frozen lake, wind-swept, with scattered stones around it.
+        const float r = std::hypot(p.x, p.z);
+        const float shore = 650 + 220 * (fbm3(p.x * 0.003f, 0.0f, p.z * 0.003f, 3, 523) - 0.5f);
+        const float crackle = fbm3(p.x * 0.08f, 0.0f, p.z * 0.08f, 4, 524);
+        const float cracks = 1 - smoothstep(0.0f, 0.06f, std::fabs(crackle - 0.5f));
+        Rgb ice = mix(rgb8(112, 146, 172), rgb8(176, 200, 216), detail);
+        ice = mix(ice, rgb8(230, 238, 246), cracks * 0.4f);
+        const float drift = smoothstep(0.55f, 0.75f, fbm3(p.x * 0.01f, 1.3f, p.z * 0.03f, 4, 525));
+        ice = mix(ice, snowCol, drift * 0.8f);
+        albedo = mix(albedo, ice, 1 - smoothstep(shore - 30, shore + 30, r));
+        const float stones = smoothstep(0.72f, 0.78f, fbm3(p.x * 0.05f, 2.7f, p.z * 0.05f, 4, 526));
+        const float onShore = smoothstep(shore, shore + 40, r) * (1 - smoothstep(1400, 1800, r));
+        albedo = mix(albedo, rockCol * 0.7f, stones * onShore);
         const float diffuse = std::max(0.0f, dot(n, SunDir)) * sunShadow(p);
         const Rgb sun = rgb8(255, 246, 228) * (1.05f * diffuse);
         const Rgb ambient = rgb8(150, 172, 210) * (0.42f + 0.18f * n.y);

@@ -288,7 +288,7 @@ Texel tiles(float u, float v) {
 // Wood colour with grain running along `along`, across `across` (0..1).
 Rgb crateWood(float along, float across, float u, float v, uint32_t seed) {
     const float warp = tileFbm(u, v, 4, 3, seed);
-    const float rings = 0.5f + 0.5f * std::sin(2 * Pi * (across * 3.0f + warp * 2.5f + along * 0.3f));
+    const float rings = 0.5f + 0.5f * std::sin(2 * Pi * (across * 3.0f + warp * 2.5f + along));
     const float fibre = tileFbmXY(u, v, 64, 64, 2, seed + 7);
     Rgb c = mix(rgb8(200, 152, 92), rgb8(150, 100, 52), std::pow(rings, 2.5f));
     return c * (0.82f + 0.3f * fibre);
@@ -303,13 +303,12 @@ Texel crate(float u, float v) {
     float groove = 1e9f;
     if (ex < bw || ey < bw) {
         // The frame: top and bottom boards run across, the sides run down and
-        // end against them.
+        // end against them. Its outer edge runs flat into the next crate's.
         const bool horizontal = ey < bw && ey <= ex;
         const float across = horizontal ? ey / bw : ex / bw;
         t.albedo = horizontal ? crateWood(u, across, u, v, 82) : crateWood(v, across, u, v, 83);
         t.height = 8.0f;
-        groove = std::min(ex, ey);
-        groove = std::min(groove, bw - (horizontal ? ey : ex));
+        groove = bw - (horizontal ? ey : ex);
         if (!horizontal)
             groove = std::min(groove, std::fabs(ey - bw));
     } else {
@@ -428,7 +427,8 @@ Texel marble(float u, float v) {
     col = mix(col, rgb8(90, 94, 104), core * 0.8f);
     col = mix(col, rgb8(160, 140, 116), b * 0.45f);
     // Slabs of a half picture, with thin joints.
-    const float e = edgeDist(fract(u * 2), fract(v * 2), Work / 2.0f, Work / 2.0f);
+    // Joints a quarter in, so the picture's own border is polished stone.
+    const float e = edgeDist(fract(u * 2 + 0.5f), fract(v * 2 + 0.5f), Work / 2.0f, Work / 2.0f);
     const float m = smoothstep(0.8f, 2.0f, e);
     Texel t;
     t.albedo = mix(rgb8(120, 118, 112), col, m);

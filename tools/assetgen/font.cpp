@@ -1,0 +1,134 @@
+// Textures/Font.bmp: 16 columns x 8 rows of cells, codes 32..159, row 0 at
+// the top of the picture. The game draws each glyph from a window 0.0815 wide
+// and 0.12 high starting at its cell's top left corner, so a window also
+// shows the left strip of the next cell: glyphs keep clear of that strip and
+// of the cell's last rows. The HUD blends the picture's own colours
+// additively, so the glyphs are red and everything else black.
+#include "assetgen.h"
+#include "pic_makers.h"
+#include "pic_text.h"
+#include "pic_util.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+namespace pic {
+namespace {
+
+constexpr int Columns = 16, Rows = 8, FirstCode = 32;
+constexpr int CellW = FontSize / Columns, CellH = FontSize / Rows; // 16 x 32 texels
+// Ink area inside a cell. The previous cell's window reaches 0.0815 * 256 =
+// 20.9 texels from its corner, i.e. 4.9 texels into this cell, and linear
+// filtering reads one texel more; the window's 0.12 * 256 = 30.7 rows end in
+// row 30, and its top edge filters against the row above.
+constexpr int InkX0 = 6, InkX1 = CellW;   // columns 6..15
+constexpr int InkY0 = 1, InkY1 = CellH - 2; // rows 1..29
+constexpr int Over = 4;                     // oversampling of the rendering
+
+// Display units per texel: a glyph window is drawn as a 16 x 16 square.
+constexpr float UnitsPerTexelX = 16.0f / (0.0815f * FontSize);
+constexpr float UnitsPerTexelY = 16.0f / (0.12f * FontSize);
+
+// Codes 128..159 carry the accented letters of the old DOS Latin-1 page.
+char32_t unicodeFor(int code) {
+    static const char32_t high[32] = {0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7,
+                                      0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+                                      0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9,
+                                      0xFF, 0xD6, 0xDC, 0xF8, 0xA3, 0xD8, 0xD7, 0x192};
+    if (code >= 33 && code <= 126)
+        return char32_t(code);
+    if (code >= 128 && code <= 159)
+        return high[code - 128];
+    return 0; // space and DEL stay blank
+}
+
+// Glyph colour down the ink area: a warm top over a deep red.
+Rgb inkColour(float down) {
+    return mix(rgb8(255, 78, 48), rgb8(206, 6, 4), clamp01(down));
+}
+
+void drawGlyph(Image &img, const TextFace &face, int code, float emY, float baseline) {
+    const char32_t ch = unicodeFor(code);
+    if (ch == 0)
+        return;
+    const GlyphBox box = face.box(ch);
+    if (!box.present || box.width == 0)
+        return;
+    const float upem = float(face.unitsPerEm());
+    const int inkW = (InkX1 - InkX0) * Over, inkH = (InkY1 - InkY0) * Over;
+    // Shrink glyphs that would leave the ink area: tall accents, wide capitals.
+    const float roomUp = baseline * Over, roomDown = inkH - baseline * Over;
+    float scale = 1;
+    if (box.top > 0)
+        scale = std::min(scale, roomUp / (box.top * emY * Over / upem));
+    if (box.bottom > 0)
+        scale = std::min(scale, roomDown / (box.bottom * emY * Over / upem));
+    // Texels are narrower in display units than they are tall: condense a bit
+    // for a HUD face, and more where a glyph is still too wide.
+    const float condense = 0.82f;
+    float emX = emY * scale * (UnitsPerTexelY / UnitsPerTexelX) * condense;
+    const float margin = 0.3f * Over;
+    const float natW = box.width * emX * Over / upem;
+    if (natW > inkW - 2 * margin)
+        emX *= (inkW - 2 * margin) / natW;
+    const GlyphBitmap g = face.render(ch, emX * Over, emY * scale * Over);
+    if (g.width == 0 || g.rows == 0)
+        return;
+    // Centre the ink across the area, sit it on the baseline.
+    std::vector<float> cov(size_t(inkW) * inkH, 0.0f);
+    const int ox = (inkW - g.width) / 2;
+    const int oy = int(std::lround(baseline * Over)) - g.top;
+    for (int y = 0; y < g.rows; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            const int cx = ox + x, cy = oy + y;
+            if (cx < 0 || cy < 0 || cx >= inkW || cy >= inkH)
+                continue;
+            cov[size_t(cy) * inkW + cx] = g.coverage[size_t(y) * g.width + x] / 255.0f;
+        }
+    const int cell = code - FirstCode;
+    const int cellX = (cell % Columns) * CellW, cellY = (cell / Columns) * CellH;
+    for (int ty = 0; ty < InkY1 - InkY0; ++ty)
+        for (int tx = 0; tx < InkX1 - InkX0; ++tx) {
+            float a = 0;
+            for (int sy = 0; sy < Over; ++sy)
+                for (int sx = 0; sx < Over; ++sx)
+                    a += cov[size_t(ty * Over + sy) * inkW + tx * Over + sx];
+            a /= Over * Over;
+            if (a <= 0)
+                continue;
+            const Rgb c = inkColour((ty + 0.5f) / baseline) * std::min(1.0f, a * 1.15f);
+            img.set(cellX + InkX0 + tx, cellY + InkY0 + ty, uint8_t(std::lround(c.r * 255)),
+                    uint8_t(std::lround(c.g * 255)), uint8_t(std::lround(c.b * 255)));
+        }
+}
+
+} // namespace
+
+Image makeFontImage() {
+    Image img(FontSize, FontSize);
+    const TextFace face(ASSETGEN_FONT);
+    if (!face.ok())
+        return img;
+    // One size for the whole set, from the tallest and deepest plain ASCII glyphs.
+    long top = 0, bottom = 0;
+    for (int code = 33; code <= 126; ++code) {
+        const GlyphBox b = face.box(unicodeFor(code));
+        top = std::max(top, b.top);
+        bottom = std::max(bottom, b.bottom);
+    }
+    const float inkH = float(InkY1 - InkY0);
+    const float emY = inkH * face.unitsPerEm() / float(top + bottom);
+    const float baseline = top * emY / face.unitsPerEm(); // rows from the ink area's top
+    for (int code = FirstCode; code < FirstCode + Columns * Rows; ++code)
+        drawGlyph(img, face, code, emY, baseline);
+    return img;
+}
+
+} // namespace pic
+
+void makeFont(const std::string &outDir) {
+    writeBmp24(outDir + "/Textures/Font.bmp", pic::makeFontImage());
+}
+
+} // namespace assetgen
