@@ -111,11 +111,11 @@ void PictureView::keyPressEvent(QKeyEvent *event) {
 Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KORVANE MAP EDITOR"));
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
-
     client_ = new QWidget(this);
+    // The controls are placed and sized for a small dialog font.
+    QFont small = client_->font();
+    small.setPixelSize(10);
+    client_->setFont(small);
     client_->installEventFilter(this);
     setCentralWidget(client_);
     buildMenus();
@@ -280,6 +280,7 @@ void Form1::buildFrame(QWidget *client) {
         auto *axis = new QCheckBox(QLatin1String(axisCaptions[i]), frame1_);
         axis->setObjectName(QLatin1String(axisNames[i]));
         axis->setGeometry(twips(left, 1200, 372, 252));
+        axis->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));
         axisBoxes_[size_t(i)] = axis;
     }
 
@@ -546,6 +547,12 @@ void Form1::persoConfig() {
 }
 
 void Form1::regarder() {
+    if (!form2_ && !openGLAvailable()) {
+        prompts_.tell(this, QStringLiteral("Erreur Fatale"),
+                      QStringLiteral("Erreur lors de la sélection du format des pixels"),
+                      QMessageBox::Critical);
+        return;
+    }
     if (!form2_)
         form2_ = new Form2(prompts_, this);
     form2_->show();

@@ -108,12 +108,12 @@ FrmAbout::FrmAbout(const Prompts &prompts, QWidget *parent)
     title->setGeometry(80, 16, 280, 32);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(260, 90, 96, 26);
+    ok->setGeometry(240, 90, 116, 26);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto *info = new QPushButton(QStringLiteral("&Infos système..."), this);
     info->setObjectName(QStringLiteral("cmdSysInfo"));
-    info->setGeometry(260, 126, 96, 26);
+    info->setGeometry(240, 126, 116, 26);
     connect(info, &QPushButton::clicked, this, &FrmAbout::showSystemInfo);
 }
 
@@ -140,6 +140,9 @@ Personnage::Personnage(const Prompts &prompts, QWidget *parent)
 
     auto *client = new QWidget(this);
     client->setFixedSize(tw(4932), tw(4380));
+    QFont small = client->font();
+    small.setPixelSize(10); // the controls are sized for a small dialog font
+    client->setFont(small);
     setCentralWidget(client);
     text1_ = new QLineEdit(client);
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -168,6 +171,7 @@ Personnage::Personnage(const Prompts &prompts, QWidget *parent)
     check1_ = new QCheckBox(QStringLiteral("Regeneration : "), frame);
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setLayoutDirection(Qt::RightToLeft); // caption on the left
+    check1_->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
     check1_->setGeometry(twipsRect(240, 600, 1332, 252));
     label(QStringLiteral("Descritpion : "), twipsRect(120, 960, 1092, 252));
     text4_ = box("Text4", twipsRect(1320, 960, 1932, 288), false);
@@ -248,11 +252,7 @@ namespace {
 constexpr double EyeX = -10, EyeY = 10, EyeZ = 10;
 } // namespace
 
-Form2::Form2(const Prompts &prompts, QWidget *parent)
-    : QOpenGLWidget(parent, Qt::Window), prompts_(prompts) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("View"));
-    setAttribute(Qt::WA_DeleteOnClose);
+QSurfaceFormat form2Format() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -261,20 +261,36 @@ Form2::Form2(const Prompts &prompts, QWidget *parent)
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
     format.setDepthBufferSize(16);
-    setFormat(format);
+    return format;
+}
+
+bool openGLAvailable() {
+    QOpenGLContext probe;
+    probe.setFormat(form2Format());
+    return probe.create();
+}
+
+Form2::Form2(const Prompts &prompts, QWidget *parent)
+    : QOpenGLWidget(parent, Qt::Window), prompts_(prompts) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("View"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFormat(form2Format());
     resize(320, 320);
 }
 
 Form2::~Form2() {
-    makeCurrent();
-    if (texturesMade_)
+    if (ready_ && context()) {
+        makeCurrent();
         glDeleteTextures(10, textureNames_);
+    }
     delete gl_;
 }
 
 void Form2::initializeGL() {
     gl_ = new COpenGL;
-    gl_->Initialize(this, prompts_);
+    if (!gl_->Initialize(this, prompts_))
+        return; // told; the window stays open and shows nothing
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // The box is 10 deep around the looked-at origin; measured from the eye, as
@@ -286,7 +302,6 @@ void Form2::initializeGL() {
     glEnable(GL_CULL_FACE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glGenTextures(10, textureNames_);
-    texturesMade_ = true;
     glEnable(GL_TEXTURE_2D);
     const QString folder = QCoreApplication::applicationDirPath();
     BasicTEX::LoadTexture(textureNames_[0], folder + QStringLiteral("/tex000.bmp"), GL_LINEAR,
@@ -294,15 +309,22 @@ void Form2::initializeGL() {
     BasicTEX::LoadTexture(textureNames_[1], folder + QStringLiteral("/tex001.bmp"), GL_LINEAR,
                           GL_MODULATE, GL_RGB);
     glClearColor(0, 0, 0, 0);
+    ready_ = true;
 }
 
 void Form2::resizeGL(int w, int h) {
+    if (!ready_)
+        return;
     const qreal ratio = devicePixelRatioF();
     glViewport(0, 0, GLsizei(w * ratio), GLsizei(h * ratio));
 }
 
 void Form2::paintGL() {
+    if (!ready_)
+        return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Qt sets up the widget's framebuffer after the load and unbinds textures doing so.
+    glBindTexture(GL_TEXTURE_2D, textureNames_[1]);
     glLoadIdentity();
     gluLookAt(EyeX, EyeY, EyeZ, 0, 0, 0, 0, 1, 0);
     // DrawWorld

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QOpenGLWidget>
+#include <QSurfaceFormat>
 #include <functional>
 
 class QCheckBox;
@@ -78,11 +79,18 @@ namespace BasicTEX {
 void LoadTexture(unsigned name, const QString &path, int filter, int envMode, unsigned format);
 } // namespace BasicTEX
 
+// The context the 3D window asks for: RGB of 24 bits, 16 depth bits, double buffered.
+QSurfaceFormat form2Format();
+// Whether this desktop can give the 3D window an OpenGL context at all; some
+// platforms cannot, and showing a GL widget there is not safe.
+bool openGLAvailable();
+
 class Form2 : public QOpenGLWidget {
     Q_OBJECT
   public:
     explicit Form2(const Prompts &prompts, QWidget *parent = nullptr);
     ~Form2() override;
+    bool ready() const { return ready_; }
 
   protected:
     void initializeGL() override;
@@ -93,7 +101,7 @@ class Form2 : public QOpenGLWidget {
     Prompts prompts_;
     COpenGL *gl_ = nullptr;
     unsigned textureNames_[10] = {};
-    bool texturesMade_ = false;
+    bool ready_ = false; // the context is set up and the textures are made
 };
 
 } // namespace mapper

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -487,6 +488,41 @@ TEST_F(EditorWindow, FrontViewShowsTheNewBlockInTheSelectedColour) {
         found = shot.pixelColor(x + dx, y) == QColor(230, 0, 0);
     EXPECT_TRUE(found);
     EXPECT_NE(shot.pixelColor(2, front->height() / 3), QColor(230, 0, 0));
+}
+
+TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
+    if (!openGLAvailable()) {
+        RecordProperty("opengl", "none");
+        form->regarder();
+        EXPECT_EQ(form->findChild<Form2 *>(), nullptr);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, QStringLiteral("Erreur Fatale"));
+        EXPECT_EQ(told[0].text, QStringLiteral("Erreur lors de la sélection du format des pixels"));
+        return;
+    }
+    RecordProperty("opengl", "sphere drawn");
+    // The test program's folder has no tex000.bmp or tex001.bmp: the sphere is plain grey.
+    std::vector<QColor> centres;
+    for (int round = 0; round < 2; ++round) {
+        form->regarder();
+        auto *view = form->findChild<Form2 *>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        ASSERT_TRUE(view->ready());
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("View"));
+        const QImage frame = view->grabFramebuffer();
+        const QColor centre = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+        EXPECT_GT(centre.red(), 40);
+        EXPECT_EQ(centre.red(), centre.green()); // grey
+        EXPECT_EQ(centre.green(), centre.blue());
+        EXPECT_EQ(frame.pixelColor(2, 2), QColor(0, 0, 0));
+        centres.push_back(centre);
+        view->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form->findChild<Form2 *>(), nullptr);
+    }
+    EXPECT_EQ(centres[0], centres[1]);
+    EXPECT_TRUE(told.empty());
 }
 
 int main(int argc, char **argv) {
