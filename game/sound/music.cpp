@@ -111,6 +111,7 @@ bool loadMusicModule(const char *path) {
     std::fclose(f);
     if (data.empty())
         return false;
+    stream.halt(); // a module loaded before is replaced
     stream.module = openmpt_module_create_from_memory2(data.data(), data.size(),
                                                        openmpt_log_func_silent, nullptr,
                                                        openmpt_error_func_ignore, nullptr,

@@ -10,6 +10,7 @@
 #include <AL/alc.h>
 #include <AL/alut.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 static ALCdevice *device = nullptr;
@@ -31,6 +32,8 @@ int shotBankIndex(int weapon) {
 
 // The default device; with none the game runs silent.
 static void openDevice() {
+    if (device)
+        return;
     device = alcOpenDevice(nullptr);
     if (!device)
         return;
@@ -46,14 +49,19 @@ static void openDevice() {
 
 // Reads one WAV into its buffer; false when the file cannot be read.
 static bool loadWave(const char *path, ALuint buffer) {
+    if (!device) { // the reader needs a context: with no device, only look for the file
+        std::FILE *f = std::fopen(path, "rb");
+        if (f)
+            std::fclose(f);
+        return f != nullptr;
+    }
     ALenum format = 0;
     ALsizei size = 0;
     ALfloat frequency = 0;
     void *data = alutLoadMemoryFromFile(path, &format, &size, &frequency);
     if (!data)
         return false;
-    if (device)
-        alBufferData(buffer, format, data, size, ALsizei(frequency));
+    alBufferData(buffer, format, data, size, ALsizei(frequency));
     std::free(data);
     return true;
 }
@@ -91,8 +99,8 @@ void startSound() {
         if (alGetError() != AL_NO_ERROR)
             platform::exitProcess(-1);
     }
-    // Files are read even without a device, so a missing sound is reported
-    // the same way on every machine.
+    // Files are looked for even without a device, so a missing sound is
+    // reported the same way on every machine.
     bool failed = !loadWaves();
     failed = (device && alGetError() != AL_NO_ERROR) || failed;
     startMusicLibrary();
@@ -157,6 +165,17 @@ void startMusic() {
 
 // OpenAL stays open until the process ends.
 void closeSound() { freeMusicModule(); }
+
+void releaseSoundDevice() {
+    freeMusicModule();
+    if (!device)
+        return;
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    context = nullptr;
+    device = nullptr;
+}
 
 const SoundPlay &lastSoundPlay() { return last; }
 bool soundDeviceOpen() { return device != nullptr; }

@@ -7,6 +7,9 @@ void playPainSound(int actor);
 void playExplosionSound(double x, double y, double z);
 void startMusic();
 void closeSound();
+// Closes the device after the music; the game never does (OpenAL lives as
+// long as the process), a recording device needs it to finish its file.
+void releaseSoundDevice();
 
 // What the sound layer did, for anyone who must check it without listening.
 constexpr int PainBankSize = 7;

@@ -1,0 +1,273 @@
+// Title frame, HUD, crosshair and end-of-match screen drawn in a hidden window.
+#include "actors/actors.h"
+#include "actors/scoring.h"
+#include "assets/catalogue.h"
+#include "assets/md2.h"
+#include "config/config.h"
+#include "effects/hud.h"
+#include "effects/particles.h"
+#include "glcontext.h"
+#include "shell/screens.h"
+#include "shell/shell.h"
+#include "world/view.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int W = 640, H = 480;
+
+// A texture of w x h texels coloured by f(x, y), rows bottom first.
+unsigned int makeTexture(int w, int h, const std::function<void(int, int, unsigned char *)> &f) {
+    std::vector<unsigned char> px(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            f(x, y, &px[(size_t(y) * w + x) * 3]);
+    unsigned int name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    return name;
+}
+
+unsigned int plainTexture(unsigned char r, unsigned char g, unsigned char b) {
+    return makeTexture(8, 8, [&](int, int, unsigned char *p) {
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+    });
+}
+
+// A 256 x 128 font picture whose cell for one character code is white and
+// all other cells black (code 0: every cell white).
+unsigned int fontPicture(int litCode) {
+    return makeTexture(256, 128, [&](int x, int y, unsigned char *p) {
+        const int column = x / 16, rowFromTop = 7 - y / 16;
+        const bool lit = litCode == 0 || 32 + 16 * rowFromTop + column == litCode;
+        p[0] = p[1] = p[2] = lit ? 255 : 0;
+    });
+}
+
+struct Pixel {
+    int r, g, b;
+};
+Pixel at(const std::vector<unsigned char> &px, int x, int y) {
+    const unsigned char *p = &px[(size_t(y) * W + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+bool red(Pixel p) { return p.r > 150 && p.g < 40 && p.b < 40; }
+
+// Screen pixel of a point in text units (depth 500, 65-degree projection).
+int textX(double x) { return int(std::lround(W / 2.0 + x * (H / 2.0) / (500 * std::tan(32.5 * M_PI / 180)))); }
+int textY(double y) { return int(std::lround(H / 2.0 + y * (H / 2.0) / (500 * std::tan(32.5 * M_PI / 180)))); }
+
+int countRed(const std::vector<unsigned char> &px, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += red(at(px, x, y));
+    return n;
+}
+
+class Screens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!openTestGlWindow(W, H))
+            GTEST_SKIP() << "no display";
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_FOG);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        useFont(0);
+        generalTextures[4] = plainTexture(255, 255, 255);
+        generalTextures[6] = plainTexture(0, 0, 90);
+        actorCount = 2;
+        for (int i = 0; i < MaxActors; ++i)
+            actors[i] = Actor{};
+        actors[0].health = 100;
+        actors[1].health = 100;
+        viewActor = 0;
+        teamPlay = false;
+        gameState = Playing;
+    }
+    void useFont(int litCode) {
+        generalTextures[3] = fontPicture(litCode);
+        buildFont();
+    }
+};
+
+TEST_F(Screens, HudShowsRedStatusLinesInTheLowerLeft) {
+    drawHud();
+    const auto px = readPixels(W, H);
+    // The three lines span y -296..-240 from x = -390.
+    EXPECT_GT(countRed(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
+    EXPECT_EQ(countRed(px, 0, H / 2, W, H), 0);             // nothing in the upper half
+    EXPECT_EQ(countRed(px, textX(0), textY(14), W, textY(30)), 0); // no death notice
+}
+
+TEST_F(Screens, DeadViewActorSeesTheDeathNotice) {
+    actors[0].health = -1;
+    drawHud();
+    const auto px = readPixels(W, H);
+    // "VOUS ETES MORT !!!" hangs below (0, 30): y 14..30, 18 glyphs of 14 units.
+    EXPECT_GT(countRed(px, textX(0), textY(15), textX(18 * 14), textY(29)), 300);
+}
+
+TEST_F(Screens, WaitingOverlayShowsItsTwoLines) {
+    gameState = Waiting;
+    std::snprintf(Description, DescriptionSize, "%s", "Duel");
+    drawHud();
+    const auto px = readPixels(W, H);
+    EXPECT_GT(countRed(px, textX(0), textY(-15), textX(21 * 14), textY(-1)), 300);
+    EXPECT_GT(countRed(px, textX(0), textY(15), textX(4 * 14), textY(29)), 50);
+    EXPECT_EQ(countRed(px, textX(5 * 14), textY(15), W, textY(29)), 0); // a one-word description
+}
+
+TEST_F(Screens, CrosshairIsFiveTimesLargerWhenZoomed) {
+    auto width = [] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawCrosshair();
+        const auto px = readPixels(W, H);
+        int n = 0;
+        for (int x = 0; x < W; ++x)
+            n += at(px, x, H / 2).r > 200;
+        return n;
+    };
+    const int normal = width();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(15, double(W) / H, 0.1, 500);
+    glMatrixMode(GL_MODELVIEW);
+    const int zoomed = width();
+    EXPECT_NEAR(normal, 2 * (H / 2.0) / (35 * std::tan(32.5 * M_PI / 180)), 2);
+    EXPECT_NEAR(double(zoomed) / normal, 4.84, 0.3);
+}
+
+// Only the glyph of "1" is lit: where it lands tells which line was printed.
+TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
+    useFont('1');
+    gameState = MatchOver;
+    auto glyphLit = [](const std::vector<unsigned char> &px, int index) {
+        return red(at(px, textX(index * 14 + 6), textY(22)));
+    };
+    winner = 0;
+    drawHud();
+    auto px = readPixels(W, H);
+    EXPECT_TRUE(glyphLit(px, 10));  // "Le joueur 1 Gagne !!"
+    EXPECT_FALSE(glyphLit(px, 9));
+    EXPECT_EQ(countRed(px, 0, 0, W, textY(-100)), 0); // the HUD lines were cleared away
+
+    teamPlay = true;
+    actors[1].team = 0;
+    drawHud();
+    px = readPixels(W, H);
+    EXPECT_TRUE(glyphLit(px, 9)); // "L'equipe 1 Gagne !!"
+    EXPECT_FALSE(glyphLit(px, 10));
+
+    winner = 1;
+    drawHud();
+    px = readPixels(W, H);
+    EXPECT_FALSE(glyphLit(px, 9)); // team 2 now
+}
+
+TEST_F(Screens, EndScreenShowsItsPictureAndTurnsTheLogo) {
+    gameState = MatchOver;
+    winner = 0;
+    const float angle = titleAngle;
+    drawHud();
+    const auto px = readPixels(W, H);
+    const Pixel p = at(px, W / 2 - 40, H / 2 - 40);
+    EXPECT_GT(p.b, 60); // the end picture fills the middle
+    EXPECT_FLOAT_EQ(titleAngle, angle + 3);
+}
+
+TEST_F(Screens, WinnerStandsThroughItsStandFrames) {
+    gameState = MatchOver;
+    winner = 1;
+    actors[1].kind = 0;
+    actors[1].anim = 4;
+    actors[1].frame = 54; // hurt when the match ended
+    actors[1].health = -1;
+    animations[0][1].first = 0;
+    animations[0][1].last = 39;
+    frameTick = 3;
+    drawMatchOverScreen();
+    EXPECT_EQ(actors[1].anim, 1);
+    EXPECT_EQ(actors[1].frame, 0); // back to the first "stand" frame
+    frameTick = 0;
+    drawMatchOverScreen();
+    EXPECT_EQ(actors[1].frame, 1);
+}
+
+TEST_F(Screens, TitleFrameDrawsNothingBeforeTheAssetsAreReady) {
+    glClearColor(0, 0.5f, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    assetsReady = false;
+    const float angle = titleAngle;
+    drawTitleFrame();
+    EXPECT_FLOAT_EQ(titleAngle, angle);
+    EXPECT_GT(at(readPixels(W, H), W / 2, H / 2).g, 100);
+}
+
+TEST_F(Screens, TitleFrameShowsThePictureAndLeavesDecalInForce) {
+    generalTextures[2] = plainTexture(250, 140, 20);
+    assetsReady = true;
+    glColor4f(1, 1, 1, 1);
+    const float angle = titleAngle;
+    drawTitleFrame();
+    EXPECT_FLOAT_EQ(titleAngle, angle + 1);
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_DECAL);
+    // The frame was presented. A hidden window may keep the picture in either
+    // buffer after the swap: take the one that holds it.
+    std::vector<unsigned char> px(size_t(W) * H * 3);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    if (at(px, W / 2, H / 2).r == 0)
+        px = readPixels(W, H);
+    const Pixel centre = at(px, W / 2, H / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.g, 100);
+    EXPECT_EQ(at(px, 2, 2).r, 0); // the picture covers the middle, not the corners
+    assetsReady = false;
+}
+
+TEST_F(Screens, ExplosionsAndParticlesGlowWhereTheyAre) {
+    generalTextures[0] = plainTexture(255, 255, 255);
+    generalTextures[1] = plainTexture(255, 255, 255);
+    fillParticleKinds();
+    for (Explosion &e : explosions)
+        e.active = false;
+    for (Particle &p : particles)
+        p.active = false;
+    cameraX = cameraY = cameraZ = 0;
+    cameraYaw = cameraPitch = cameraRoll = 0;
+    startExplosion(0, 0, 5, 2.0); // in front of the viewer: scene z = -5
+    explosions[0].radius = 1.0;
+    startParticle(-1, 0, 5, 0, 0, 0, 2); // to the right, red spray
+    drawParticles();
+    drawExplosions();
+    const auto px = readPixels(W, H);
+    const Pixel centre = at(px, W / 2, H / 2);
+    EXPECT_GT(centre.r, 150);
+    EXPECT_GT(centre.b, 150);
+    const int sprayX = W / 2 + int((H / 2.0) / (5 * std::tan(32.5 * M_PI / 180)) * 1.0);
+    const Pixel spray = at(px, sprayX, H / 2);
+    EXPECT_GT(spray.r, 100);
+    EXPECT_LT(spray.g, 60);
+    EXPECT_EQ(at(px, 5, 5).r, 0);
+}
+
+} // namespace
