@@ -1,5 +1,6 @@
 // BMP textures and PCX skins.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct SkinImage {
@@ -17,6 +18,21 @@ struct SkinImage {
     SkinImage &operator=(const SkinImage &) = delete;
 };
 
+// Loads a BMP into the texture table's slot; a missing picture ends the game
+// with its message. No path leaves the slot as it is.
 void loadTexture(unsigned int *table, const char *path, int slot);
+
+// Reads a PCX skin's size, palette indices and palette; false when the file is
+// missing, is no PCX, or has a size no skin can have (the record's size stays).
 bool readPcxSkin(SkinImage &skin, const char *path);
+// The same from bytes already in memory (the path is not stored).
+bool decodePcxSkin(SkinImage &skin, const uint8_t *data, size_t size);
+// Builds the power-of-two RGBA picture of a skin already read.
 void expandSkin(SkinImage &skin);
+
+// Power-of-two side for a skin side, at most 512; a side of 1 or less keeps
+// the previous one (or 1 when there is none).
+int paddedSide(int side, int previous);
+
+// Largest PCX side accepted; larger headers are taken as damaged.
+constexpr int MaxSkinSide = 4096;
