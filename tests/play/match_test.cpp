@@ -1,0 +1,234 @@
+// Whole matches on a small fixture level, frames driven with a fake clock:
+// bots fight to a decided match and the next level loads; two players in split screen.
+#include "actors/actors.h"
+#include "actors/scoring.h"
+#include "actors/weapons.h"
+#include "config/config.h"
+#include "control/input.h"
+#include "glcontext.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void word(std::vector<uint8_t> &b, int w) {
+    b.push_back(uint8_t(w >> 8));
+    b.push_back(uint8_t(w & 0xff));
+}
+
+// Map-space boxes, walls textured 1.
+void block(std::vector<uint8_t> &b, double x1, double y1, double z1, double x2, double y2,
+           double z2) {
+    for (double c : {x1, y1, z1, x2, y2, z2})
+        word(b, int(std::lround(c * 100 + 30000)));
+    for (int face = 0; face < 6; ++face)
+        b.insert(b.end(), {1, 0, 0});
+}
+
+void writeText(const fs::path &p, const std::string &text) { std::ofstream(p) << text; }
+
+// A square room of 20 x 20 with a pillar in the middle; two levels.
+fs::path writeFixture() {
+    const fs::path dir =
+        fs::temp_directory_path() / ("korvane_match_" + std::to_string(getpid()));
+    fs::create_directories(dir / "map");
+    std::vector<uint8_t> map;
+    word(map, 1);
+    block(map, -10, -4, -10, 10, 1, 10);
+    word(map, 1);
+    block(map, -1, -4, -1, 1, 1, 1);
+    std::ofstream(dir / "map" / "arena.map", std::ios::binary)
+        .write(reinterpret_cast<const char *>(map.data()), std::streamsize(map.size()));
+    writeText(dir / "Config.cfg",
+              "Vitesse 3.0 Effets 1 Libre 0 Niveaux 2\n"
+              "Carte map/arena.map Match first.cfg Armes wearpon.cfg Gravite 0.01 "
+              "Equipe 0 Brouillard 0\n"
+              "Carte map/arena.map Match second.cfg Armes wearpon.cfg Gravite 0.01 "
+              "Equipe 1 Brouillard 0\n");
+    writeText(dir / "wearpon.cfg",
+              "Armes 4\n"
+              "v 0.5 d 40 h 0.1 r 600 f 0 e 15\n"
+              "v 0.6 d 20 h 0.1 r 250 f 0 e 3\n"
+              "v 0.6 d 12 h 0.1 r 120 f 0 e 1\n"
+              "v 1.0 d 100 h 0.1 r 1000 f 0 e 30\n");
+    const std::string player = "x -8 y 0 z -8 v 100 k 0 w 0 c 0 t 0 e 0\n";
+    writeText(dir / "first.cfg",
+              "Mode 1 Frags 3 Regen 1 Desc Arene Acteurs 4\n" + player +
+                  "x 6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
+                  "x -6 y 0 z 6 v 100 k 3 w 3 c 2 t 1 e 2\n"
+                  "x 6 y 0 z -6 v 100 k 2 w 3 c 2 t 1 e 3\n"
+                  "Spawn 4 x 7 y 0 z 7 h 0 x -7 y 0 z 7 h 90 x 7 y 0 z -7 h 180 "
+                  "x -7 y 0 z -7 h 270\n");
+    writeText(dir / "second.cfg",
+              "Mode 2 Frags 5 Regen 0 Desc Equipes Acteurs 4\n" + player +
+                  "x 6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
+                  "x -6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
+                  "x 6 y 0 z -6 v 100 k 4 w 3 c 2 t 1 e 2\n"
+                  "Spawn 1 x 7 y 0 z 7 h 0\n");
+    return dir;
+}
+
+class Match : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!openTestGlWindow(320, 240))
+            GTEST_SKIP() << "no display";
+        static bool glutReady = false;
+        if (!glutReady) {
+            int argc = 1;
+            char name[] = "play_match_tests";
+            char *argv[] = {name, nullptr};
+            glutInit(&argc, argv);
+            glutReady = true;
+        }
+        captureBoxesAndExits();
+        previous_ = fs::current_path();
+        dir_ = writeFixture();
+        fs::current_path(dir_);
+        readSettingsFile("Config.cfg");
+        currentLevel = 0;
+        now_ = 100000;
+        setFakeTicks(now_);
+        platform::queryJoystick = noJoystick;
+        platform::readCursorAndCenter = centredCursor;
+    }
+    void TearDown() override {
+        playerCount = 1;
+        if (!previous_.empty())
+            fs::current_path(previous_);
+        if (!dir_.empty())
+            fs::remove_all(dir_);
+    }
+    // Frames at 60 per second until the match is decided; the number of frames run.
+    int playUntilDecided(int limit) {
+        int frames = 0;
+        while (gameState == Playing && frames < limit) {
+            now_ += 16;
+            setFakeTicks(now_);
+            gameFrame();
+            ++frames;
+        }
+        return frames;
+    }
+    static bool noJoystick(platform::JoyState &) { return false; }
+    static void centredCursor(int cx, int cy, int &x, int &y) {
+        x = cx;
+        y = cy;
+    }
+    fs::path previous_, dir_;
+    unsigned now_ = 0;
+};
+
+TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
+    playerCount = 1;
+    restartLevel();
+    ASSERT_EQ(actorCount, 4);
+    EXPECT_STREQ(Description, "Arene");
+    EXPECT_EQ(gameState, Waiting);
+    keyDown(VkSpace); // "Sauter pour commencer"
+    ASSERT_EQ(gameState, Playing);
+
+    playUntilDecided(200000);
+    ASSERT_EQ(gameState, MatchOver);
+    ASSERT_GE(winner, 1);
+    ASSERT_LE(winner, 3);
+    EXPECT_GE(actors[winner].frags, 3);
+    EXPECT_EQ(actors[0].frags, 0); // the player did nothing
+    EXPECT_EQ(currentLevel, 1);
+    EXPECT_TRUE(capturedBoxes().empty());
+
+    keyDown(VkSpace); // restart on the next level
+    EXPECT_EQ(gameState, Waiting);
+    EXPECT_STREQ(Description, "Equipes");
+    EXPECT_TRUE(teamPlay);
+    for (int i = 1; i < actorCount; ++i)
+        EXPECT_DOUBLE_EQ(actors[i].health, 100);
+    for (int t = 0; t < TeamCount; ++t)
+        EXPECT_EQ(teamFrags[t], 0);
+
+    keyDown(VkSpace);
+    playUntilDecided(200000);
+    ASSERT_EQ(gameState, MatchOver);
+    EXPECT_TRUE(winner == 1 || winner == 2) << winner;
+    EXPECT_EQ(currentLevel, 0); // wrapped to the first level
+    // Last team standing: every bot still alive is on the winning team.
+    for (int i = 1; i < actorCount; ++i) {
+        if (actors[i].health > 0 && actors[i].aiState == 2) {
+            EXPECT_EQ(actors[i].team, winner);
+        }
+    }
+}
+
+platform::JoyState pad;
+bool fakePad(platform::JoyState &out) {
+    out = pad;
+    return true;
+}
+
+TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
+    playerCount = 2;
+    platform::queryJoystick = fakePad;
+    restartLevel();
+    EXPECT_EQ(actors[Player2Actor].control, -1); // its line says 2: never a bot here
+    gameState = Playing;
+    Actor &p2 = actors[Player2Actor];
+    p2.energy = 100;
+    p2.lastShotTime = 0; // the slot keeps its last occupant's time across levels
+    const int aiState = p2.aiState;
+    const double x0 = p2.x, z0 = p2.z;
+
+    pad = {32767, 0, 0}; // stick forward
+    for (int i = 0; i < 10; ++i)
+        gameFrame();
+    EXPECT_TRUE(p2Forward);
+    EXPECT_GT(std::hypot(p2.x - x0, p2.z - z0), 0.5);
+    EXPECT_EQ(p2.aiState, aiState); // no bot thinks for it
+
+    pad = {60000, 32767, 8}; // look mode: turns 3 degrees, no walking change
+    const double yaw = p2.yaw;
+    gameFrame();
+    EXPECT_DOUBLE_EQ(p2.yaw, yaw + 3);
+
+    pad = {32767, 32767, 4}; // next weapon on every poll
+    const int weapon = p2.weapon;
+    gameFrame();
+    EXPECT_EQ(p2.weapon, (weapon + 1) % 5);
+    p2.weapon = 3;
+
+    pad = {32767, 32767, 1}; // fire
+    const int energy = p2.energy;
+    now_ += 1000;
+    setFakeTicks(now_);
+    gameFrame();
+    EXPECT_TRUE(p2Fire);
+    EXPECT_EQ(p2.energy, energy - 1);
+    EXPECT_EQ(shots[nextShot].owner, Player2Actor);
+
+    // Energy comes back twice as fast: the think pass runs once per view.
+    pad = {32767, 32767, 0};
+    p2.energy = 10;
+    playTick = 5;
+    gameFrame();
+    EXPECT_EQ(p2.energy, 12);
+
+    // Jump from the floor with button 2.
+    for (int i = 0; i < 60; ++i)
+        gameFrame();
+    pad = {32767, 32767, 2};
+    gameFrame();
+    EXPECT_LT(p2.fallSpeed, 0);
+}
+
+} // namespace
