@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Plays the built game under a virtual display and captures the title screen
+# and each level with the game's own F4 capture, into docs/screenshots/.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+out="$root/docs/screenshots"
+mkdir -p "$out"
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+export ALSOFT_DRIVERS=null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+window_named() {
+  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) && /[0-9]+x[0-9]+/ { print $1; exit }'
+}
+wait_window() {
+  for _ in $(seq 1 100); do
+    id=$(window_named "$1"); [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# Config.cfg with level $1 moved to the front of the list.
+level_first() {
+  python3 - "$1" <<'PY'
+import sys
+words = open("Config.cfg").read().split()
+head, rows = words[:8], words[8:]
+n = int(words[7], 0)
+rows = [rows[i * 12:(i + 1) * 12] for i in range(n)]
+k = int(sys.argv[1])
+rows = [rows[k]] + rows[:k] + rows[k + 1:]
+lines = [" ".join(head[i:i + 2]) for i in range(0, 8, 2)]
+lines += [" ".join(r) for r in rows]
+open("Config.cfg", "w").write("\n".join(lines) + "\n")
+PY
+}
+
+capture() { # level, name, keys before the capture
+  rm -rf "$work/run"
+  cp -r "$root/build/run" "$work/run"
+  cd "$work/run"
+  level_first "$1"
+  ./Korvane & pid=$!
+  launcher=$(wait_window "KORVANE : Option")
+  xdotool windowfocus --sync "$launcher"; sleep 0.3; xdotool key alt+g
+  game=$(wait_window "KORVANE")
+  sleep 3
+  xdotool windowfocus --sync "$game"
+  shift; name=$1; shift
+  for step in "$@"; do
+    case $step in
+      right) xdotool click 3 ;;
+      wait*) sleep "${step#wait}" ;;
+      *) xdotool key "$step" ;;
+    esac
+  done
+  xdotool key F4; sleep 1
+  python3 "$root/scripts/ppm2png.py" Capture.ppm "$out/$name.png"
+  xdotool key Escape
+  wait $pid || true
+  cd "$root"
+}
+
+capture 0 title wait2
+n=$(awk '{for(i=1;i<=NF;i++) w[++c]=$i} END{print w[8]+0}' "$root/build/run/Config.cfg")
+for i in $(seq 0 $((n - 1))); do
+  capture "$i" "level$((i + 1))" right wait1 space wait2
+done
+echo "screenshots in $out"
