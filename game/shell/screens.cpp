@@ -103,6 +103,8 @@ static void drawEndPicture() {
 }
 
 static void drawEndLogo() {
+    glPushMatrix();
+    glTranslated(0, 0.75, 0); // above the texts, at the top of the picture
     sphereMapping(true);
     glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
     glEnable(GL_DEPTH_TEST);
@@ -110,10 +112,12 @@ static void drawEndLogo() {
     drawLogoModel(0);
     glRotatef(-titleAngle, 0, 1, 0);
     sphereMapping(false);
+    glPopMatrix();
 }
 
 // The winner stands and breathes through its "stand" frames, dead or alive.
 static void drawWinnerModel() {
+    glTranslated(-0.45, 0, 0); // left of the texts, which run right from the centre
     glRotatef(200, 0, 1, 0);
     glTranslated(0, 0, 0.5);
     Actor &w = actors[winnerModelActor(teamPlay, winner, actors, actorCount)];
