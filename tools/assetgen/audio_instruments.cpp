@@ -191,14 +191,15 @@ Signal kick() {
 Signal snare() {
     Signal s = silence(0.35, DrumRate);
     Rng rng(1002);
-    Svf hp, bp;
+    Svf hp, lp, bp;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = double(i) / DrumRate;
         const double n = rng.bipolar();
-        double y = 0.6 * (std::sin(2.0 * Pi * 185.0 * t) + 0.6 * std::sin(2.0 * Pi * 330.0 * t)) *
+        double y = 0.7 * (std::sin(2.0 * Pi * 185.0 * t) + 0.6 * std::sin(2.0 * Pi * 330.0 * t)) *
                    decay60(t, 0.13);
-        y += 0.8 * hp.high(n, 1800.0, 0.7, DrumRate) * decay60(t, 0.26);
-        y += 0.5 * bp.band(n, 4800.0, 1.5, DrumRate) * decay60(t, 0.16);
+        const double wires = lp.low(hp.high(n, 1200.0, 0.7, DrumRate), 7500.0, 0.7, DrumRate);
+        y += 0.8 * wires * decay60(t, 0.2);
+        y += 0.4 * bp.band(n, 3200.0, 1.5, DrumRate) * decay60(t, 0.12);
         y *= std::min(1.0, t / 0.0008);
         s[i] = float(std::tanh(1.5 * y));
     }
@@ -372,7 +373,7 @@ s3m::Sample makeInstrument(Instrument which) {
     case Kick:
         return toSample("Kick", kick(), DrumRate, 0.32);
     case Snare:
-        return toSample("Snare", snare(), DrumRate, 1.0);
+        return toSample("Snare", snare(), DrumRate, 0.85);
     case ClosedHat:
         return toSample("Closed hat", metal(0.12, DrumRate, 0.06, 6000.0, 1003, 0.35, 1.0),
                         DrumRate, 1.0);
@@ -380,7 +381,7 @@ s3m::Sample makeInstrument(Instrument which) {
         return toSample("Open hat", metal(0.5, DrumRate, 0.42, 5500.0, 1004, 0.35, 1.0),
                         DrumRate, 1.0);
     case Crash:
-        return toSample("Crash", metal(1.9, 32000, 1.7, 3500.0, 1005, 0.55, 1.37), 32000, 1.0);
+        return toSample("Crash", metal(1.9, 32000, 1.7, 3500.0, 1005, 0.55, 1.37), 32000, 0.8);
     case Tom:
         return toSample("Tom", tom(), DrumRate, 0.5);
     case Riser:

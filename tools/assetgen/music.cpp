@@ -202,7 +202,7 @@ void writeBass(PatternWriter &w, const Progression &chords, BassStyle style, int
             const int n = line[s] == 'R' ? c.bass + 12 : c.bass;
             w.play(row, ChBass, n, Bass, s % 4 == 0 ? volume : volume - 8);
             if (staccato)
-                w.cut(row, ChBass, s % 2 ? 2 : 4);
+                w.cut(row, ChBass, s % 2 ? 3 : 5);
         }
     }
 }
@@ -224,8 +224,8 @@ void writePower(PatternWriter &w, const Progression &chords, PowerStyle style, i
                 continue;
             const bool open = line[s] == 'X';
             w.play(row, ChPower, c.power, Power, open ? volume : volume - 14);
-            if (style == PowerStyle::Chug)
-                w.cut(row, ChPower, open ? 5 : 2);
+            if (style == PowerStyle::Chug && !open)
+                w.cut(row, ChPower, 3);
             if (style == PowerStyle::Stabs)
                 w.cut(row, ChPower, 5);
         }
@@ -472,7 +472,7 @@ s3m::Module composeMusic() {
     m.initialSpeed = 6;
     m.initialTempo = 150;
     m.globalVolume = 64;
-    m.masterVolume = 96;
+    m.masterVolume = 106;
     m.channelPan.assign(std::begin(ChannelPan), std::end(ChannelPan));
     for (int i = 1; i <= InstrumentCount; ++i)
         m.samples.push_back(makeInstrument(Instrument(i)));

@@ -140,10 +140,14 @@ Signal robotBuzz() {
     const size_t d = size_t(0.0027 * Rate);
     for (size_t i = d; i < s.size(); ++i)
         s[i] += float(0.55 * s[i - d]);
+    // Smooth the crushed steps a little, then drive it to sit as loud as the other cries.
     Svf smooth;
     for (float &v : s)
         v = float(smooth.low(v, 7000.0, 0.7, Rate));
-    return finish(s, 0.75);
+    normalise(s, 1.0);
+    for (float &v : s)
+        v = float(softClip(2.5 * v));
+    return finish(s, 0.8);
 }
 
 // Kind 4: the hell pig: a deep gurgling roar with a snort and a pig's squeal on top.
@@ -266,7 +270,7 @@ Signal rocketLaunch() {
 
 // Weapons 2 to 4: a sharp gunshot with a short slap back from the walls.
 Signal gunshot() {
-    Signal dry = silence(0.5, Rate);
+    Signal dry = silence(0.4, Rate);
     Rng rng(808);
     Svf crackFilter, bodyFilter;
     for (size_t i = 0; i < dry.size(); ++i) {
