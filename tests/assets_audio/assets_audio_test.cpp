@@ -25,10 +25,10 @@ using namespace assetgen;
 
 namespace {
 
-const char *const EffectFiles[] = {
-    "Sounds/pain00.wav", "Sounds/pain01.wav", "Sounds/pain02.wav", "Sounds/pain03.wav",
-    "Sounds/pain04.wav", "Sounds/pain05.wav", "Sounds/pain06.wav", "Sounds/fire01.wav",
-    "Sounds/fire02.wav", "Sounds/explosion.wav"};
+const char *const EffectFiles[] = {"Sounds/pain00.wav",   "Sounds/pain01.wav", "Sounds/pain02.wav",
+                                   "Sounds/pain03.wav",   "Sounds/pain04.wav", "Sounds/pain05.wav",
+                                   "Sounds/pain06.wav",   "Sounds/fire01.wav", "Sounds/fire02.wav",
+                                   "Sounds/explosion.wav"};
 const char *const MusicFile = "Sounds/music.s3m";
 
 fs::path makeTempDir() {

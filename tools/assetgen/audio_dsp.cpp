@@ -31,7 +31,9 @@ double Wander::next() {
     return lerp(from_, to_, s);
 }
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 double curve(const std::vector<std::pair<double, double>> &points, double t) {
     if (points.empty())
@@ -48,11 +50,17 @@ double curve(const std::vector<std::pair<double, double>> &points, double t) {
     return points.back().second;
 }
 
-double decay60(double t, double t60) { return t <= 0.0 ? 1.0 : std::pow(10.0, -3.0 * t / t60); }
+double decay60(double t, double t60) {
+    return t <= 0.0 ? 1.0 : std::pow(10.0, -3.0 * t / t60);
+}
 
-double softClip(double x) { return std::tanh(x); }
+double softClip(double x) {
+    return std::tanh(x);
+}
 
-Signal silence(double seconds, int rate) { return Signal(size_t(std::lround(seconds * rate)), 0.0f); }
+Signal silence(double seconds, int rate) {
+    return Signal(size_t(std::lround(seconds * rate)), 0.0f);
+}
 
 void mixInto(Signal &dst, const Signal &src, double gain, int offset) {
     if (dst.size() < src.size() + size_t(offset))

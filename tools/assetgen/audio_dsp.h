@@ -19,7 +19,7 @@ class Rng {
         return state_;
     }
     double uniform() { return (next() >> 8) * (1.0 / 16777216.0); } // [0, 1)
-    double bipolar() { return uniform() * 2.0 - 1.0; }                // [-1, 1)
+    double bipolar() { return uniform() * 2.0 - 1.0; }              // [-1, 1)
 
   private:
     uint32_t state_;

@@ -98,7 +98,8 @@ Tone renderAdditive(int loopLength, double rate, const std::vector<Osc> &oscs,
         const double cutoff = shape.cutoff(t);
         const double amp = shape.amp(t);
         for (size_t p = 0; p < partials.size(); ++p) {
-            const double w = partials[p].amp * amp * lowpassGain(partials[p].hz, cutoff, shape.resonance);
+            const double w =
+                partials[p].amp * amp * lowpassGain(partials[p].hz, cutoff, shape.resonance);
             ws[p] = w * partials[p].cosPhase; // sin(x + ph) = sin x cos ph + cos x sin ph
             wc[p] = w * partials[p].sinPhase;
         }
@@ -378,8 +379,8 @@ s3m::Sample makeInstrument(Instrument which) {
         return toSample("Closed hat", metal(0.12, DrumRate, 0.06, 6000.0, 1003, 0.35, 1.0),
                         DrumRate, 1.0);
     case OpenHat:
-        return toSample("Open hat", metal(0.5, DrumRate, 0.42, 5500.0, 1004, 0.35, 1.0),
-                        DrumRate, 1.0);
+        return toSample("Open hat", metal(0.5, DrumRate, 0.42, 5500.0, 1004, 0.35, 1.0), DrumRate,
+                        1.0);
     case Crash:
         return toSample("Crash", metal(1.9, 32000, 1.7, 3500.0, 1005, 0.55, 1.37), 32000, 0.8);
     case Tom:

@@ -6,7 +6,9 @@ namespace assetgen::s3m {
 
 namespace {
 
-void put8(std::vector<uint8_t> &b, uint32_t v) { b.push_back(uint8_t(v)); }
+void put8(std::vector<uint8_t> &b, uint32_t v) {
+    b.push_back(uint8_t(v));
+}
 void put16(std::vector<uint8_t> &b, uint32_t v) {
     put8(b, v & 0xFF);
     put8(b, (v >> 8) & 0xFF);
@@ -52,15 +54,15 @@ void putSampleHeader(std::vector<uint8_t> &b, const Sample &s) {
     const uint32_t length = uint32_t(s.data.size());
     put8(b, 1); // digital sample
     putText(b, s.name, 12);
-    put8(b, 0); // data parapointer, high byte
+    put8(b, 0);  // data parapointer, high byte
     put16(b, 0); // data parapointer, low word
     put32(b, length);
     put32(b, s.loop ? std::min(s.loopStart, length) : 0);
     put32(b, s.loop ? std::min(s.loopEnd, length) : 0);
     put8(b, std::min<uint8_t>(s.volume, 64));
     put8(b, 0);
-    put8(b, 0);                        // not packed
-    put8(b, (s.loop ? 1 : 0) | 4);     // 16-bit
+    put8(b, 0);                    // not packed
+    put8(b, (s.loop ? 1 : 0) | 4); // 16-bit
     put32(b, s.c2spd);
     for (int i = 0; i < 12; ++i)
         put8(b, 0);

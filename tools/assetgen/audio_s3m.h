@@ -14,12 +14,18 @@ constexpr uint8_t NoVolume = 255;
 constexpr uint8_t OrderEnd = 255;
 
 // Effect letters as stored: A = 1 ... Z = 26.
-constexpr uint8_t effect(char letter) { return uint8_t(letter - 'A' + 1); }
+constexpr uint8_t effect(char letter) {
+    return uint8_t(letter - 'A' + 1);
+}
 
 // Note byte: octave in the high nibble, semitone (0 = C) in the low one.
-constexpr uint8_t note(int octave, int semitone) { return uint8_t(octave * 16 + semitone); }
+constexpr uint8_t note(int octave, int semitone) {
+    return uint8_t(octave * 16 + semitone);
+}
 // From a semitone count where 0 is C-0.
-constexpr uint8_t noteFromIndex(int index) { return note(index / 12, index % 12); }
+constexpr uint8_t noteFromIndex(int index) {
+    return note(index / 12, index % 12);
+}
 
 struct Cell {
     uint8_t note = NoNote;
@@ -54,7 +60,7 @@ struct Module {
     uint8_t globalVolume = 64;
     uint8_t initialSpeed = 6;
     uint8_t initialTempo = 125;
-    uint8_t masterVolume = 48; // the stereo bit is added by the writer
+    uint8_t masterVolume = 48;       // the stereo bit is added by the writer
     std::vector<uint8_t> channelPan; // one per channel, 0 (left) .. 15 (right)
     std::vector<uint8_t> orders;     // pattern numbers
     std::vector<Sample> samples;

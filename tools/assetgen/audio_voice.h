@@ -27,21 +27,21 @@ using Curve = std::vector<std::pair<double, double>>;
 struct VoiceSpec {
     double seconds = 0.5;
     uint32_t seed = 1;
-    Curve pitch;                // fundamental in Hz over time
-    std::vector<Vowel> vowels;  // vowels the mouth moves through
-    Curve mouth;                // position along `vowels` (0 .. n-1) over time
-    Curve amp;                  // loudness of the source over time
-    double formantScale = 1.0;  // > 1 for smaller heads
-    double formantQ = 1.0;      // sharper (> 1) or wider formants
-    double breath = 0.1;        // aspiration noise
-    double jitter = 0.01;       // slow random pitch wobble (fraction)
+    Curve pitch;               // fundamental in Hz over time
+    std::vector<Vowel> vowels; // vowels the mouth moves through
+    Curve mouth;               // position along `vowels` (0 .. n-1) over time
+    Curve amp;                 // loudness of the source over time
+    double formantScale = 1.0; // > 1 for smaller heads
+    double formantQ = 1.0;     // sharper (> 1) or wider formants
+    double breath = 0.1;       // aspiration noise
+    double jitter = 0.01;      // slow random pitch wobble (fraction)
     double vibratoHz = 0.0;
-    double vibratoDepth = 0.0;  // fraction of the pitch
-    double subharmonic = 0.0;   // every other pulse weaker and later: rasp and growl
-    double growlHz = 0.0;       // amplitude flutter of the throat
+    double vibratoDepth = 0.0; // fraction of the pitch
+    double subharmonic = 0.0;  // every other pulse weaker and later: rasp and growl
+    double growlHz = 0.0;      // amplitude flutter of the throat
     double growlDepth = 0.0;
-    double drive = 1.0;         // soft saturation of the result
-    double openQuotient = 0.6;  // share of a period the glottis is open
+    double drive = 1.0;        // soft saturation of the result
+    double openQuotient = 0.6; // share of a period the glottis is open
 };
 
 Signal synthVoice(const VoiceSpec &spec, int rate);

@@ -265,7 +265,8 @@ int velocity(char c, int loud) {
     }
 }
 
-void writeDrums(PatternWriter &w, const std::array<const Groove *, Bars> &bars, int hatVolume = 52) {
+void writeDrums(PatternWriter &w, const std::array<const Groove *, Bars> &bars,
+                int hatVolume = 52) {
     for (int bar = 0; bar < Bars; ++bar) {
         const Groove &g = *bars[size_t(bar)];
         for (int s = 0; s < RowsPerBar; ++s) {
@@ -299,52 +300,42 @@ void crash(PatternWriter &w, int row = 0, int volume = 52) {
 }
 
 // The riser lasts 16 rows at this tempo: it peaks on the next downbeat.
-void riser(PatternWriter &w, int bar = Bars - 1) { w.play(bar * RowsPerBar, ChFx, 48, Riser, 40); }
+void riser(PatternWriter &w, int bar = Bars - 1) {
+    w.play(bar * RowsPerBar, ChFx, 48, Riser, 40);
+}
 
 // Melodies ----------------------------------------------------------------
 
-const Melody IntroTheme = {"E5 . . . . . . . B4 . . . E5 . G5 .",
-                           "G5 . . . . . . . E5 . . . . . . .",
-                           "A5 . . . . . . . C6 . . . B5 . A5 .",
-                           "F#5 . . . . . . . . . . . D#5 . . ."};
-const Melody VerseA1 = {"E5 . . . B4 . E5 . G5 . . . F#5 . E5 .",
-                        "D5 . E5 . . . . . . . . . B4 . D5 .",
-                        "E5 . . . G5 . E5 . C6 . . . B5 . G5 .",
-                        "A5 . . . . . F#5 . D5 . . . F#5 . A5 ."};
-const Melody VerseA2 = {"B5 . . . A5 . G5 . F#5 . . . G5 . E5 .",
-                        "E5 . . . . . . . . . ^ . B4 . E5 .",
-                        "G5 . . . F#5 . E5 . C5 . . . E5 . G5 .",
-                        "F#5 . . . . . . . D#5 . . . F#5 . B5 ."};
-const Melody VerseA3 = {"E5 . G5 . B5 . . . A5 . G5 . F#5 . G5 .",
-                        "E5 . . . . . . . ^ . . . E5 . F#5 .",
-                        "G5 . . . E5 . G5 . C6 . . . D6 . C6 .",
-                        "B5 . A5 . . . F#5 . D5 . . . E5 . F#5 ."};
-const Melody VerseA4 = {"G5 . . . F#5 . E5 . B5 . . . A5 . G5 .",
-                        "F#5 . . . E5 . . . ^ . . . B4 . E5 .",
-                        "G5 . . . A5 . B5 . C6 . . . B5 . A5 .",
-                        "B5 . . . . . . . ^ . . . . . . ."};
-const Melody ChorusB1 = {"G5 . . . . . E5 . G5 . . . C6 . . .",
-                         "B5 . . . A5 . . . F#5 . . . D5 . . .",
-                         "E5 . . . G5 . . . B5 . . . E6 . . .",
-                         "D6 . . . . . . . B5 . . . . . . ."};
-const Melody ChorusB2 = {"C6 . . . B5 . A5 . E5 . . . A5 . C6 .",
-                         "E6 . . . D6 . C6 . G5 . . . C6 . E6 .",
-                         "D#6 . . . . . . . B5 . . . . . F#5 .",
-                         "B5 . . . . . . . . . A5 . G5 . F#5 ."};
-const Melody ChorusB2Final = {"C6 . . . B5 . A5 . E5 . . . A5 . C6 .",
-                              "E6 . . . D6 . C6 . G5 . . . C6 . E6 .",
-                              "D#6 . . . E6 . F#6 . . . . . B5 . . .",
-                              "F#6 . . . . . . . D#6 . . . B5 . . ."};
-const Melody BreakCall = {"A5 . . . . . . . . . . . . . . .",
-                          "C6 . . . . . . . . . . . A5 . . .",
-                          "G5 . . . . . . . . . . . E5 . . .",
-                          "F#5 . . . . . . . . . . . ^ . . ."};
-const Melody Solo = {"E5 F#5 G5 A5 B5 . G5 . E6 . D6 . B5 . G5 .",
-                     "C6 . B5 . G5 . E5 . G5 A5 B5 C6 E6 . C6 .",
-                     "A5 . C6 . E6 . A6 . G6 . E6 . C6 . A5 .",
-                     "B5 . D#6 . F#6 . . . D#6 . B5 . F#5 . D#5 ."};
-const Melody Outro = {"B5 . . . . . . . G5 . . . E5 . . .",
-                      "G5 . . . . . . . E5 . . . C5 . . .",
+const Melody IntroTheme = {
+    "E5 . . . . . . . B4 . . . E5 . G5 .", "G5 . . . . . . . E5 . . . . . . .",
+    "A5 . . . . . . . C6 . . . B5 . A5 .", "F#5 . . . . . . . . . . . D#5 . . ."};
+const Melody VerseA1 = {
+    "E5 . . . B4 . E5 . G5 . . . F#5 . E5 .", "D5 . E5 . . . . . . . . . B4 . D5 .",
+    "E5 . . . G5 . E5 . C6 . . . B5 . G5 .", "A5 . . . . . F#5 . D5 . . . F#5 . A5 ."};
+const Melody VerseA2 = {
+    "B5 . . . A5 . G5 . F#5 . . . G5 . E5 .", "E5 . . . . . . . . . ^ . B4 . E5 .",
+    "G5 . . . F#5 . E5 . C5 . . . E5 . G5 .", "F#5 . . . . . . . D#5 . . . F#5 . B5 ."};
+const Melody VerseA3 = {
+    "E5 . G5 . B5 . . . A5 . G5 . F#5 . G5 .", "E5 . . . . . . . ^ . . . E5 . F#5 .",
+    "G5 . . . E5 . G5 . C6 . . . D6 . C6 .", "B5 . A5 . . . F#5 . D5 . . . E5 . F#5 ."};
+const Melody VerseA4 = {
+    "G5 . . . F#5 . E5 . B5 . . . A5 . G5 .", "F#5 . . . E5 . . . ^ . . . B4 . E5 .",
+    "G5 . . . A5 . B5 . C6 . . . B5 . A5 .", "B5 . . . . . . . ^ . . . . . . ."};
+const Melody ChorusB1 = {
+    "G5 . . . . . E5 . G5 . . . C6 . . .", "B5 . . . A5 . . . F#5 . . . D5 . . .",
+    "E5 . . . G5 . . . B5 . . . E6 . . .", "D6 . . . . . . . B5 . . . . . . ."};
+const Melody ChorusB2 = {
+    "C6 . . . B5 . A5 . E5 . . . A5 . C6 .", "E6 . . . D6 . C6 . G5 . . . C6 . E6 .",
+    "D#6 . . . . . . . B5 . . . . . F#5 .", "B5 . . . . . . . . . A5 . G5 . F#5 ."};
+const Melody ChorusB2Final = {
+    "C6 . . . B5 . A5 . E5 . . . A5 . C6 .", "E6 . . . D6 . C6 . G5 . . . C6 . E6 .",
+    "D#6 . . . E6 . F#6 . . . . . B5 . . .", "F#6 . . . . . . . D#6 . . . B5 . . ."};
+const Melody BreakCall = {"A5 . . . . . . . . . . . . . . .", "C6 . . . . . . . . . . . A5 . . .",
+                          "G5 . . . . . . . . . . . E5 . . .", "F#5 . . . . . . . . . . . ^ . . ."};
+const Melody Solo = {
+    "E5 F#5 G5 A5 B5 . G5 . E6 . D6 . B5 . G5 .", "C6 . B5 . G5 . E5 . G5 A5 B5 C6 E6 . C6 .",
+    "A5 . C6 . E6 . A6 . G6 . E6 . C6 . A5 .", "B5 . D#6 . F#6 . . . D#6 . B5 . F#5 . D#5 ."};
+const Melody Outro = {"B5 . . . . . . . G5 . . . E5 . . .", "G5 . . . . . . . E5 . . . C5 . . .",
                       "D5 . . . F#5 . A5 . D6 . . . A5 . F#5 .",
                       "D#5 . . . F#5 . B5 . . . . . ^ . . ."};
 
@@ -506,9 +497,8 @@ s3m::Module composeMusic() {
                   chorus(ChorusChords2, ChorusB2Final, true, true),
                   solo(),
                   turnaround(FirstVerseOrder)};
-    m.orders = {PIntro,  PIntroFull, PVerse1, PVerse2,  PVerse3,        PVerse4,
-                PChorus1, PChorus2,  PBreak,  PBuild,   PVerse3,        PVerse4,
-                PChorus1, PChorus2Final, PSolo, PTurn};
+    m.orders = {PIntro, PIntroFull, PVerse1, PVerse2, PVerse3,  PVerse4,       PChorus1, PChorus2,
+                PBreak, PBuild,     PVerse3, PVerse4, PChorus1, PChorus2Final, PSolo,    PTurn};
     return m;
 }
 

@@ -2,8 +2,8 @@
 // the explosion, all synthesised here.
 #include "assetgen.h"
 #include "audio_dsp.h"
-#include "audio_voice.h"
 #include "audio_sounds.h"
+#include "audio_voice.h"
 #include "image.h"
 
 #include <cmath>
@@ -38,7 +38,9 @@ double polyBlep(double t, double dt) {
 }
 
 // Band-limited sawtooth in [-1, 1] for a phase in [0, 1).
-double saw(double phase, double dt) { return 2.0 * phase - 1.0 - polyBlep(phase, dt); }
+double saw(double phase, double dt) {
+    return 2.0 * phase - 1.0 - polyBlep(phase, dt);
+}
 
 // A noise burst that rings at one pitch: the click of bone, wood or metal.
 Signal knock(Rng &rng, double hz, double q, double t60) {
@@ -120,7 +122,8 @@ Signal robotBuzz() {
         const double t = double(i) / Rate;
         // The pitch moves in steps of a semitone, 30 ms apart, like a cheap speech chip.
         const double tq = std::floor(t / 0.03) * 0.03;
-        const double hz = 440.0 * std::pow(2.0, std::round(12.0 * std::log2(curve(pitch, tq) / 440.0)) / 12.0);
+        const double hz =
+            440.0 * std::pow(2.0, std::round(12.0 * std::log2(curve(pitch, tq) / 440.0)) / 12.0);
         phase += hz / Rate;
         phase -= std::floor(phase);
         const double sq = saw(phase, hz / Rate) - saw(std::fmod(phase + 0.5, 1.0), hz / Rate);
@@ -200,8 +203,7 @@ Signal skullMoan() {
     double t = 0.0;
     while (t < 0.3) {
         const double gain = 1.0 - t / 0.35;
-        mixInto(s, knock(rng, 1800.0 + 1400.0 * rng.uniform(), 9.0, 0.03), gain,
-                int(t * Rate));
+        mixInto(s, knock(rng, 1800.0 + 1400.0 * rng.uniform(), 9.0, 0.03), gain, int(t * Rate));
         t += 0.022 + 0.018 * rng.uniform();
     }
     normalise(s, 0.5);
@@ -236,8 +238,8 @@ Signal ballBoing() {
         const double p = 2.0 * Pi * phase;
         const double tone = std::sin(p) + 0.3 * std::sin(2.0 * p) + 0.12 * std::sin(3.0 * p);
         double y = tone * decay60(t, 0.6) * std::min(1.0, t / 0.004);
-        const double thud = thudFilter.low(rng.bipolar(), 300.0, 1.2, Rate) * 1.5 +
-                            std::sin(2.0 * Pi * 70.0 * t);
+        const double thud =
+            thudFilter.low(rng.bipolar(), 300.0, 1.2, Rate) * 1.5 + std::sin(2.0 * Pi * 70.0 * t);
         y += thud * decay60(t, 0.09);
         s[i] = float(y);
     }
@@ -317,7 +319,8 @@ Signal explosion() {
         double y = 1.0 * std::sin(2.0 * Pi * phase) * decay60(t, 1.1) * std::min(1.0, t / 0.003);
         y += 1.2 * blastFilter.high(n, 800.0, 0.7, Rate) * decay60(t, 0.06);
         y += 1.4 * bodyFilter.low(n + 2.0 * brown, curve(cutoff, t), 0.9, Rate) * curve(body, t);
-        y += 0.9 * tailFilter.low(brown, 120.0, 0.8, Rate) * curve(body, t) * (0.7 + 0.3 * swell.next());
+        y += 0.9 * tailFilter.low(brown, 120.0, 0.8, Rate) * curve(body, t) *
+             (0.7 + 0.3 * swell.next());
         s[i] = float(y);
     }
     // Debris: sparse cracks, thinning out.
@@ -336,11 +339,11 @@ Signal explosion() {
 
 std::vector<SoundFile> soundFiles() {
     return {
-        {"Sounds/pain00.wav", soldierGrunt()},  {"Sounds/pain01.wav", fighterShout()},
-        {"Sounds/pain02.wav", goblinSqueal()},  {"Sounds/pain03.wav", robotBuzz()},
-        {"Sounds/pain04.wav", hellpigRoar()},   {"Sounds/pain05.wav", skullMoan()},
-        {"Sounds/pain06.wav", ballBoing()},     {"Sounds/fire01.wav", rocketLaunch()},
-        {"Sounds/fire02.wav", gunshot()},       {"Sounds/explosion.wav", explosion()},
+        {"Sounds/pain00.wav", soldierGrunt()}, {"Sounds/pain01.wav", fighterShout()},
+        {"Sounds/pain02.wav", goblinSqueal()}, {"Sounds/pain03.wav", robotBuzz()},
+        {"Sounds/pain04.wav", hellpigRoar()},  {"Sounds/pain05.wav", skullMoan()},
+        {"Sounds/pain06.wav", ballBoing()},    {"Sounds/fire01.wav", rocketLaunch()},
+        {"Sounds/fire02.wav", gunshot()},      {"Sounds/explosion.wav", explosion()},
     };
 }
 
