@@ -89,17 +89,23 @@ int diff(const Bmp &a, int ax, int ay, const Bmp &b, int bx, int by) {
 struct PictureRow {
     const char *path;
     int width, height;
-    bool tiles;          // wraps seamlessly
-    bool blackBorder;    // blended additively and filtered across its repeat
+    bool tiles;       // wraps seamlessly
+    bool blackBorder; // blended additively and filtered across its repeat
 };
 
 const PictureRow Pictures[] = {
-    {"Textures/wall01.bmp", 256, 256, true, false},  {"Textures/wall02.bmp", 256, 256, true, false},
-    {"Textures/wall03.bmp", 256, 256, true, false},  {"Textures/wall04.bmp", 256, 256, true, false},
-    {"Textures/wall05.bmp", 256, 256, true, false},  {"Textures/wall06.bmp", 256, 256, true, false},
-    {"Textures/wall07.bmp", 256, 256, true, false},  {"Textures/wall08.bmp", 256, 256, true, false},
-    {"Textures/wall09.bmp", 256, 256, true, false},  {"Textures/wall10.bmp", 256, 256, true, false},
-    {"Textures/wall11.bmp", 256, 256, true, false},  {"Textures/wall12.bmp", 256, 256, true, false},
+    {"Textures/wall01.bmp", 256, 256, true, false},
+    {"Textures/wall02.bmp", 256, 256, true, false},
+    {"Textures/wall03.bmp", 256, 256, true, false},
+    {"Textures/wall04.bmp", 256, 256, true, false},
+    {"Textures/wall05.bmp", 256, 256, true, false},
+    {"Textures/wall06.bmp", 256, 256, true, false},
+    {"Textures/wall07.bmp", 256, 256, true, false},
+    {"Textures/wall08.bmp", 256, 256, true, false},
+    {"Textures/wall09.bmp", 256, 256, true, false},
+    {"Textures/wall10.bmp", 256, 256, true, false},
+    {"Textures/wall11.bmp", 256, 256, true, false},
+    {"Textures/wall12.bmp", 256, 256, true, false},
     {"Textures/SnowCliffBack.bmp", 512, 512, false, false},
     {"Textures/SnowCliffFront.bmp", 512, 512, false, false},
     {"Textures/SnowCliffBottom.bmp", 512, 512, false, false},
@@ -214,7 +220,8 @@ TEST_F(Pack, WallsAreTwelveDifferentMaterials) {
     }
     for (size_t a = 0; a < means.size(); ++a)
         for (size_t b = a + 1; b < means.size(); ++b) {
-            const double d = std::fabs(means[a][0] - means[b][0]) + std::fabs(means[a][1] - means[b][1]) +
+            const double d = std::fabs(means[a][0] - means[b][0]) +
+                             std::fabs(means[a][1] - means[b][1]) +
                              std::fabs(means[a][2] - means[b][2]);
             EXPECT_GT(d, 6.0) << "walls " << a + 1 << " and " << b + 1 << " look alike";
         }
@@ -260,7 +267,9 @@ const SkyCorner SkyTable[6][4] = {
     {{1, -1, -1, 0, 0}, {1, -1, 1, 1, 0}, {1, 1, 1, 1, 1}, {1, 1, -1, 0, 1}},
 };
 
-bool sameCorner(const SkyCorner &a, const SkyCorner &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool sameCorner(const SkyCorner &a, const SkyCorner &b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 // Texel of a face at texture coordinate (s, t): t = 0 is the picture's bottom row.
 void texel(int n, float s, float t, int &x, int &y) {
@@ -344,7 +353,8 @@ TEST_F(Pack, FontKeepsWhatNeighbouringWindowsSeeBlank) {
     }
 }
 
-int inkCount(const Bmp &f, int code, int *rowSum = nullptr, int *left = nullptr, int *right = nullptr) {
+int inkCount(const Bmp &f, int code, int *rowSum = nullptr, int *left = nullptr,
+             int *right = nullptr) {
     const Cell c = cellOf(f, code);
     int count = 0, rows = 0, lo = c.w, hi = -1;
     for (int y = 0; y < c.h; ++y)

@@ -22,7 +22,7 @@ constexpr int CellW = FontSize / Columns, CellH = FontSize / Rows; // 16 x 32 te
 // 20.9 texels from its corner, i.e. 4.9 texels into this cell, and linear
 // filtering reads one texel more; the window's 0.12 * 256 = 30.7 rows end in
 // row 30, and its top edge filters against the row above.
-constexpr int InkX0 = 6, InkX1 = CellW;   // columns 6..15
+constexpr int InkX0 = 6, InkX1 = CellW;     // columns 6..15
 constexpr int InkY0 = 1, InkY1 = CellH - 2; // rows 1..29
 constexpr int Over = 4;                     // oversampling of the rendering
 

@@ -30,8 +30,8 @@ Image makeExplosion() {
         const float churn = fbm3(x * 3.0f, y * 3.0f, 1.7f, 5, 602);
         const float radius = 0.62f + 0.3f * (edgeN - 0.5f);
         const float body = 1 - smoothstep(radius - 0.25f, radius + 0.08f, r);
-        const float heat =
-            clamp01(body * (std::pow(churn, 1.6f) * 1.7f + 0.45f * (1 - r / radius)) * (1.2f - 0.7f * r));
+        const float heat = clamp01(
+            body * (std::pow(churn, 1.6f) * 1.7f + 0.45f * (1 - r / radius)) * (1.2f - 0.7f * r));
         Rgb c = mix(rgb8(0, 0, 0), rgb8(170, 30, 4), smoothstep(0.0f, 0.3f, heat));
         c = mix(c, rgb8(255, 128, 20), smoothstep(0.25f, 0.6f, heat));
         c = mix(c, rgb8(255, 236, 150), smoothstep(0.6f, 0.95f, heat));
@@ -43,7 +43,8 @@ Image makeExplosion() {
 Image makeParticle() {
     return toImage(sprite(64, 2, [](float x, float y) {
         const float r2 = x * x + y * y;
-        const float glow = std::max(0.0f, std::exp(-r2 * 4.5f) - std::exp(-4.5f)) / (1 - std::exp(-4.5f));
+        const float glow =
+            std::max(0.0f, std::exp(-r2 * 4.5f) - std::exp(-4.5f)) / (1 - std::exp(-4.5f));
         const float core = std::exp(-r2 * 30.0f);
         const Rgb halo = rgb8(255, 176, 110) * glow;
         return (halo + rgb8(255, 250, 236) * core) * (r2 < 1 ? 1.0f : 0.0f);
@@ -65,7 +66,8 @@ Image makeCrosshair() {
         const float tickV = (1 - smoothstep(0.8f * px, 1.4f * px, ax)) * (ay > 0.3f && ay < 0.8f);
         ink = std::max({ink, tickH, tickV});
         ink = std::max(ink, 1 - smoothstep(1.2f * px, 2.2f * px, r));
-        const Rgb col = mix(rgb8(140, 255, 160), rgb8(230, 255, 230), 1 - smoothstep(0.0f, 0.2f, r));
+        const Rgb col =
+            mix(rgb8(140, 255, 160), rgb8(230, 255, 230), 1 - smoothstep(0.0f, 0.2f, r));
         return col * (ink * (1 - smoothstep(0.88f, 0.95f, std::max(ax, ay))));
     }));
 }
@@ -122,7 +124,7 @@ Image makeTitle() {
     }
     // A ridge of peaks drawn as a glowing line above the word.
     auto ridge = [](float x) {
-        const float peaks[][2] = {{0.08f, 0.0f}, {0.2f, 0.42f}, {0.27f, 0.3f}, {0.38f, 0.75f},
+        const float peaks[][2] = {{0.08f, 0.0f},  {0.2f, 0.42f}, {0.27f, 0.3f}, {0.38f, 0.75f},
                                   {0.47f, 0.55f}, {0.56f, 1.0f}, {0.66f, 0.6f}, {0.74f, 0.8f},
                                   {0.84f, 0.35f}, {0.92f, 0.0f}};
         for (int k = 0; k + 1 < 10; ++k)
@@ -140,7 +142,8 @@ Image makeTitle() {
             // Ice: white at the top of the letters, blue towards the baseline,
             // with a bright band across.
             Rgb fill = mix(rgb8(255, 255, 255), rgb8(90, 160, 255), clamp01(down));
-            fill = fill + rgb8(120, 120, 120) * (std::exp(-std::pow((down - 0.42f) * 9, 2.0f)) * 0.6f);
+            fill =
+                fill + rgb8(120, 120, 120) * (std::exp(-std::pow((down - 0.42f) * 9, 2.0f)) * 0.6f);
             Rgb col = rgb8(30, 100, 255) * std::min(1.0f, glow[i] * 1.6f) + fill * cov[i];
             // The ridge line, fading at both ends.
             const float u = (x + 0.5f) / N;

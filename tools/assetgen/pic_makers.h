@@ -21,8 +21,8 @@ void skyFacePoint(int slot, float s, float t, float out[3]);
 Image makeExplosion();
 Image makeParticle();
 Image makeCrosshair();
-Image makeTitle();       // "KORVANE" on black, drawn additively over the logo
-Image makeLauncherBg();  // tiled behind the launcher's controls
+Image makeTitle();          // "KORVANE" on black, drawn additively over the logo
+Image makeLauncherBg();     // tiled behind the launcher's controls
 Image makeEditorTex(int n); // 0 or 1: the editor's 3D window pictures
 
 // The font picture: 16 x 8 cells of codes 32..159, red glyphs on black.

@@ -15,10 +15,18 @@ namespace {
 struct V3 {
     float x = 0, y = 0, z = 0;
 };
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 normalize(V3 a) { return a * (1.0f / std::sqrt(dot(a, a))); }
+V3 operator+(V3 a, V3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator*(V3 a, float k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+float dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+V3 normalize(V3 a) {
+    return a * (1.0f / std::sqrt(dot(a, a)));
+}
 
 // One corner of a face: the box corner (signs of the half sizes) and the
 // texture coordinate the game gives it.
@@ -123,7 +131,9 @@ Rgb skyColour(V3 d) {
     return c;
 }
 
-Rgb hazeColour(V3 d) { return mix(skyColour({d.x, 0.0f, d.z}), rgb8(200, 210, 224), 0.3f); }
+Rgb hazeColour(V3 d) {
+    return mix(skyColour({d.x, 0.0f, d.z}), rgb8(200, 210, 224), 0.3f);
+}
 
 class SkyScene {
   public:
@@ -178,7 +188,8 @@ class SkyScene {
         // Snow clings where the slope allows, more of it higher up.
         const float snowLine = 0.62f - 0.12f * smoothstep(300, 1800, p.y) + 0.25f * (detail - 0.5f);
         const float snow = smoothstep(snowLine, snowLine + 0.1f, n.y);
-        const Rgb rockCol = mix(rgb8(70, 66, 64), rgb8(112, 104, 98), detail) * (0.8f + 0.3f * fine);
+        const Rgb rockCol =
+            mix(rgb8(70, 66, 64), rgb8(112, 104, 98), detail) * (0.8f + 0.3f * fine);
         const Rgb snowCol = mix(rgb8(226, 232, 242), rgb8(250, 252, 255), fine);
         Rgb albedo = mix(rockCol, snowCol, snow);
         // Below the viewer a frozen lake, wind-swept, with scattered stones around it.
@@ -245,7 +256,8 @@ Image makeSkyFace(int slot) {
             const Rgb &p = c.at(x, y);
             float contrast = 0;
             for (const auto &o : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                const int xx = std::clamp(x + o.first, 0, n - 1), yy = std::clamp(y + o.second, 0, n - 1);
+                const int xx = std::clamp(x + o.first, 0, n - 1),
+                          yy = std::clamp(y + o.second, 0, n - 1);
                 const Rgb &q = c.at(xx, yy);
                 contrast = std::max(contrast, std::fabs(p.r - q.r) + std::fabs(p.g - q.g) +
                                                   std::fabs(p.b - q.b));
@@ -253,7 +265,8 @@ Image makeSkyFace(int slot) {
             if (contrast < 0.08f)
                 continue;
             Rgb sum = p;
-            for (const auto &o : {std::pair{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}})
+            for (const auto &o :
+                 {std::pair{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}})
                 sum = sum + sample(x + o.first, y + o.second);
             out.at(x, y) = sum * 0.2f;
         }

@@ -28,9 +28,13 @@ TextFace::~TextFace() {
         FT_Done_FreeType(impl_->lib);
 }
 
-bool TextFace::ok() const { return impl_->face != nullptr; }
+bool TextFace::ok() const {
+    return impl_->face != nullptr;
+}
 
-int TextFace::unitsPerEm() const { return ok() ? impl_->face->units_per_EM : 1; }
+int TextFace::unitsPerEm() const {
+    return ok() ? impl_->face->units_per_EM : 1;
+}
 
 GlyphBox TextFace::box(char32_t code) const {
     GlyphBox b;

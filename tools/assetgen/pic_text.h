@@ -9,8 +9,8 @@ namespace assetgen::pic {
 
 struct GlyphBitmap {
     int width = 0, rows = 0;
-    int left = 0, top = 0;       // bitmap origin from the pen: right, and up from the baseline
-    float advance = 0;           // pixels
+    int left = 0, top = 0;         // bitmap origin from the pen: right, and up from the baseline
+    float advance = 0;             // pixels
     std::vector<uint8_t> coverage; // rows top first
 };
 

@@ -5,18 +5,26 @@
 
 namespace assetgen::pic {
 
-float clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+float clamp01(float x) {
+    return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
 float smoothstep(float e0, float e1, float x) {
     const float t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-Rgb mix(Rgb a, Rgb b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Rgb mix(Rgb a, Rgb b, float t) {
+    return a + (b - a) * t;
+}
 int wrapi(int x, int n) {
     const int m = x % n;
     return m < 0 ? m + n : m;
 }
-float fract(float x) { return x - std::floor(x); }
+float fract(float x) {
+    return x - std::floor(x);
+}
 
 uint32_t Rng::next() {
     uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -24,9 +32,15 @@ uint32_t Rng::next() {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return uint32_t((z ^ (z >> 31)) >> 32);
 }
-float Rng::uniform() { return float(next() >> 8) * (1.0f / 16777216.0f); }
-float Rng::range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
-int Rng::below(int n) { return int(next() % uint32_t(n)); }
+float Rng::uniform() {
+    return float(next() >> 8) * (1.0f / 16777216.0f);
+}
+float Rng::range(float lo, float hi) {
+    return lo + (hi - lo) * uniform();
+}
+int Rng::below(int n) {
+    return int(next() % uint32_t(n));
+}
 
 uint32_t hash3(int x, int y, int z, uint32_t seed) {
     uint32_t h = seed * 0x9E3779B1u;
@@ -46,7 +60,9 @@ float hashUnit(int x, int y, int z, uint32_t seed) {
     return float(hash3(x, y, z, seed) >> 8) * (1.0f / 16777216.0f);
 }
 
-static float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+static float fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 float tileNoise(float u, float v, int period, uint32_t seed) {
     return tileNoiseXY(u, v, period, period, seed);
@@ -173,7 +189,9 @@ Canvas halve(const Canvas &c) {
     return out;
 }
 
-static uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
+static uint8_t toByte(float v) {
+    return uint8_t(std::lround(clamp01(v) * 255.0f));
+}
 
 Image toImage(const Canvas &c) {
     Image img(c.width, c.height);

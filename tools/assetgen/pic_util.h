@@ -13,12 +13,22 @@ namespace assetgen::pic {
 struct Rgb {
     float r = 0, g = 0, b = 0;
 };
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+inline Rgb operator+(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgb operator-(Rgb a, Rgb b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+inline Rgb operator*(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+inline Rgb operator*(Rgb a, Rgb b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
 // Colour from 0..255 components.
-inline Rgb rgb8(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f}; }
+inline Rgb rgb8(int r, int g, int b) {
+    return {r / 255.f, g / 255.f, b / 255.f};
+}
 
 float clamp01(float x);
 float smoothstep(float e0, float e1, float x);
@@ -33,9 +43,9 @@ class Rng {
   public:
     explicit Rng(uint64_t seed) : state_(seed) {}
     uint32_t next();
-    float uniform();                       // [0, 1)
-    float range(float lo, float hi);       // [lo, hi)
-    int below(int n);                      // 0 .. n-1
+    float uniform();                 // [0, 1)
+    float range(float lo, float hi); // [lo, hi)
+    int below(int n);                // 0 .. n-1
   private:
     uint64_t state_;
 };

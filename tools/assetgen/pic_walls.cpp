@@ -23,7 +23,8 @@ struct Texel {
 struct Layers {
     std::vector<Rgb> albedo, glow;
     std::vector<float> height;
-    Layers() : albedo(size_t(Work) * Work), glow(size_t(Work) * Work), height(size_t(Work) * Work) {}
+    Layers()
+        : albedo(size_t(Work) * Work), glow(size_t(Work) * Work), height(size_t(Work) * Work) {}
 };
 
 Layers fill(const std::function<Texel(float, float)> &f) {
@@ -112,7 +113,8 @@ Texel metalPlates(float u, float v) {
     for (int k = 0; k < 8; ++k) {
         const float along = (k + 0.5f) / 8.0f;
         const float inset = 12.0f / half;
-        const float pts[4][2] = {{along, inset}, {along, 1 - inset}, {inset, along}, {1 - inset, along}};
+        const float pts[4][2] = {
+            {along, inset}, {along, 1 - inset}, {inset, along}, {1 - inset, along}};
         for (const auto &p : pts) {
             const float d = std::hypot((lu - p[0]) * half, (lv - p[1]) * half);
             if (d < 5.5f)
@@ -458,18 +460,30 @@ Texel water(float u, float v) {
 
 Image makeWall(int n) {
     switch (n) {
-    case 1: return finish(fill(brick), 0.35f);
-    case 2: return finish(fill(stone), 0.3f);
-    case 3: return finish(fill(metalPlates), 0.35f);
-    case 4: return finish(fill(woodPlanks), 0.3f);
-    case 5: return finish(fill(techPanel), 0.35f);
-    case 6: return finish(fill(rock), 0.6f);
-    case 7: return finish(fill(tiles), 0.35f);
-    case 8: return finish(fill(crate), 0.35f);
-    case 9: return finish(grass(), 0.3f);
-    case 10: return finish(fill(lava), 0.3f);
-    case 11: return finish(fill(marble), 0.3f);
-    default: return finish(fill(water), 0.25f);
+    case 1:
+        return finish(fill(brick), 0.35f);
+    case 2:
+        return finish(fill(stone), 0.3f);
+    case 3:
+        return finish(fill(metalPlates), 0.35f);
+    case 4:
+        return finish(fill(woodPlanks), 0.3f);
+    case 5:
+        return finish(fill(techPanel), 0.35f);
+    case 6:
+        return finish(fill(rock), 0.6f);
+    case 7:
+        return finish(fill(tiles), 0.35f);
+    case 8:
+        return finish(fill(crate), 0.35f);
+    case 9:
+        return finish(grass(), 0.3f);
+    case 10:
+        return finish(fill(lava), 0.3f);
+    case 11:
+        return finish(fill(marble), 0.3f);
+    default:
+        return finish(fill(water), 0.25f);
     }
 }
 
