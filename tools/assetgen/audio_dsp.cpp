@@ -95,16 +95,6 @@ double peakOf(const Signal &s) {
     return p;
 }
 
-double rmsOf(const Signal &s, size_t from, size_t to) {
-    to = std::min(to, s.size());
-    if (to <= from)
-        return 0.0;
-    double sum = 0.0;
-    for (size_t i = from; i < to; ++i)
-        sum += double(s[i]) * s[i];
-    return std::sqrt(sum / double(to - from));
-}
-
 void normalise(Signal &s, double peak) {
     const double p = peakOf(s);
     if (p <= 0.0)

@@ -1,6 +1,5 @@
 // Small signal toolkit shared by the sound effects and the music samples.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -73,7 +72,6 @@ void dcBlock(Signal &s, double hz, int rate);
 // Raised-cosine fades so a sound starts and ends at rest.
 void fadeEdges(Signal &s, int fadeIn, int fadeOut);
 double peakOf(const Signal &s);
-double rmsOf(const Signal &s, std::size_t from, std::size_t to);
 void normalise(Signal &s, double peak);
 
 // Canonical RIFF/WAVE, PCM 16-bit mono.

@@ -372,19 +372,25 @@ s3m::Pattern introFull() {
     return w.pattern();
 }
 
-s3m::Pattern verse(const Progression &chords, const Melody &melody, bool arpeggio, bool ending) {
+struct VerseStyle {
+    bool opening;  // first half of a verse: marked by a crash
+    bool arpeggio; // second time round: the pluck and busier drums join
+    bool ending;   // tom fill and riser into the chorus
+};
+
+s3m::Pattern verse(const Progression &chords, const Melody &melody, VerseStyle style) {
     PatternWriter w;
-    crash(w, 0, 44);
+    if (style.opening)
+        crash(w, 0, 44);
     writePad(w, chords, 26);
-    if (arpeggio)
+    if (style.arpeggio)
         writeArpeggio(w, chords, 22, true);
     writeBass(w, chords, BassStyle::Verse);
     writePower(w, chords, PowerStyle::Chug);
     writeMelody(w, ChLead, Lead, melody, 50);
-    const Groove *last = ending ? &TomFill : (arpeggio ? &VerseBusy : &Verse);
-    writeDrums(w, {arpeggio ? &VerseBusy : &Verse, arpeggio ? &VerseBusy : &Verse,
-                   arpeggio ? &VerseBusy : &Verse, last});
-    if (ending) {
+    const Groove *g = style.arpeggio ? &VerseBusy : &Verse;
+    writeDrums(w, {g, g, g, style.ending ? &TomFill : g});
+    if (style.ending) {
         tomFill(w, Bars - 1);
         riser(w);
     }
@@ -486,10 +492,10 @@ s3m::Module composeMusic() {
     };
     m.patterns = {introQuiet(),
                   introFull(),
-                  verse(VerseChordsA, VerseA1, false, false),
-                  verse(VerseChordsB, VerseA2, false, false),
-                  verse(VerseChordsA, VerseA3, true, false),
-                  verse(VerseChordsB, VerseA4, true, true),
+                  verse(VerseChordsA, VerseA1, {true, false, false}),
+                  verse(VerseChordsB, VerseA2, {false, false, false}),
+                  verse(VerseChordsA, VerseA3, {true, true, false}),
+                  verse(VerseChordsB, VerseA4, {false, true, true}),
                   chorus(ChorusChords1, ChorusB1, false, false),
                   chorus(ChorusChords2, ChorusB2, true, false),
                   breakdown(),
