@@ -26,8 +26,12 @@ namespace {
 
 constexpr double PixelsPerLayoutUnit = TwipsPerLayoutUnit / TwipsPerPixel;
 
-int tw(int twips) { return int(std::lround(twips / TwipsPerPixel)); }
-int lu(double units) { return int(std::lround(units * PixelsPerLayoutUnit)); }
+int tw(int twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
+int lu(double units) {
+    return int(std::lround(units * PixelsPerLayoutUnit));
+}
 
 QRect twips(int left, int top, int width, int height) {
     return QRect(tw(left), tw(top), tw(width), tw(height));
@@ -36,7 +40,9 @@ QRect units(double left, double top, double width, double height) {
     return QRect(lu(left), lu(top), lu(width), lu(height));
 }
 
-QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor qcolour(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 } // namespace
 
@@ -174,18 +180,23 @@ void Form1::buildMenus() {
     entry(file, QStringLiteral("&Quitter"), "exit", [this] { quitNow(); });
 
     QMenu *edit = menu(QStringLiteral("&Edition"), "edit");
-    entry(edit, QStringLiteral("Nouveau blok plein (F1)"), "NouveaublokPlein",
-          [this] { newBlockCommand(FullList); }, QKeySequence(Qt::Key_F1));
-    entry(edit, QStringLiteral("Nouveau blok vide (F2)"), "Nouveaublokvide",
-          [this] { newBlockCommand(EmptyList); }, QKeySequence(Qt::Key_F2));
-    entry(edit, QStringLiteral("Tous Selectionner (F3)"), "TousSelectionner",
-          [this] { selectAllCommand(); }, QKeySequence(Qt::Key_F3));
-    entry(edit, QStringLiteral("Tous Déselectionner (F4)"), "TousDeselectionner",
-          [this] { selectNoneCommand(); }, QKeySequence(Qt::Key_F4));
+    entry(
+        edit, QStringLiteral("Nouveau blok plein (F1)"), "NouveaublokPlein",
+        [this] { newBlockCommand(FullList); }, QKeySequence(Qt::Key_F1));
+    entry(
+        edit, QStringLiteral("Nouveau blok vide (F2)"), "Nouveaublokvide",
+        [this] { newBlockCommand(EmptyList); }, QKeySequence(Qt::Key_F2));
+    entry(
+        edit, QStringLiteral("Tous Selectionner (F3)"), "TousSelectionner",
+        [this] { selectAllCommand(); }, QKeySequence(Qt::Key_F3));
+    entry(
+        edit, QStringLiteral("Tous Déselectionner (F4)"), "TousDeselectionner",
+        [this] { selectNoneCommand(); }, QKeySequence(Qt::Key_F4));
     entry(edit, QStringLiteral("Inverser la seletion"), "Inverserlaseletion",
           [this] { invertCommand(); });
-    entry(edit, QStringLiteral("Supprimer (suppr)"), "supprimer", [this] { supprimer(); },
-          QKeySequence(Qt::Key_Delete));
+    entry(
+        edit, QStringLiteral("Supprimer (suppr)"), "supprimer", [this] { supprimer(); },
+        QKeySequence(Qt::Key_Delete));
     entry(edit, QStringLiteral("Renverser"), "renvcerser", [this] { renverser(); });
 
     QMenu *tool = menu(QStringLiteral("&Outil"), "tool");
@@ -193,15 +204,17 @@ void Form1::buildMenus() {
     entry(tool, QStringLiteral("Renverser"), "renvercer", [this] { renverser(); });
     entry(tool, QStringLiteral("Personnage"), "persoConfig", [this] { persoConfig(); });
     entry(tool, QStringLiteral("Regarder"), "Regarder", [this] { regarder(); });
-    entry(tool, QStringLiteral("Superposer (F9)"), "superpsser", [this] { superposer(); },
-          QKeySequence(Qt::Key_F9));
+    entry(
+        tool, QStringLiteral("Superposer (F9)"), "superpsser", [this] { superposer(); },
+        QKeySequence(Qt::Key_F9));
     entry(tool, QStringLiteral("Fusionner"), "fusion", [this] { fusion(false); });
     entry(tool, QStringLiteral("Fusionner par Selection"), "fisionpS", [this] { fusion(true); });
     entry(tool, QStringLiteral("Debug Map"), "debugmap", [this] { debugMap(); });
 
     QMenu *help = menu(QStringLiteral("&?"), "aidemenu");
-    entry(help, QStringLiteral("A propos (F12)"), "about", [this] { about(); },
-          QKeySequence(Qt::Key_F12));
+    entry(
+        help, QStringLiteral("A propos (F12)"), "about", [this] { about(); },
+        QKeySequence(Qt::Key_F12));
 }
 
 void Form1::buildStrip(QWidget *client) {
@@ -455,9 +468,8 @@ void Form1::about() {
 }
 
 void Form1::closeEvent(QCloseEvent *event) {
-    if (!quitting_ &&
-        !prompts_.confirm(this, QStringLiteral("Map KORVANE"),
-                          QStringLiteral("Voulez vous vaiment quitter ?"))) {
+    if (!quitting_ && !prompts_.confirm(this, QStringLiteral("Map KORVANE"),
+                                        QStringLiteral("Voulez vous vaiment quitter ?"))) {
         event->ignore();
         return;
     }
@@ -472,12 +484,12 @@ void Form1::closeEvent(QCloseEvent *event) {
 
 void Form1::newBlockCommand(ListKind list) {
     if (!newBlock(doc_, list))
-        prompts_.tell(this, ProgramTitle,
-                      QStringLiteral("La liste des blocs %1 est pleine : %2 blocs au plus.")
-                          .arg(list == FullList ? QStringLiteral("pleins")
-                                                : QStringLiteral("vides"))
-                          .arg(MaxBlocks),
-                      QMessageBox::Information);
+        prompts_.tell(
+            this, ProgramTitle,
+            QStringLiteral("La liste des blocs %1 est pleine : %2 blocs au plus.")
+                .arg(list == FullList ? QStringLiteral("pleins") : QStringLiteral("vides"))
+                .arg(MaxBlocks),
+            QMessageBox::Information);
     refreshAll();
 }
 

@@ -27,7 +27,9 @@ const QString ProgramTitle = QStringLiteral("Mapper Korvane");
 
 namespace {
 
-int tw(int twips) { return int(std::lround(twips / TwipsPerPixel)); }
+int tw(int twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
 
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(tw(left), tw(top), tw(width), tw(height));
@@ -67,15 +69,15 @@ Prompts Prompts::standard() {
     };
     p.chooseFile = [](QWidget *parent, bool saving, const QString &pattern) {
         const QString folder = QCoreApplication::applicationDirPath();
-        const QString filter = QStringLiteral("%1 (%2);;Tous les fichiers (*)")
-                                   .arg(pattern == QLatin1String("*.map")
-                                            ? QStringLiteral("Cartes")
-                                            : QStringLiteral("Configurations"),
-                                        pattern);
-        return saving ? QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer sous"),
-                                                     folder, filter)
-                      : QFileDialog::getOpenFileName(parent, QStringLiteral("Ouvrir"), folder,
-                                                     filter);
+        const QString filter =
+            QStringLiteral("%1 (%2);;Tous les fichiers (*)")
+                .arg(pattern == QLatin1String("*.map") ? QStringLiteral("Cartes")
+                                                       : QStringLiteral("Configurations"),
+                     pattern);
+        return saving
+                   ? QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer sous"),
+                                                  folder, filter)
+                   : QFileDialog::getOpenFileName(parent, QStringLiteral("Ouvrir"), folder, filter);
     };
     return p;
 }
@@ -92,8 +94,7 @@ QString systemInfoProgram() {
     return QString();
 }
 
-FrmAbout::FrmAbout(const Prompts &prompts, QWidget *parent)
-    : QDialog(parent), prompts_(prompts) {
+FrmAbout::FrmAbout(const Prompts &prompts, QWidget *parent) : QDialog(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("À propos de KORVANE  MAP EDITOR"));
     setFixedSize(370, 170);

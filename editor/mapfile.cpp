@@ -17,16 +17,22 @@ const char *const ListNames[2] = {"vide", "plein"};
 const char *const CoordNames[6] = {"x1", "y1", "z1", "x2", "y2", "z2"};
 const char *const FaceValueNames[3] = {"texture", "motion", "spare"};
 
-QString number(double v) { return QLocale().toString(v, 'g', QLocale::FloatingPointShortest); }
+QString number(double v) {
+    return QLocale().toString(v, 'g', QLocale::FloatingPointShortest);
+}
 
-QString refused(const QString &why) { return QStringLiteral("Enregistrement refusé : ") + why; }
+QString refused(const QString &why) {
+    return QStringLiteral("Enregistrement refusé : ") + why;
+}
 
 void putWord(std::vector<uint8_t> &out, unsigned w) {
     out.push_back(uint8_t(w / 256));
     out.push_back(uint8_t(w - 256 * (w / 256)));
 }
 
-int faceValue(const Face &f, int k) { return k == 0 ? f.texture : k == 1 ? f.motion : f.spare; }
+int faceValue(const Face &f, int k) {
+    return k == 0 ? f.texture : k == 1 ? f.motion : f.spare;
+}
 
 } // namespace
 
@@ -65,10 +71,9 @@ std::optional<QString> checkSavable(const Document &doc) {
                 const double w = coordinateWord(c, axis);
                 if (std::isfinite(w) && w >= 0 && w <= 65535)
                     continue;
-                const QString range = axis == 1 ? QStringLiteral("%1 à %2").arg(number(-355.35),
-                                                                                  number(300))
-                                                : QStringLiteral("%1 à %2").arg(number(-300),
-                                                                                  number(355.35));
+                const QString range =
+                    axis == 1 ? QStringLiteral("%1 à %2").arg(number(-355.35), number(300))
+                              : QStringLiteral("%1 à %2").arg(number(-300), number(355.35));
                 return refused(QStringLiteral("le bloc %1 %2 a %3 = %4, hors des limites %5.")
                                    .arg(QLatin1String(ListNames[l]))
                                    .arg(n)
@@ -159,7 +164,8 @@ QString ReadReport::warning() const {
                          .arg(dropped[l])
                          .arg(MaxBlocks);
     if (truncated)
-        parts << QStringLiteral("Le fichier %1 est incomplet : seuls les blocs entiers ont été lus.")
+        parts << QStringLiteral(
+                     "Le fichier %1 est incomplet : seuls les blocs entiers ont été lus.")
                      .arg(shown);
     return parts.join(QLatin1Char('\n'));
 }
@@ -225,8 +231,12 @@ ReadReport readInto(Document &doc, const QString &rawPath, bool append) {
 
 } // namespace
 
-ReadReport load(Document &doc, const QString &path) { return readInto(doc, path, false); }
+ReadReport load(Document &doc, const QString &path) {
+    return readInto(doc, path, false);
+}
 
-ReadReport Importe(Document &doc, const QString &path) { return readInto(doc, path, true); }
+ReadReport Importe(Document &doc, const QString &path) {
+    return readInto(doc, path, true);
+}
 
 } // namespace mapper

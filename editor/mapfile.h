@@ -41,8 +41,8 @@ SaveResult save(const Document &doc, const QString &path);
 
 struct ReadReport {
     QString path;
-    bool opened = true;     // false: the file could not be read at all
-    bool truncated = false; // the file ended inside a count or a block
+    bool opened = true;           // false: the file could not be read at all
+    bool truncated = false;       // the file ended inside a count or a block
     std::array<int, 2> inFile{};  // blocks the file announced, per list
     std::array<int, 2> dropped{}; // blocks left out for want of room, per list
     QString warning() const;      // French text for the user, empty when all went well

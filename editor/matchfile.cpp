@@ -10,7 +10,9 @@ namespace mapper {
 
 namespace {
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 bool isDigitIn(char c, int base) {
     const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'

@@ -13,7 +13,9 @@ const std::array<Rgb, 5> colourTable = {
     Rgb{100, 0, 0}, // cross on a selected corner
 };
 
-void echelleMove(ViewState &view, double zoom) { view.span = 2 * zoom; }
+void echelleMove(ViewState &view, double zoom) {
+    view.span = 2 * zoom;
+}
 
 void changeZoom(ViewState &view, double delta) {
     view.zoom = std::max(MinZoom, view.zoom + delta);

@@ -27,10 +27,10 @@ constexpr double MinZoom = 0.5;
 
 struct ViewState {
     double zoom = 20;
-    double span = 40;  // units across and down
-    float offH = 0;    // shift of the world origin from the centre
+    double span = 40; // units across and down
+    float offH = 0;   // shift of the world origin from the centre
     float offV = 0;
-    float lastPx = 0;  // last pointer position, view units
+    float lastPx = 0; // last pointer position, view units
     float lastPy = 0;
 
     double cx() const { return span / 2 + offH; }

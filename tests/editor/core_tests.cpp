@@ -86,10 +86,10 @@ TEST(MapFile, CoordinateWords) {
         int axis;
         double word;
     } cases[] = {
-        {0.0, 0, 30000},    {1.0, 0, 0x7594},     {-1.0, 2, 0x74CC},  {-300.0, 0, 0},
-        {355.35, 2, 65535}, {30.5, 0, 0x811A},    {0.125, 0, 30012},  {0.375, 0, 30038},
-        {-0.125, 0, 29988}, {-0.125, 1, 30012},   {1.0, 1, 29900},    {-355.35, 1, 65535},
-        {300.0, 1, 0},      {355.36, 0, 65536},   {-300.01, 0, -1},
+        {0.0, 0, 30000},    {1.0, 0, 0x7594},   {-1.0, 2, 0x74CC}, {-300.0, 0, 0},
+        {355.35, 2, 65535}, {30.5, 0, 0x811A},  {0.125, 0, 30012}, {0.375, 0, 30038},
+        {-0.125, 0, 29988}, {-0.125, 1, 30012}, {1.0, 1, 29900},   {-355.35, 1, 65535},
+        {300.0, 1, 0},      {355.36, 0, 65536}, {-300.01, 0, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(coordinateWord(c.c, c.axis), c.word) << c.c << " axis " << c.axis;
@@ -187,14 +187,14 @@ TEST(MapFile, UnstorableDocumentsAreRefusedAndTheFileKept) {
         std::function<void(Document &)> spoil;
         QStringList named;
     } cases[] = {
-        {"x too far", [](Document &d) { d.full().at(2).x2 = 400; },
-         {"plein 2", "x2", "400"}},
+        {"x too far", [](Document &d) { d.full().at(2).x2 = 400; }, {"plein 2", "x2", "400"}},
         {"y too high", [](Document &d) { d.empty().at(1).y1 = 300.01; }, {"vide 1", "y1"}},
         {"z too low", [](Document &d) { d.empty().at(1).z1 = -300.01; }, {"vide 1", "z1"}},
         {"texture above a byte",
          [](Document &d) { d.full().at(1).faces[3].texture = 256; },
          {"plein 1", "texture", "256", "face 3"}},
-        {"negative spare", [](Document &d) { d.empty().at(1).faces[6].spare = -1; },
+        {"negative spare",
+         [](Document &d) { d.empty().at(1).faces[6].spare = -1; },
          {"spare", "-1"}},
         {"100 full blocks",
          [](Document &d) {
@@ -475,7 +475,7 @@ TEST(Views, PickToleranceIsStrict) {
         float px, py;
         bool hit;
     } cases[] = {
-        {19.0f, 19.0f, true},  // on the first corner (-1, 1)
+        {19.0f, 19.0f, true}, // on the first corner (-1, 1)
         {19.49f, 19.0f, true}, {19.5f, 19.0f, false}, {18.5f, 19.0f, false},
         {19.0f, 19.5f, false}, {19.0f, 18.5f, false}, {19.2f, 18.6f, true},
     };

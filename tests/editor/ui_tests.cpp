@@ -32,7 +32,9 @@ class EditorWindow : public ::testing::Test {
     void SetUp() override {
         Prompts p;
         p.tell = [this](QWidget *, const QString &title, const QString &text,
-                        QMessageBox::Icon icon) { told.push_back({title, text, icon}); };
+                        QMessageBox::Icon icon) {
+            told.push_back({title, text, icon});
+        };
         p.confirm = [this](QWidget *, const QString &title, const QString &text) {
             told.push_back({title, text, QMessageBox::Question});
             return confirmAnswer;
@@ -114,7 +116,7 @@ TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
     form->pictureMouseMove(FrontView, Qt::LeftButton, float(19.0 + 4 / k), 19.0f);
     EXPECT_NEAR(form->document().empty().at(1).x1, 3, 1e-4);
     form->pictureMouseDown(FrontView, Qt::LeftButton, 0, 0); // empty space: nothing changes
-    form->document().empty().at(1).x1 = 3; // drop the pointer's rounding
+    form->document().empty().at(1).x1 = 3;                   // drop the pointer's rounding
 
     form->saveS();
     EXPECT_TRUE(told.empty());
@@ -336,7 +338,7 @@ TEST_F(EditorWindow, SpinBarClickWritesEverySelectedBlock) {
     EXPECT_EQ(d.empty().at(1).faces[1].texture, 5);
     EXPECT_EQ(d.full().at(1).faces[1].texture, 5);
     EXPECT_EQ(d.full().at(1).faces[1].spare, 9);
-    EXPECT_EQ(d.full().at(2).faces[1].texture, 4); // not selected
+    EXPECT_EQ(d.full().at(2).faces[1].texture, 4);  // not selected
     EXPECT_EQ(d.empty().at(1).faces[2].texture, 0); // other faces untouched
     EXPECT_EQ(text("Text2"), QStringLiteral("5"));
 
@@ -453,8 +455,7 @@ TEST_F(EditorWindow, PersonnageShowsTheHeader) {
     perso->open();
     EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), path);
     EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(), QStringLiteral("2"));
-    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(),
-              QStringLiteral("12"));
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(), QStringLiteral("12"));
     EXPECT_TRUE(perso->findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
     EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text4"))->text(),
               QStringLiteral("Arene"));
@@ -463,8 +464,9 @@ TEST_F(EditorWindow, PersonnageShowsTheHeader) {
 
 TEST_F(EditorWindow, AboutBoxWithoutSystemInformationSaysSo) {
     Prompts p;
-    p.tell = [this](QWidget *, const QString &title, const QString &text,
-                    QMessageBox::Icon icon) { told.push_back({title, text, icon}); };
+    p.tell = [this](QWidget *, const QString &title, const QString &text, QMessageBox::Icon icon) {
+        told.push_back({title, text, icon});
+    };
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit()); // no program to find
     FrmAbout about(p);
