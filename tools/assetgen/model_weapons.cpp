@@ -56,7 +56,7 @@ void addHand(ModelBuilder &b, const HandKit &k, int root) {
 void placeInView(ModelBuilder &b, const char *name) {
     // Held low on the right, the muzzle turned in towards the crosshair.
     Pose pose = b.rig.rest();
-    pose[0] = {{0, -5, 9}, {0.2, -0.1, -0.1}};
+    pose[0] = {{0, -5, 10}, {0.27, -0.12, -0.115}};
     for (int f = 0; f < HandWeaponFrames; ++f)
         b.addFrame(name, pose);
 }
@@ -151,7 +151,7 @@ BuiltModel makeMinigun() {
         b.addTube(lathe(c + V3{x, 0, 0}, axis, {0, 0, -1}, 0.008, 0.031, 0.031, {{0.0, 1.0}, {1.0, 1.0}}, W(root),
                         barrel, 10));
     b.addTube(lathe(c + V3{0.0, 0, 0}, axis, {0, 0, -1}, 0.05, 0.036, 0.036,
-                    {{0.0, 0.8}, {0.1, 1.0}, {0.9, 1.0}, {1.0, 0.85}}, W(root), housing, 12));
+                    {{0.0, 0.45}, {0.1, 0.9}, {0.2, 1.0}, {0.9, 1.0}, {1.0, 0.85}}, W(root), housing, 12));
     b.addTube(box({0.0, -0.05, 0.015}, {1, 0, 0}, {0, 1, 0}, 0.035, 0.016, 0.028, W(root), ammo, 1.0));
     b.addTube(box({0.01, 0, 0.08}, {1, 0, 0}, {0, 0, -1}, 0.05, 0.007, 0.008, W(root), k.grip, 1.0));
     b.addTube(box({0.0, 0, -0.01}, {0, 0, -1}, {1, 0, 0}, 0.03, 0.014, 0.011, W(root), k.grip, 0.9));
