@@ -56,13 +56,13 @@ LevelPlan arenaPlan() {
     for (double x : {-5.0, 5.0})
         for (double z : {-5.0, 5.0})
             m.pillar(x, z, 0.6, 0, 9, tex(Marble), tex(Marble));
-    // The balcony, the high ledge: wood floor, stone edge, walked under to the north door.
+    // The balcony, the high ledge: timber on a metal frame, walked under to the north door.
     for (double x = -10; x < 10; x += 4)
         m.solid(span(x, 7.5, x + 4, 10, 3.0, 3.6),
-                {tex(Wood), tex(Stone), tex(Stone), tex(Stone), tex(Stone), tex(Stone)});
+                {tex(Wood), tex(Wood), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
     // Steps up to it along the west and east walls.
-    stepsAlongZ(m, -10, -8.6, 2.2, 1, 1.06, 5, 0.6, tex(Tiles), tex(Stone));
-    stepsAlongZ(m, 8.6, 10, 2.2, 1, 1.06, 5, 0.6, tex(Tiles), tex(Stone));
+    stepsAlongZ(m, -10, -8.6, 2.2, 1, 1.06, 5, 0.6, tex(Tiles), tex(Brick));
+    stepsAlongZ(m, 8.6, 10, 2.2, 1, 1.06, 5, 0.6, tex(Tiles), tex(Brick));
     // A low dais in the middle, its top a turning metal seal.
     m.solid(span(-1.5, -1.5, 1.5, 1.5, 0, 0.6),
             {tex(Metal, Spin), tex(Metal), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
@@ -101,7 +101,7 @@ LevelPlan arenaPlan() {
 
     LevelPlan plan;
     plan.map = m.finish();
-    plan.starts = {at(0, -7), at(0, 6), at(3, 19), at(19, 3), at(3, -18), at(-19, -2), at(-3, 3)};
+    plan.starts = {at(0, 6), at(0, -7), at(3, 19), at(19, 3), at(3, -18), at(-19, -2), at(-3, 3)};
     plan.spawns = {at(-7, -3), at(7, -3), at(-3, -8), at(3, 7),
                    at(0, 18.5), at(18.5, -3), at(0, -17.5), at(-18.5, 0)};
     return plan;
@@ -170,9 +170,10 @@ LevelPlan teamsPlan() {
 
     LevelPlan plan;
     plan.map = m.finish();
-    // South team first (player 1 and two bots), then the north team.
-    plan.starts = {at(0, -14.5), at(0, 14.5), at(-7, -16), at(7, -16),
-                   at(-7, 16),   at(7, 16),   at(-4.5, 0)};
+    // Player 1's team holds the north base, player 1 in line with a gate to the
+    // yard (a new actor faces yaw 0, south); the other team the south base.
+    plan.starts = {at(-6, 15), at(0, -14.5), at(-9.5, 17.5), at(6, 17),
+                   at(-7, -16), at(7, -16),   at(-4.5, 0)};
     plan.spawns = {at(-5, -16), at(5, -16), at(-5, 16), at(5, 16),
                    at(-19, 0),  at(19, 2),  at(-5.5, -1.5), at(5.5, 1.5)};
     return plan;
@@ -248,7 +249,7 @@ LevelPlan survivalPlan() {
 
     LevelPlan plan;
     plan.map = m.finish();
-    plan.starts = {at(0, -4.5), at(-2, 4.5), at(11, 11), at(-11, 11),
+    plan.starts = {at(-1, 4.4), at(0, -4.5), at(11, 11), at(-11, 11),
                    at(11, -11), at(-11, -11), at(-4.5, 0), at(-2, -2), at(2.5, 0)};
     plan.spawns = {at(12, 12), at(-12, 12), at(12, -12), at(-12, -12),
                    at(0, -4.5), at(-4.5, 0), at(4.5, 0), at(-2, 4.5)};

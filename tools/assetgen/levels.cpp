@@ -98,7 +98,7 @@ void makeLevels(const std::string &outDir) {
         matchFor(arena, 1, 10, 1, "Arene",
                  {{0, 2, Human, 0}, {0, 1, Bot, 1}, {1, 3, Bot, 2}, {2, 2, Bot, 3},
                   {3, 1, Bot, 0}, {4, 3, Bot, 1}, {5, 0, Inert, 0}});
-    // Teams: the south base (team 0) against the north base (team 1), and a ball.
+    // Teams: the north base (team 0) against the south base (team 1), and a ball.
     const MatchFile teamsMatch =
         matchFor(teams, 1, 15, 1, "Equipes",
                  {{0, 2, Human, 0}, {0, 1, Bot, 1}, {2, 2, Bot, 0}, {3, 1, Bot, 0},
