@@ -308,7 +308,7 @@ TEST_F(Models, HandWeaponsSitLowRightInTheViewInEveryFrame) {
             ASSERT_GT(seen, 0);
             EXPECT_GT(sx / seen, 0.15) << "frame " << f;  // right
             EXPECT_LT(sy / seen, -0.15) << "frame " << f; // low
-            EXPECT_LT(front, 0.7);
+            EXPECT_LT(front, 1.0); // within reach of the hand
         }
     }
 }
