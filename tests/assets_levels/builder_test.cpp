@@ -100,8 +100,8 @@ TEST(MapBuilder, EncodesCountsAndHundredthsBigEndian) {
     map.fulls.push_back(b);
     const std::vector<uint8_t> bytes = encodeMap(map);
     ASSERT_EQ(bytes.size(), 34u);
-    const std::vector<uint8_t> head{0, 0, 0, 1, 0x74, 0xCC, 0x75, 0x30, 0x81, 0x1A,
-                                    0x75, 0x94, 0xFF, 0xFF};
+    const std::vector<uint8_t> head{0,    0,    0,    1,    0x74, 0xCC, 0x75,
+                                    0x30, 0x81, 0x1A, 0x75, 0x94, 0xFF, 0xFF};
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 14), head);
     EXPECT_EQ(bytes[16], 10);
     EXPECT_EQ(bytes[17], 7);

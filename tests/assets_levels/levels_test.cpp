@@ -83,7 +83,9 @@ class LevelSet : public ::testing::Test {
 fs::path LevelSet::home_;
 fs::path LevelSet::dir_;
 
-const CharacterKind &kindRow(int actor) { return kindOf(actors[actor]); }
+const CharacterKind &kindRow(int actor) {
+    return kindOf(actors[actor]);
+}
 
 bool grounded(int i) {
     const Actor &a = actors[i];
@@ -204,8 +206,8 @@ TEST_F(LevelSet, WeaponsPlayTheirParts) {
     for (int level = 0; level < levelCount; ++level) {
         SCOPED_TRACE(levels[level].weaponsFile);
         readWeaponsFile(levels[level].weaponsFile);
-        const WeaponRow &rocket = weaponRows[1], &gun = weaponRows[2],
-                        &machineGun = weaponRows[3], &rifle = weaponRows[4];
+        const WeaponRow &rocket = weaponRows[1], &gun = weaponRows[2], &machineGun = weaponRows[3],
+                        &rifle = weaponRows[4];
         for (int w = 1; w <= 4; ++w) {
             const WeaponRow &row = weaponRows[w];
             EXPECT_GT(row.speed, 0);

@@ -10,7 +10,8 @@ void stepsAlongZ(MapBuilder &m, double x1, double x2, double zStart, int dir, do
                  int count, double rise, Face tread, Face riser) {
     for (int k = 0; k < count; ++k) {
         const double za = zStart + dir * depth * k, zb = zStart + dir * depth * (k + 1);
-        m.solid(span(x1, za, x2, zb, 0, rise * (k + 1)), {tread, riser, riser, riser, riser, riser});
+        m.solid(span(x1, za, x2, zb, 0, rise * (k + 1)),
+                {tread, riser, riser, riser, riser, riser});
     }
 }
 
@@ -19,7 +20,8 @@ void stepsAlongX(MapBuilder &m, double z1, double z2, double xStart, int dir, do
                  int count, double rise, Face tread, Face riser) {
     for (int k = 0; k < count; ++k) {
         const double xa = xStart + dir * depth * k, xb = xStart + dir * depth * (k + 1);
-        m.solid(span(xa, z1, xb, z2, 0, rise * (k + 1)), {tread, riser, riser, riser, riser, riser});
+        m.solid(span(xa, z1, xb, z2, 0, rise * (k + 1)),
+                {tread, riser, riser, riser, riser, riser});
     }
 }
 
@@ -36,10 +38,10 @@ LevelPlan arenaPlan() {
     MapBuilder m;
     // The hall is high enough for the waiting camera, 8 above the floor.
     m.room(-10, -10, 10, 10, 0, 9, {Tiles, Stone, Rock});
-    m.room(-6, 16, 6, 24, 0, 4, {Wood, Brick, Wood});        // north: cistern
-    m.room(16, -6, 24, 6, 0, 4, {Metal, Tech, Metal});       // east: machine room
-    m.room(-6, -24, 6, -16, 0, 4, {Tiles, Marble, Marble});  // south: forge
-    m.room(-24, -6, -16, 6, 0, 4, {Grass, Rock, Rock});      // west: cave
+    m.room(-6, 16, 6, 24, 0, 4, {Wood, Brick, Wood});       // north: cistern
+    m.room(16, -6, 24, 6, 0, 4, {Metal, Tech, Metal});      // east: machine room
+    m.room(-6, -24, 6, -16, 0, 4, {Tiles, Marble, Marble}); // south: forge
+    m.room(-24, -6, -16, 6, 0, 4, {Grass, Rock, Rock});     // west: cave
 
     const Surface passage{Stone, Stone, Rock};
     m.corridor({{0, 10}, {0, 16}}, 2, 0, 4, passage);
@@ -102,7 +104,7 @@ LevelPlan arenaPlan() {
     LevelPlan plan;
     plan.map = m.finish();
     plan.starts = {at(0, 6), at(0, -7), at(3, 19), at(19, 3), at(3, -18), at(-19, -2), at(-3, 3)};
-    plan.spawns = {at(-7, -3), at(7, -3), at(-3, -8), at(3, 7),
+    plan.spawns = {at(-7, -3),  at(7, -3),    at(-3, -8),   at(3, 7),
                    at(0, 18.5), at(18.5, -3), at(0, -17.5), at(-18.5, 0)};
     return plan;
 }
@@ -112,11 +114,11 @@ LevelPlan arenaPlan() {
 // middle of the yard; side halls and long tunnels let a team come round.
 LevelPlan teamsPlan() {
     MapBuilder m;
-    m.room(-8, -8, 8, 8, 0, 10, {Grass, Brick, 0});          // the yard: no roof
-    m.room(-12, -20, 12, -12, 0, 4, {Metal, Tech, Metal});   // south base
-    m.room(-12, 12, 12, 20, 0, 4, {Tiles, Wood, Wood});      // north base
-    m.room(-24, -4, -12, 4, 0, 4, {Stone, Rock, Rock});      // west hall
-    m.room(12, -4, 24, 4, 0, 4, {Stone, Marble, Marble});    // east hall
+    m.room(-8, -8, 8, 8, 0, 10, {Grass, Brick, 0});        // the yard: no roof
+    m.room(-12, -20, 12, -12, 0, 4, {Metal, Tech, Metal}); // south base
+    m.room(-12, 12, 12, 20, 0, 4, {Tiles, Wood, Wood});    // north base
+    m.room(-24, -4, -12, 4, 0, 4, {Stone, Rock, Rock});    // west hall
+    m.room(12, -4, 24, 4, 0, 4, {Stone, Marble, Marble});  // east hall
 
     const Surface gate{Stone, Stone, Rock};
     m.corridor({{-6, -12}, {-6, -8}}, 2, 0, 4, gate);
@@ -172,9 +174,9 @@ LevelPlan teamsPlan() {
     plan.map = m.finish();
     // Player 1's team holds the north base, player 1 in line with a gate to the
     // yard (a new actor faces yaw 0, south); the other team the south base.
-    plan.starts = {at(-6, 15), at(0, -14.5), at(-9.5, 17.5), at(6, 17),
+    plan.starts = {at(-6, 15),  at(0, -14.5), at(-9.5, 17.5), at(6, 17),
                    at(-7, -16), at(7, -16),   at(-4.5, 0)};
-    plan.spawns = {at(-5, -16), at(5, -16), at(-5, 16), at(5, 16),
+    plan.spawns = {at(-5, -16), at(5, -16), at(-5, 16),     at(5, 16),
                    at(-19, 0),  at(19, 2),  at(-5.5, -1.5), at(5.5, 1.5)};
     return plan;
 }
@@ -184,10 +186,10 @@ LevelPlan teamsPlan() {
 LevelPlan survivalPlan() {
     MapBuilder m;
     m.room(-6, -6, 6, 6, 0, 9, {Stone, Rock, Rock});
-    m.room(8, 8, 20, 20, 0, 4, {Stone, Rock, Rock});         // north-east: forge
-    m.room(-20, 8, -8, 20, 0, 4, {Tiles, Marble, Marble});   // north-west: cistern
-    m.room(8, -20, 20, -8, 0, 4, {Metal, Tech, Metal});      // south-east: armoury
-    m.room(-20, -20, -8, -8, 0, 4, {Stone, Brick, Wood});    // south-west: tombs
+    m.room(8, 8, 20, 20, 0, 4, {Stone, Rock, Rock});       // north-east: forge
+    m.room(-20, 8, -8, 20, 0, 4, {Tiles, Marble, Marble}); // north-west: cistern
+    m.room(8, -20, 20, -8, 0, 4, {Metal, Tech, Metal});    // south-east: armoury
+    m.room(-20, -20, -8, -8, 0, 4, {Stone, Brick, Wood});  // south-west: tombs
 
     // The ring: each side meets the spoke from the hall at a small crossing.
     const Surface ring{Stone, Rock, Rock};
@@ -212,8 +214,8 @@ LevelPlan survivalPlan() {
     m.corridor({{-6, 0}, {-13, 0}}, 2, 0, 4, ring);
 
     // Hall: a raised corner (the high ledge) with two steps, a brazier, pillars.
-    m.solid(span(3.5, 3.5, 6, 6, 0, 2.4), {tex(Marble), tex(Brick), tex(Brick), tex(Brick),
-                                           tex(Brick), tex(Brick)});
+    m.solid(span(3.5, 3.5, 6, 6, 0, 2.4),
+            {tex(Marble), tex(Brick), tex(Brick), tex(Brick), tex(Brick), tex(Brick)});
     stepsAlongX(m, 3.5, 5.8, 1.1, 1, 1.2, 2, 0.8, tex(Tiles), tex(Brick));
     m.solid(span(-0.8, -0.8, 0.8, 0.8, 0, 0.8),
             {tex(Lava, Pulse), tex(Stone), tex(Stone), tex(Stone), tex(Stone), tex(Stone)});
@@ -249,10 +251,10 @@ LevelPlan survivalPlan() {
 
     LevelPlan plan;
     plan.map = m.finish();
-    plan.starts = {at(-1, 4.4), at(0, -4.5), at(11, 11), at(-11, 11),
-                   at(11, -11), at(-11, -11), at(-4.5, 0), at(-2, -2), at(2.5, 0)};
-    plan.spawns = {at(12, 12), at(-12, 12), at(12, -12), at(-12, -12),
-                   at(0, -4.5), at(-4.5, 0), at(4.5, 0), at(-2, 4.5)};
+    plan.starts = {at(-1, 4.4),  at(0, -4.5), at(11, 11), at(-11, 11), at(11, -11),
+                   at(-11, -11), at(-4.5, 0), at(-2, -2), at(2.5, 0)};
+    plan.spawns = {at(12, 12),  at(-12, 12), at(12, -12), at(-12, -12),
+                   at(0, -4.5), at(-4.5, 0), at(4.5, 0),  at(-2, 4.5)};
     return plan;
 }
 

@@ -16,7 +16,9 @@ constexpr double Sliver = 0.05;
 // Thickness of the wall panels that frame a doorway.
 constexpr double PanelThickness = 0.2;
 
-double hundredths(double v) { return std::round(v * 100.0) / 100.0; }
+double hundredths(double v) {
+    return std::round(v * 100.0) / 100.0;
+}
 
 Box rounded(const Box &b) {
     Box r;
@@ -29,8 +31,12 @@ Box rounded(const Box &b) {
     return r;
 }
 
-int faceAxis(int face) { return face <= Bottom ? 1 : face <= East ? 0 : 2; }
-bool faceHigh(int face) { return face == Bottom || face == East || face == North; }
+int faceAxis(int face) {
+    return face <= Bottom ? 1 : face <= East ? 0 : 2;
+}
+bool faceHigh(int face) {
+    return face == Bottom || face == East || face == North;
+}
 // The two axes a face spans, in axis order.
 std::array<int, 2> faceSpan(int face) {
     switch (faceAxis(face)) {
@@ -128,11 +134,10 @@ std::vector<Rect> remainder(const Rect &whole, const std::vector<Rect> &holes) {
                 out.push_back(r);
         }
     }
-    out.erase(std::remove_if(out.begin(), out.end(),
-                             [](const Rect &r) {
-                                 return r.u2 - r.u1 < Sliver || r.v2 - r.v1 < Sliver;
-                             }),
-              out.end());
+    out.erase(
+        std::remove_if(out.begin(), out.end(),
+                       [](const Rect &r) { return r.u2 - r.u1 < Sliver || r.v2 - r.v1 < Sliver; }),
+        out.end());
     return out;
 }
 

@@ -35,7 +35,9 @@ struct Face {
     uint8_t spare = 0;
 };
 
-inline Face tex(int texture, Motion motion = Still) { return Face{uint8_t(texture), motion, 0}; }
+inline Face tex(int texture, Motion motion = Still) {
+    return Face{uint8_t(texture), motion, 0};
+}
 
 // An axis-aligned box in map space (Y down), first corner the smaller.
 struct Box {
@@ -78,8 +80,8 @@ class MapBuilder {
   public:
     // Open space over [x1,x2] x [z1,z2] from elevation floor up by height, split
     // into tiles no wider than tile so textures keep a sensible scale.
-    void room(double x1, double z1, double x2, double z2, double floor, double height,
-              Surface look, double tile = 4.0);
+    void room(double x1, double z1, double x2, double z2, double floor, double height, Surface look,
+              double tile = 4.0);
 
     // A corridor of the given width along the axis-aligned path through points
     // (centre line, map X/Z). Its ends reach slightly into the rooms it joins.

@@ -47,9 +47,9 @@ struct Cast {
 // low (0.02) so level shots still meet the short hellpig.
 std::vector<WeaponLine> arsenal(int rifleDamage) {
     return {
-        {0.15, 40, 0.02, 800, 0, 12},            // 1: rocket
-        {0.30, 15, 0.02, 400, 0, 4},             // 2: gun
-        {0.40, 4, 0.02, 100, 0, 1},              // 3: machine gun
+        {0.15, 40, 0.02, 800, 0, 12},           // 1: rocket
+        {0.30, 15, 0.02, 400, 0, 4},            // 2: gun
+        {0.40, 4, 0.02, 100, 0, 1},             // 3: machine gun
         {0.50, rifleDamage, 0.02, 1500, 0, 25}, // 4: zoom rifle
     };
 }
@@ -57,8 +57,11 @@ std::vector<WeaponLine> arsenal(int rifleDamage) {
 ActorLine actorAt(const Spot &s, const Cast &c) {
     const bool prop = c.control == Inert;
     // Actor positions mirror the map on X and Z; y is the map's Y (down).
-    return ActorLine{-s.x, -s.elevation - kindSize(c.kind).footDepth, -s.z,
-                     prop ? 1000.0 : 100.0, c.kind, c.weapon, c.control, prop ? 0 : 1, c.team};
+    return ActorLine{-s.x,      -s.elevation - kindSize(c.kind).footDepth,
+                     -s.z,      prop ? 1000.0 : 100.0,
+                     c.kind,    c.weapon,
+                     c.control, prop ? 0 : 1,
+                     c.team};
 }
 
 MatchFile matchFor(const LevelPlan &plan, int mode, int maxFrag, int regeneration,
@@ -94,23 +97,37 @@ void makeLevels(const std::string &outDir) {
     const LevelPlan crypt = survivalPlan();
 
     // Free-for-all: player 1, then player 2 or a bot, four bots, a skull to carry.
-    const MatchFile arenaMatch =
-        matchFor(arena, 1, 10, 1, "Arene",
-                 {{0, 2, Human, 0}, {0, 1, Bot, 1}, {1, 3, Bot, 2}, {2, 2, Bot, 3},
-                  {3, 1, Bot, 0}, {4, 3, Bot, 1}, {5, 0, Inert, 0}});
+    const MatchFile arenaMatch = matchFor(arena, 1, 10, 1, "Arene",
+                                          {{0, 2, Human, 0},
+                                           {0, 1, Bot, 1},
+                                           {1, 3, Bot, 2},
+                                           {2, 2, Bot, 3},
+                                           {3, 1, Bot, 0},
+                                           {4, 3, Bot, 1},
+                                           {5, 0, Inert, 0}});
     // Teams: the north base (team 0) against the south base (team 1), and a ball.
-    const MatchFile teamsMatch =
-        matchFor(teams, 1, 15, 1, "Equipes",
-                 {{0, 2, Human, 0}, {0, 1, Bot, 1}, {2, 2, Bot, 0}, {3, 1, Bot, 0},
-                  {4, 3, Bot, 1}, {1, 2, Bot, 1}, {6, 0, Inert, 0}});
+    const MatchFile teamsMatch = matchFor(teams, 1, 15, 1, "Equipes",
+                                          {{0, 2, Human, 0},
+                                           {0, 1, Bot, 1},
+                                           {2, 2, Bot, 0},
+                                           {3, 1, Bot, 0},
+                                           {4, 3, Bot, 1},
+                                           {1, 2, Bot, 1},
+                                           {6, 0, Inert, 0}});
     // Last one standing, nobody comes back; a skull and a ball lie about.
-    const MatchFile cryptMatch =
-        matchFor(crypt, 2, 5, 0, "Survie",
-                 {{0, 2, Human, 0}, {0, 1, Bot, 1}, {1, 3, Bot, 2}, {2, 1, Bot, 3},
-                  {3, 2, Bot, 0}, {4, 3, Bot, 1}, {2, 2, Bot, 2}, {5, 0, Inert, 0},
-                  {6, 0, Inert, 0}});
+    const MatchFile cryptMatch = matchFor(crypt, 2, 5, 0, "Survie",
+                                          {{0, 2, Human, 0},
+                                           {0, 1, Bot, 1},
+                                           {1, 3, Bot, 2},
+                                           {2, 1, Bot, 3},
+                                           {3, 2, Bot, 0},
+                                           {4, 3, Bot, 1},
+                                           {2, 2, Bot, 2},
+                                           {5, 0, Inert, 0},
+                                           {6, 0, Inert, 0}});
 
-    SettingsFile settings{GameSpeed, 1,
+    SettingsFile settings{GameSpeed,
+                          1,
                           {{"map/base1.map", "Game.cfg", "wearpon.cfg", Gravity, 0, 0},
                            {"map/base2.map", "Game2.cfg", "wearpon2.cfg", Gravity, 1, 0},
                            // Fog stays on once a level turns it on: the foggy level is last.
