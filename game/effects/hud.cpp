@@ -56,7 +56,8 @@ bool printText(int x, int y, int set, const char *format, ...) {
     int count = 0;
     for (const char *c = text; *c; ++c) {
         const int n = glyphList(static_cast<unsigned char>(*c), set);
-        lists[count++] = static_cast<unsigned short>(n >= 0 && n < FontLists ? n : glyphList(' ', set));
+        lists[count++] =
+            static_cast<unsigned short>(n >= 0 && n < FontLists ? n : glyphList(' ', set));
     }
     glListBase(fontBase);
     glCallLists(count, GL_UNSIGNED_SHORT, lists);

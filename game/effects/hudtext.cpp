@@ -23,8 +23,12 @@ static std::string formatted(const char *fmt, ...) {
     return buffer;
 }
 
-std::string healthLine(double health) { return formatted("VIE : %7.0f", health); }
-std::string energyLine(int energy) { return formatted("Cretoenergy : %1.i", energy); }
+std::string healthLine(double health) {
+    return formatted("VIE : %7.0f", health);
+}
+std::string energyLine(int energy) {
+    return formatted("Cretoenergy : %1.i", energy);
+}
 std::string fragLine(int frags) {
     if (frags == 0)
         return "FRAG : 0";
@@ -40,9 +44,13 @@ int hudFragCount(const Actor &a, bool teams, const int *teamCounters, int teamCo
     return teamCounters[a.team];
 }
 
-int clampTextSet(int set) { return set > 1 ? 1 : (set < 0 ? 0 : set); }
+int clampTextSet(int set) {
+    return set > 1 ? 1 : (set < 0 ? 0 : set);
+}
 
-int glyphList(unsigned char code, int set) { return int(code) - 32 + 128 * clampTextSet(set); }
+int glyphList(unsigned char code, int set) {
+    return int(code) - 32 + 128 * clampTextSet(set);
+}
 
 GlyphWindow glyphWindow(int n) {
     const double cx = (n % 16) / 16.0;

@@ -17,8 +17,8 @@ const ParticleKind &particleKindOf(int kind) {
 }
 
 void fillParticleKinds() {
-    particleKinds[1] = {500, false, 0.8f, 0.8f, 1.0f, 0.9f};  // rocket trail
-    particleKinds[2] = {3000, true, 1.0f, 0.1f, 0.1f, 0.5f};  // hit spray
+    particleKinds[1] = {500, false, 0.8f, 0.8f, 1.0f, 0.9f}; // rocket trail
+    particleKinds[2] = {3000, true, 1.0f, 0.1f, 0.1f, 0.5f}; // hit spray
     particleKinds[3] = {3000, true, 0.1f, 0.1f, 1.0f, 0.8f};
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 constexpr int MaxExplosions = 10;
-constexpr int ExplosionRing = 8;  // slots 0..7 are written, 8 and 9 never
+constexpr int ExplosionRing = 8; // slots 0..7 are written, 8 and 9 never
 constexpr int MaxParticles = 50;
 constexpr int LastParticleSlot = 48; // slot 49 is never written
 constexpr int ParticleKindCount = 4;

@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -95,7 +95,8 @@ MusicStream stream;
 } // namespace
 
 bool musicLibraryUsable() {
-    const uint32_t built = OPENMPT_API_VERSION_MAKE(OPENMPT_API_VERSION_MAJOR, OPENMPT_API_VERSION_MINOR, 0);
+    const uint32_t built =
+        OPENMPT_API_VERSION_MAKE(OPENMPT_API_VERSION_MAJOR, OPENMPT_API_VERSION_MINOR, 0);
     return openmpt_get_library_version() >= built;
 }
 
@@ -112,10 +113,9 @@ bool loadMusicModule(const char *path) {
     if (data.empty())
         return false;
     stream.halt(); // a module loaded before is replaced
-    stream.module = openmpt_module_create_from_memory2(data.data(), data.size(),
-                                                       openmpt_log_func_silent, nullptr,
-                                                       openmpt_error_func_ignore, nullptr,
-                                                       nullptr, nullptr, nullptr);
+    stream.module = openmpt_module_create_from_memory2(
+        data.data(), data.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+        nullptr, nullptr, nullptr, nullptr);
     if (!stream.module)
         return false;
     openmpt_module_set_repeat_count(stream.module, -1);
@@ -133,8 +133,18 @@ bool openMusicOutput() {
     return stream.outputOpen;
 }
 
-void playMusicModule() { stream.play(); }
-void freeMusicModule() { stream.halt(); }
-unsigned int musicStreamSource() { return stream.source; }
-bool musicStreamRunning() { return stream.running; }
-long long musicStreamFrames() { return stream.frames; }
+void playMusicModule() {
+    stream.play();
+}
+void freeMusicModule() {
+    stream.halt();
+}
+unsigned int musicStreamSource() {
+    return stream.source;
+}
+bool musicStreamRunning() {
+    return stream.running;
+}
+long long musicStreamFrames() {
+    return stream.frames;
+}

@@ -164,7 +164,9 @@ void startMusic() {
 }
 
 // OpenAL stays open until the process ends.
-void closeSound() { freeMusicModule(); }
+void closeSound() {
+    freeMusicModule();
+}
 
 void releaseSoundDevice() {
     freeMusicModule();
@@ -177,15 +179,33 @@ void releaseSoundDevice() {
     device = nullptr;
 }
 
-const SoundPlay &lastSoundPlay() { return last; }
-bool soundDeviceOpen() { return device != nullptr; }
-unsigned int painBuffer(int kind) { return kind >= 0 && kind < PainBankSize ? painBank[kind] : 0; }
-unsigned int shotBuffer(int index) { return index >= 0 && index < ShotBankSize ? shotBank[index] : 0; }
-unsigned int explosionBuffer() { return explosionBuf; }
+const SoundPlay &lastSoundPlay() {
+    return last;
+}
+bool soundDeviceOpen() {
+    return device != nullptr;
+}
+unsigned int painBuffer(int kind) {
+    return kind >= 0 && kind < PainBankSize ? painBank[kind] : 0;
+}
+unsigned int shotBuffer(int index) {
+    return index >= 0 && index < ShotBankSize ? shotBank[index] : 0;
+}
+unsigned int explosionBuffer() {
+    return explosionBuf;
+}
 unsigned int actorSource(int actor) {
     return actor >= 0 && actor < ActorSourceCount ? actorSources[actor] : 0;
 }
-unsigned int explosionSource() { return effectSources[1]; }
-unsigned int musicSource() { return musicStreamSource(); }
-bool musicPlaying() { return musicStreamRunning(); }
-long long musicFramesQueued() { return musicStreamFrames(); }
+unsigned int explosionSource() {
+    return effectSources[1];
+}
+unsigned int musicSource() {
+    return musicStreamSource();
+}
+bool musicPlaying() {
+    return musicStreamRunning();
+}
+long long musicFramesQueued() {
+    return musicStreamFrames();
+}

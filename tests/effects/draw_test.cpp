@@ -65,11 +65,17 @@ Pixel at(const std::vector<unsigned char> &px, int x, int y) {
     const unsigned char *p = &px[(size_t(y) * W + x) * 3];
     return {p[0], p[1], p[2]};
 }
-bool red(Pixel p) { return p.r > 150 && p.g < 40 && p.b < 40; }
+bool red(Pixel p) {
+    return p.r > 150 && p.g < 40 && p.b < 40;
+}
 
 // Screen pixel of a point in text units (depth 500, 65-degree projection).
-int textX(double x) { return int(std::lround(W / 2.0 + x * (H / 2.0) / (500 * std::tan(32.5 * M_PI / 180)))); }
-int textY(double y) { return int(std::lround(H / 2.0 + y * (H / 2.0) / (500 * std::tan(32.5 * M_PI / 180)))); }
+int textX(double x) {
+    return int(std::lround(W / 2.0 + x * (H / 2.0) / (500 * std::tan(32.5 * M_PI / 180))));
+}
+int textY(double y) {
+    return int(std::lround(H / 2.0 + y * (H / 2.0) / (500 * std::tan(32.5 * M_PI / 180))));
+}
 
 int countRed(const std::vector<unsigned char> &px, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -112,7 +118,7 @@ TEST_F(Screens, HudShowsRedStatusLinesInTheLowerLeft) {
     const auto px = readPixels(W, H);
     // The three lines span y -296..-240 from x = -390.
     EXPECT_GT(countRed(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
-    EXPECT_EQ(countRed(px, 0, H / 2, W, H), 0);             // nothing in the upper half
+    EXPECT_EQ(countRed(px, 0, H / 2, W, H), 0);                    // nothing in the upper half
     EXPECT_EQ(countRed(px, textX(0), textY(14), W, textY(30)), 0); // no death notice
 }
 
@@ -164,7 +170,7 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
     winner = 0;
     drawHud();
     auto px = readPixels(W, H);
-    EXPECT_TRUE(glyphLit(px, 10));  // "Le joueur 1 Gagne !!"
+    EXPECT_TRUE(glyphLit(px, 10)); // "Le joueur 1 Gagne !!"
     EXPECT_FALSE(glyphLit(px, 9));
     EXPECT_EQ(countRed(px, 0, 0, W, textY(-100)), 0); // the HUD lines were cleared away
 

@@ -58,9 +58,9 @@ TEST_F(Rings, TwoPlayerTrailRecyclesTheRingAfterTwentyFiveFrames) {
         startParticle(frame, 0, 0, 0, 0, 0, 1);
         startParticle(frame, 0, 0, 0, 0, 0, 1);
     }
-    EXPECT_EQ(nextParticle, 1);          // 50 starts over slots 0..48
-    EXPECT_EQ(particles[0].x, 24.0);     // the 50th start overwrote slot 0
-    EXPECT_FALSE(particles[49].active);  // slot 49 is never written
+    EXPECT_EQ(nextParticle, 1);         // 50 starts over slots 0..48
+    EXPECT_EQ(particles[0].x, 24.0);    // the 50th start overwrote slot 0
+    EXPECT_FALSE(particles[49].active); // slot 49 is never written
 }
 
 TEST_F(Rings, TrailLivesHalfASecondOfRealTime) {
@@ -100,8 +100,8 @@ TEST_F(Rings, HitSprayRisesSlowsAndFallsForThreeSeconds) {
         updateParticles();
         highest = std::min(highest, particles[0].y);
     }
-    EXPECT_EQ(frames, 302);  // updates at 0, 10, ... 3010 ms: cleared at the first past 3000
-    EXPECT_LT(highest, -1.0); // it rose (y points down)...
+    EXPECT_EQ(frames, 302);         // updates at 0, 10, ... 3010 ms: cleared at the first past 3000
+    EXPECT_LT(highest, -1.0);       // it rose (y points down)...
     EXPECT_GT(particles[0].y, 0.0); // ...and came back down past its start
     EXPECT_NEAR(particles[0].x, 0.1 * frames, 1e-9);
 }
@@ -131,14 +131,10 @@ TEST(HudText, StatusLines) {
     struct Case {
         std::string text, expected;
     } cases[] = {
-        {healthLine(100.0), "VIE :     100"},
-        {healthLine(-1.0), "VIE :      -1"},
-        {healthLine(99.6), "VIE :     100"},
-        {energyLine(0), "Cretoenergy :  "},
-        {energyLine(37), "Cretoenergy : 37"},
-        {fragLine(0), "FRAG : 0"},
-        {fragLine(12), "FRAG : 12"},
-        {fragLine(-1), "FRAG : -1"},
+        {healthLine(100.0), "VIE :     100"}, {healthLine(-1.0), "VIE :      -1"},
+        {healthLine(99.6), "VIE :     100"},  {energyLine(0), "Cretoenergy :  "},
+        {energyLine(37), "Cretoenergy : 37"}, {fragLine(0), "FRAG : 0"},
+        {fragLine(12), "FRAG : 12"},          {fragLine(-1), "FRAG : -1"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.text, c.expected);
@@ -215,7 +211,7 @@ TEST(EndScreen, StandAdvancesEverySixthFrameWithinItsRange) {
     EXPECT_EQ(stepStandFrame(5, 3, 0, 39), 5);
     EXPECT_EQ(stepStandFrame(39, 0, 0, 39), 0);
     EXPECT_EQ(stepStandFrame(52, 2, 32, 100), 52); // in range, no tick: kept
-    EXPECT_EQ(stepStandFrame(10, 0, 32, 100), 32);     // coming from another animation
+    EXPECT_EQ(stepStandFrame(10, 0, 32, 100), 32); // coming from another animation
 }
 
 } // namespace

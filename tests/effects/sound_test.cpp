@@ -82,8 +82,8 @@ std::vector<uint8_t> tinyModule() {
     v[0x33] = 0xB0; // stereo, master volume 48
     for (int c = 0; c < 32; ++c)
         v[0x40 + c] = c == 0 ? 0 : 255;
-    v.push_back(0);    // order 0: pattern 0
-    v.push_back(0xFF); // end
+    v.push_back(0);      // order 0: pattern 0
+    v.push_back(0xFF);   // end
     put16(v, 0x70 / 16); // instrument parapointer
     put16(v, 0xC0 / 16); // pattern parapointer
     v.resize(0x70, 0);
@@ -297,7 +297,9 @@ TEST_F(Failures, MissingOrBrokenMusicEndsWithOneAndNoMessage) {
     EXPECT_TRUE(capturedBoxes().empty());
 }
 
-TEST_F(Failures, CompleteFolderStarts) { EXPECT_EQ(startCode(), 0); }
+TEST_F(Failures, CompleteFolderStarts) {
+    EXPECT_EQ(startCode(), 0);
+}
 
 // No audio device at all: the game runs silent.
 TEST(Silent, StartsAndPlaysNothing) {
@@ -337,7 +339,8 @@ float recordingPeak(const char *path) {
     int bits = 0;
     float peak = 0;
     while (pos + 8 <= b.size()) {
-        const uint32_t size = b[pos + 4] | b[pos + 5] << 8 | b[pos + 6] << 16 | uint32_t(b[pos + 7]) << 24;
+        const uint32_t size =
+            b[pos + 4] | b[pos + 5] << 8 | b[pos + 6] << 16 | uint32_t(b[pos + 7]) << 24;
         const size_t body = pos + 8;
         if (std::memcmp(&b[pos], "fmt ", 4) == 0)
             bits = b[body + 14] | b[body + 15] << 8;
