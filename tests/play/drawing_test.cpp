@@ -1,0 +1,102 @@
+// Models drawn in a hidden window: axis order, culling, the actor pass and the spheres.
+#include "actors/actors.h"
+#include "actors/scoring.h"
+#include "assets/catalogue.h"
+#include "assets/md2.h"
+#include "glcontext.h"
+#include "shell/shell.h"
+#include "world/view.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int W = 160, H = 120;
+
+class Drawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!openTestGlWindow(W, H))
+            GTEST_SKIP() << "no display";
+        static bool glutReady = false;
+        if (!glutReady) {
+            int argc = 1;
+            char name[] = "play_drawing_tests";
+            char *argv[] = {name, nullptr};
+            glutInit(&argc, argv);
+            glutReady = true;
+        }
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_FOG);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 0, 0);
+        characterTextures[0] = 0;
+    }
+    // One triangle in the plane model X = 0, corners given as model (Y, Z) pairs.
+    static void oneTriangle(const float (&yz)[3][2]) {
+        ModelMesh &m = characterModels[0].mesh;
+        m.clear();
+        m.frames.assign(1, std::vector<MeshVertex>(3));
+        for (int i = 0; i < 3; ++i)
+            m.frames[0][size_t(i)] = {0.0f, yz[i][0], yz[i][1]};
+        m.triangles.assign(1, MeshTriangle{{0, 1, 2}, {{0, 0}, {0, 0}, {0, 0}}});
+        m.numFrames = 1;
+        m.numVerts = 3;
+        m.numTris = 1;
+    }
+    static bool centreIsRed() {
+        const std::vector<unsigned char> px = readPixels(W, H);
+        const unsigned char *c = &px[(size_t(H / 2) * W + W / 2) * 3];
+        return c[0] > 200 && c[1] < 50 && c[2] < 50;
+    }
+};
+
+TEST_F(Drawing, ModelZIsUpAndOnlyFrontFacesShow) {
+    // After the quarter turn, model (Y, Z) lands on the screen's (x, y).
+    const float counterClockwise[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
+    const float clockwise[3][2] = {{-1, -1}, {0, 1}, {1, -1}};
+    oneTriangle(counterClockwise);
+    glLoadIdentity();
+    glTranslatef(0, 0, -3);
+    drawCharacterModel(0, 0);
+    EXPECT_TRUE(centreIsRed());
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    oneTriangle(clockwise);
+    glLoadIdentity();
+    glTranslatef(0, 0, -3);
+    drawCharacterModel(0, 7); // a frame past the last shows the last
+    EXPECT_FALSE(centreIsRed());
+}
+
+TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
+    const float counterClockwise[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
+    oneTriangle(counterClockwise);
+    std::memset(actors, 0, sizeof actors);
+    resetActorsForLevel();
+    fillCharacterKinds();
+    addActor(0, 0, 0, 100, 0, 0, 0, 1, 0);  // the viewer
+    addActor(0, 0, 3, 100, 0, 0, 0, 1, 0);  // in front of it, its back turned
+    addActor(5, 0, 5, -1, 0, 0, 0, 1, 0); // dying, out of view
+    actors[2].dying = true;
+    actors[2].deathRadius = 0.3f;
+    viewActor = 0;
+    cameraX = cameraY = cameraZ = 0;
+    cameraYaw = cameraPitch = cameraRoll = 0;
+    frameTick = 1;
+    glColor3f(1, 0, 0);
+    drawActors();
+    EXPECT_TRUE(centreIsRed());
+    EXPECT_FLOAT_EQ(actors[2].deathRadius, 0.35f);
+}
+
+} // namespace
