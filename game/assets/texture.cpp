@@ -169,6 +169,6 @@ void expandSkin(SkinImage &skin) {
     skin.rgba = new (std::nothrow) uint8_t[size_t(skin.paddedWidth) * skin.paddedHeight * 4]();
     if (!skin.rgba)
         return;
-    gluScaleImage(GL_RGBA, skin.width, skin.height, GL_UNSIGNED_BYTE, full.data(),
-                  skin.paddedWidth, skin.paddedHeight, GL_UNSIGNED_BYTE, skin.rgba);
+    gluScaleImage(GL_RGBA, skin.width, skin.height, GL_UNSIGNED_BYTE, full.data(), skin.paddedWidth,
+                  skin.paddedHeight, GL_UNSIGNED_BYTE, skin.rgba);
 }

@@ -26,12 +26,14 @@ double distance(double x1, double y1, double z1, double x2, double y2, double z2
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
 }
 
-bool overlap(double ax, double ay, double az, double bx, double by, double bz, double rx,
-             double ry, double rz) {
+bool overlap(double ax, double ay, double az, double bx, double by, double bz, double rx, double ry,
+             double rz) {
     return absValue(ax - bx) < rx && absValue(ay - by) < ry && absValue(az - bz) < rz;
 }
 
-double absValue(double v) { return v < 0 ? -v : v; }
+double absValue(double v) {
+    return v < 0 ? -v : v;
+}
 
 double heading(double x1, double z1, double x2, double z2) {
     const double dx = x2 - x1, dz = z2 - z1;

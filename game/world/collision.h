@@ -3,7 +3,7 @@
 
 bool walkable(double x, double y, double z);
 double distance(double x1, double y1, double z1, double x2, double y2, double z2);
-bool overlap(double ax, double ay, double az, double bx, double by, double bz, double rx,
-             double ry, double rz);
+bool overlap(double ax, double ay, double az, double bx, double by, double bz, double rx, double ry,
+             double rz);
 double absValue(double v);
 double heading(double x1, double z1, double x2, double z2);

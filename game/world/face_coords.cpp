@@ -50,8 +50,8 @@ void faceCorners(const Block &b, int face, double out[4][3]) {
     }
 }
 
-static void setPairs(float out[4][2], float s0, float t0, float s1, float t1, float s2,
-                     float t2, float s3, float t3) {
+static void setPairs(float out[4][2], float s0, float t0, float s1, float t1, float s2, float t2,
+                     float s3, float t3) {
     out[0][0] = s0, out[0][1] = t0;
     out[1][0] = s1, out[1][1] = t1;
     out[2][0] = s2, out[2][1] = t2;
@@ -67,8 +67,8 @@ static int sineIndex(int angle, int offset) {
     return k;
 }
 
-void faceTexCoords(int motion, const AnimationClock &clock, const float *sine,
-                   const float *cosine, float out[4][2]) {
+void faceTexCoords(int motion, const AnimationClock &clock, const float *sine, const float *cosine,
+                   float out[4][2]) {
     const float p = clock.pulse, t = clock.scroll;
     switch (motion) {
     case 2: {
@@ -102,4 +102,6 @@ void faceTexCoords(int motion, const AnimationClock &clock, const float *sine,
     }
 }
 
-int wallTextureSlot(int texture) { return texture >= 1 && texture <= 12 ? 4 + texture : -1; }
+int wallTextureSlot(int texture) {
+    return texture >= 1 && texture <= 12 ? 4 + texture : -1;
+}

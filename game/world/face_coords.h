@@ -24,8 +24,8 @@ void faceCorners(const Block &b, int face, double out[4][3]);
 // The texture coordinate pairs of the four corners for a face's motion.
 // Motions without a pattern of their own (1, above 7, negative) show the
 // texture fixed, like motion 0.
-void faceTexCoords(int motion, const AnimationClock &clock, const float *sine,
-                   const float *cosine, float out[4][2]);
+void faceTexCoords(int motion, const AnimationClock &clock, const float *sine, const float *cosine,
+                   float out[4][2]);
 
 // Slot of the general texture table for a face texture number 1..12, or -1
 // for a number that names no wall texture.

@@ -41,7 +41,9 @@ class MapBytes {
 };
 
 // A word is first byte x 256 + second byte; bytes past the end are -1 each.
-inline int countWord(int high, int low) { return high * 256 + low; }
+inline int countWord(int high, int low) {
+    return high * 256 + low;
+}
 inline double coordinateWord(int high, int low) {
     return (countWord(high, low) - 30000) / 100.0;
 }

@@ -52,6 +52,10 @@ void drawWorld() {
     drawTable(fullBlocks, true);
 }
 
-void advanceAnimationClock() { stepAnimationClock(animationClock); }
+void advanceAnimationClock() {
+    stepAnimationClock(animationClock);
+}
 
-void advanceRotation() { animationClock.rotation += 1; }
+void advanceRotation() {
+    animationClock.rotation += 1;
+}

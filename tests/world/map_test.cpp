@@ -17,7 +17,9 @@ void putWord(Bytes &b, int w) {
     b.push_back(uint8_t(w / 256));
     b.push_back(uint8_t(w % 256));
 }
-void putCoord(Bytes &b, double c) { putWord(b, int(c * 100 + 30000 + 0.5)); }
+void putCoord(Bytes &b, double c) {
+    putWord(b, int(c * 100 + 30000 + 0.5));
+}
 
 struct FixtureBlock {
     double c[6];
@@ -54,9 +56,8 @@ TEST(MapWords, SpecimenBytes) {
         int high, low;
         double value;
     } cases[] = {
-        {0x75, 0x30, 0.0},    {0x75, 0x94, 1.0},  {0x74, 0xCC, -1.0},   {0x00, 0x00, -300.0},
-        {0xFF, 0xFF, 355.35}, {0x81, 0x1A, 30.5},
-        {-1, -1, -302.57}, // both bytes past the end
+        {0x75, 0x30, 0.0},    {0x75, 0x94, 1.0},  {0x74, 0xCC, -1.0}, {0x00, 0x00, -300.0},
+        {0xFF, 0xFF, 355.35}, {0x81, 0x1A, 30.5}, {-1, -1, -302.57}, // both bytes past the end
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(coordinateWord(c.high, c.low), c.value) << c.high << " " << c.low;
@@ -174,8 +175,8 @@ class MapFiles : public ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     void write(const char *name, const Bytes &b) {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char *>(b.data()),
-                                                    std::streamsize(b.size()));
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(b.data()), std::streamsize(b.size()));
     }
     std::filesystem::path old, dir;
 };
