@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QProcess>
@@ -266,6 +267,10 @@ QSurfaceFormat form2Format() {
 }
 
 bool openGLAvailable() {
+    // These platforms may hand out a context, yet cannot show an OpenGL widget.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
     QOpenGLContext probe;
     probe.setFormat(form2Format());
     return probe.create();

@@ -12,8 +12,9 @@ QApplication &app() {
     static int argc = 1;
     static char name[] = "launcher_test";
     static char *argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: tearing Qt down after the test's own statics crashes at exit.
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
 }
 
 QStringList texts(QListWidget *l) {
