@@ -65,7 +65,24 @@ bool printText(int x, int y, int set, const char *format, ...) {
     return whole;
 }
 
+// Screen-space text and marks sit hundreds of units "away": fog would wash
+// them into grey blocks on foggy levels, so it is held off while they draw.
+class FogOff {
+  public:
+    FogOff() : was_(glIsEnabled(GL_FOG)) { glDisable(GL_FOG); }
+    ~FogOff() {
+        if (was_)
+            glEnable(GL_FOG);
+    }
+    FogOff(const FogOff &) = delete;
+    FogOff &operator=(const FogOff &) = delete;
+
+  private:
+    GLboolean was_;
+};
+
 void drawHud() {
+    const FogOff noFog;
     const Actor &v = actors[viewActor];
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -89,6 +106,7 @@ void drawHud() {
 }
 
 void drawCrosshair() {
+    const FogOff noFog;
     glDisable(GL_DEPTH_TEST);
     glLoadIdentity();
     glTranslated(0, 0, -35);

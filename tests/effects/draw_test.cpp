@@ -122,6 +122,19 @@ TEST_F(Screens, HudShowsRedStatusLinesInTheLowerLeft) {
     EXPECT_EQ(countRed(px, textX(0), textY(14), W, textY(30)), 0); // no death notice
 }
 
+TEST_F(Screens, HudStaysReadableOnAFoggyLevel) {
+    fog = true;
+    applyFog();
+    drawHud();
+    drawCrosshair();
+    const bool fogStillOn = glIsEnabled(GL_FOG);
+    glDisable(GL_FOG);
+    fog = false;
+    const auto px = readPixels(W, H);
+    EXPECT_GT(countRed(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
+    EXPECT_TRUE(fogStillOn); // the world after it is still fogged
+}
+
 TEST_F(Screens, DeadViewActorSeesTheDeathNotice) {
     actors[0].health = -1;
     drawHud();
