@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -13,6 +15,15 @@ extern char **environ;
 namespace platform {
 
 void sdlMessageBox(const std::string &text, const std::string &caption, Icon icon) {
+    // SDL's own box needs a desktop helper that many systems lack; the widget
+    // toolkit the launcher already runs on is always there.
+    if (QApplication::instance()) {
+        QMessageBox box(icon == Icon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        QString::fromStdString(caption), QString::fromStdString(text),
+                        QMessageBox::Ok);
+        box.exec();
+        return;
+    }
     const Uint32 flags = icon == Icon::Stop ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) != 0)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
