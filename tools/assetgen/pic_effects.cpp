@@ -76,32 +76,42 @@ Image makeTitle() {
     constexpr int N = 512;
     std::vector<float> cov(size_t(N) * N, 0.0f);
     const TextFace face(ASSETGEN_FONT);
-    const std::u32string name = U"KORVANE";
-    const float baseline = 292;
-    float em = 100;
-    if (face.ok()) {
-        // Size the word to 430 texels, lay it out slightly tightened, centred.
+    // Lays a line of text into a coverage buffer, width texels wide, centred.
+    auto layout = [&](std::vector<float> &into, const std::u32string &text, float width,
+                      float base, float tighten) {
+        float size = 100;
         float natural = 0;
-        for (char32_t ch : name)
-            natural += face.render(ch, em, em).advance;
-        em *= 430 / natural;
+        for (char32_t ch : text)
+            natural += face.render(ch, size, size).advance;
+        size *= width / natural;
         std::vector<GlyphBitmap> glyphs;
-        float width = 0;
-        for (char32_t ch : name) {
-            glyphs.push_back(face.render(ch, em, em));
-            width += glyphs.back().advance - 4;
+        float total = 0;
+        for (char32_t ch : text) {
+            glyphs.push_back(face.render(ch, size, size));
+            total += glyphs.back().advance - tighten;
         }
-        float pen = (N - width) / 2;
+        float pen = (N - total) / 2;
         for (const GlyphBitmap &g : glyphs) {
             for (int y = 0; y < g.rows; ++y)
                 for (int x = 0; x < g.width; ++x) {
                     const int px = int(std::lround(pen)) + g.left + x;
-                    const int py = int(baseline) - g.top + y;
+                    const int py = int(base) - g.top + y;
                     if (px >= 0 && py >= 0 && px < N && py < N)
-                        cov[size_t(py) * N + px] = g.coverage[size_t(y) * g.width + x] / 255.0f;
+                        into[size_t(py) * N + px] = g.coverage[size_t(y) * g.width + x] / 255.0f;
                 }
-            pen += g.advance - 4;
+            pen += g.advance - tighten;
         }
+        return size;
+    };
+    // The turning 3D emblem fills the middle of the screen in front of this
+    // picture, so the name sits low, under it, and the ridge high, above it;
+    // the first step a player takes is written at the very top.
+    const float baseline = 478;
+    float em = 100;
+    std::vector<float> hint(size_t(N) * N, 0.0f);
+    if (face.ok()) {
+        em = layout(cov, U"KORVANE", 300, baseline, 4);
+        layout(hint, U"Clic droit pour commencer", 230, 34, 0);
     }
     // A soft blue glow around the letters: separable box blur, three passes.
     std::vector<float> glow = cov, tmp(cov.size());
@@ -147,16 +157,17 @@ Image makeTitle() {
             Rgb col = rgb8(30, 100, 255) * std::min(1.0f, glow[i] * 1.6f) + fill * cov[i];
             // The ridge line, fading at both ends.
             const float u = (x + 0.5f) / N;
-            const float ry = 196 - 62 * ridge(u);
+            const float ry = 112 - 62 * ridge(u);
             const float d = std::fabs(y + 0.5f - ry);
             const float fadeEnds = smoothstep(0.08f, 0.2f, u) * (1 - smoothstep(0.8f, 0.92f, u));
             const float line = (1 - smoothstep(0.6f, 1.6f, d)) + 0.35f * std::exp(-d / 5.0f);
             col = col + rgb8(150, 200, 255) * (line * fadeEnds);
-            // A rule under the word.
-            const float ruleD = std::fabs(y + 0.5f - (baseline + 34));
+            // A rule over the word.
+            const float ruleD = std::fabs(y + 0.5f - (baseline - 0.73f * em - 22));
             const float rule = (1 - smoothstep(0.5f, 1.5f, ruleD)) * smoothstep(0.12f, 0.3f, u) *
                                (1 - smoothstep(0.7f, 0.88f, u));
             col = col + rgb8(120, 170, 255) * rule;
+            col = col + rgb8(200, 210, 225) * hint[i];
             c.at(x, y) = col;
         }
     return toImage(c);
