@@ -1,4 +1,5 @@
 #include "audio_dsp.h"
+#include "bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,14 +112,6 @@ std::vector<int16_t> toPcm16(const Signal &s) {
     return out;
 }
 
-static void put16(std::vector<uint8_t> &b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-static void put32(std::vector<uint8_t> &b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
 static void putTag(std::vector<uint8_t> &b, const char *tag) {
     for (int i = 0; i < 4; ++i)
         b.push_back(uint8_t(tag[i]));

@@ -1,4 +1,5 @@
 #include "audio_s3m.h"
+#include "bytes.h"
 
 #include <algorithm>
 
@@ -6,17 +7,6 @@ namespace assetgen::s3m {
 
 namespace {
 
-void put8(std::vector<uint8_t> &b, uint32_t v) {
-    b.push_back(uint8_t(v));
-}
-void put16(std::vector<uint8_t> &b, uint32_t v) {
-    put8(b, v & 0xFF);
-    put8(b, (v >> 8) & 0xFF);
-}
-void put32(std::vector<uint8_t> &b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
 void putText(std::vector<uint8_t> &b, const std::string &text, size_t width) {
     for (size_t i = 0; i < width; ++i)
         put8(b, i < text.size() && i + 1 < width ? uint8_t(text[i]) : 0);

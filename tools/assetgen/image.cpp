@@ -1,4 +1,5 @@
 #include "image.h"
+#include "bytes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,14 +19,6 @@ bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
     return bool(out);
 }
 
-static void put16(std::vector<uint8_t> &b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-static void put32(std::vector<uint8_t> &b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
 
 std::vector<uint8_t> encodeBmp24(const Image &img) {
     const uint32_t rowBytes = (uint32_t(img.width) * 3 + 3) & ~3u;

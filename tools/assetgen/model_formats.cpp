@@ -1,4 +1,5 @@
 #include "model_formats.h"
+#include "bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,15 +9,6 @@ namespace assetgen {
 
 namespace {
 
-void put8(std::vector<uint8_t> &b, uint32_t v) { b.push_back(uint8_t(v)); }
-void put16(std::vector<uint8_t> &b, uint32_t v) {
-    put8(b, v & 0xFF);
-    put8(b, (v >> 8) & 0xFF);
-}
-void put32(std::vector<uint8_t> &b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
 void putFloat(std::vector<uint8_t> &b, float f) {
     uint32_t v;
     std::memcpy(&v, &f, 4);
