@@ -25,5 +25,19 @@ def write_png(path, w, h, rgb):
     open(path, "wb").write(png)
 
 
+def half(w, h, rgb):
+    """Averages 2 x 2 blocks: a smaller picture for the README."""
+    out = bytearray()
+    for y in range(0, h - 1, 2):
+        a, b = y * w * 3, (y + 1) * w * 3
+        for x in range(0, (w - 1) * 3, 6):
+            for c in range(3):
+                out.append((rgb[a + x + c] + rgb[a + x + 3 + c] + rgb[b + x + c] + rgb[b + x + 3 + c]) // 4)
+    return w // 2, h // 2, bytes(out)
+
+
 if __name__ == "__main__":
-    write_png(sys.argv[2], *read_ppm(sys.argv[1]))
+    picture = read_ppm(sys.argv[1])
+    if "--half" in sys.argv[3:]:
+        picture = half(*picture)
+    write_png(sys.argv[2], *picture)

@@ -59,7 +59,7 @@ capture() { # level, name, keys before the capture
     esac
   done
   xdotool key F4; sleep 1
-  python3 "$root/scripts/ppm2png.py" Capture.ppm "$out/$name.png"
+  python3 "$root/scripts/ppm2png.py" Capture.ppm "$out/$name.png" --half
   xdotool key Escape
   wait $pid || true
   cd "$root"
