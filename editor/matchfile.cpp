@@ -119,11 +119,12 @@ bool WordScanner::readDouble(double &out) {
 void readPersoHeader(const std::string &text, PersoValues &values) {
     WordScanner in(text);
     const auto int16 = [&](int16_t &target) {
-        long long v = 0;
+        // A word that is no number reads as 0; the end of the file keeps the value.
+        long long v = target;
         if (!in.skip(1))
             return;
         if (!in.readInt(v)) {
-            target = 0; // a word that is no number reads as 0
+            target = int16_t(v);
             return;
         }
         if (v < INT16_MIN || v > INT16_MAX) {

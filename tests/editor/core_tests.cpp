@@ -608,6 +608,30 @@ TEST(MatchFile, PersonnageHeader) {
     }
 }
 
+// A file that ends, even right after a label, leaves the values it did not
+// reach as they were; only a word that is no number reads as 0.
+TEST(MatchFile, PersonnageKeepsWhatTheFileDoesNotReach) {
+    struct Case {
+        const char *text;
+        int mode, frag, actors;
+    } cases[] = {
+        {"a 1 b", 1, 7, 9},
+        {"a", 3, 7, 9},
+        {"a 1 b 2 c 0 d desc e", 1, 2, 9},
+        {"a 1 b zz", 1, 0, 9},
+    };
+    for (const Case &c : cases) {
+        PersoValues v;
+        v.gameMode = 3;
+        v.maxFrag = 7;
+        v.actorCount = 9;
+        readPersoHeader(c.text, v);
+        EXPECT_EQ(v.gameMode, c.mode) << c.text;
+        EXPECT_EQ(v.maxFrag, c.frag) << c.text;
+        EXPECT_EQ(v.actorCount, c.actors) << c.text;
+    }
+}
+
 TEST(MatchFile, ScannerFollowsTheLexicalRules) {
     WordScanner in("12abc -4.5e1 .5 x 7");
     long long i = -1;
