@@ -123,10 +123,10 @@ void readMatchFile(const char *fileName) {
     }
     int spawns = spawnCount;
     r.skipLabel();
-    bool before = r.failed();
+    if (r.failed())
+        return; // never reached: the previous spawn points stay
+    // A count that is no number reads as 0, like every other integer.
     r.readInt(spawns);
-    if (before || r.failed())
-        return; // the previous spawn points stay
     spawnCount = std::clamp(spawns, 0, MaxSpawnPoints);
     for (int i = 0; i < spawnCount; ++i) {
         SpawnPoint &s = spawnPoints[i];

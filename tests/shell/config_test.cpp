@@ -207,6 +207,25 @@ TEST_F(ConfigFiles, TwoWordDescriptionShiftsTheRest) {
     EXPECT_DOUBLE_EQ(spawnPoints[0].x, 1);
 }
 
+TEST_F(ConfigFiles, SpawnCountFailures) {
+    // A count that is no number reads as 0; one never reached keeps the old points.
+    const struct {
+        const char *tail;
+        int count;
+    } cases[] = {
+        {"s none x 7 y 8 z 9 a 0", 0},
+        {"s", 1},
+        {"", 1},
+        {"s 1 x 7 y 8 z 9 a 0", 1},
+    };
+    for (const auto &c : cases) {
+        spawnCount = 1;
+        spawnPoints[0] = {1, 2, 3, 4};
+        readMatchFile(write("Game.cfg", std::string("m 1 f 5 r 1 d D n 0 ") + c.tail).c_str());
+        EXPECT_EQ(spawnCount, c.count) << c.tail;
+    }
+}
+
 TEST_F(ConfigFiles, MaxFragOutOfRangeStopsTheReading) {
     GameMode = 1;
     Regeneration = true;
