@@ -26,6 +26,26 @@ static void sphereMapping(bool on) {
     }
 }
 
+// The logo's first frame as stored. Unlike the fighters and weapons it gets no
+// quarter turn of its own: the spin alone sets which way it faces.
+static void drawLogoFrame() {
+    const ModelMesh &mesh = logoModel.mesh;
+    if (mesh.numFrames <= 0)
+        return;
+    const std::vector<MeshVertex> &verts = mesh.frames[0];
+    const SkinImage &skin = logoModel.skin;
+    for (const MeshTriangle &t : mesh.triangles) {
+        glBegin(GL_TRIANGLES);
+        for (int c = 0; c < 3; ++c) {
+            glTexCoord2f(skin.width > 0 ? float(t.st[c][0]) / float(skin.width) : 0.0f,
+                         skin.height > 0 ? float(t.st[c][1]) / float(skin.height) : 0.0f);
+            const MeshVertex &v = verts[size_t(t.vertex[c])];
+            glVertex3f(v.x, v.z, v.y);
+        }
+        glEnd();
+    }
+}
+
 // The logo turned once more by titleAngle, environment-mapped.
 static void drawTitleLogo() {
     // Decal stays in force for the rest of the run: from now on every texture
@@ -36,7 +56,7 @@ static void drawTitleLogo() {
     glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
     glEnable(GL_DEPTH_TEST);
     glRotatef(titleAngle, 0, 1, 0);
-    drawLogoModel(0);
+    drawLogoFrame();
     glRotatef(-titleAngle, 0, 1, 0);
     sphereMapping(false);
     glDisable(GL_TEXTURE_2D);
@@ -109,7 +129,7 @@ static void drawEndLogo() {
     glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
     glEnable(GL_DEPTH_TEST);
     glRotatef(titleAngle, 0, 1, 0);
-    drawLogoModel(0);
+    drawLogoFrame();
     glRotatef(-titleAngle, 0, 1, 0);
     sphereMapping(false);
     glPopMatrix();

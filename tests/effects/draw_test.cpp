@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -261,6 +262,67 @@ TEST_F(Screens, TitleFrameShowsThePictureAndLeavesDecalInForce) {
     EXPECT_GT(centre.g, 100);
     EXPECT_EQ(at(px, 2, 2).r, 0); // the picture covers the middle, not the corners
     assetsReady = false;
+}
+
+// A flat logo: a square in the model's x-z plane, a little in front of the
+// picture behind it, seen face-on when the spin has brought it round to a
+// whole turn.
+void flatLogo(double half) {
+    ModelMesh &mesh = logoModel.mesh;
+    mesh.clear();
+    const float h = float(half), front = 0.05f;
+    mesh.frames = {{{-h, front, -h}, {h, front, -h}, {h, front, h}, {-h, front, h}}};
+    mesh.triangles = {{{0, 1, 2}, {}}, {{0, 2, 3}, {}}};
+    mesh.numFrames = 1;
+    mesh.numVerts = 4;
+    mesh.numTris = 2;
+}
+
+// The front buffer after a present, or the back one if a hidden window kept it there.
+std::vector<unsigned char> presented(int x, int y) {
+    std::vector<unsigned char> px(size_t(W) * H * 3);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    if (at(px, x, y).r == 0)
+        px = readPixels(W, H);
+    return px;
+}
+
+TEST_F(Screens, LogoFacesTheViewerAfterWholeTurns) {
+    logoTexture[0] = plainTexture(255, 255, 255);
+    generalTextures[2] = plainTexture(0, 0, 0);
+    struct Case {
+        const char *screen;
+        float angleBefore; // the screen's own step brings the spin to 360
+        double half;       // size of the logo in model units
+        int x, y;          // a pixel of the face-on logo, off its centre line
+    } cases[] = {
+        {"title", 179, 0.1, W / 2 - 40, H / 2},
+        {"end", 357, 0.2, W / 2 - 15, H / 2 + 141},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        flatLogo(c.half);
+        titleAngle = c.angleBefore;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        std::vector<unsigned char> px;
+        if (std::string(c.screen) == "title") {
+            assetsReady = true;
+            drawTitleFrame();
+            assetsReady = false;
+            px = presented(c.x, c.y);
+        } else {
+            gameState = MatchOver;
+            winner = 0;
+            drawMatchOverScreen();
+            px = readPixels(W, H);
+        }
+        const Pixel p = at(px, c.x, c.y);
+        EXPECT_GT(p.r, 200); // the logo, not edge-on
+        EXPECT_GT(p.g, 200);
+    }
+    logoModel.mesh.clear();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 TEST_F(Screens, ExplosionsAndParticlesGlowWhereTheyAre) {
