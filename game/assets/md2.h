@@ -50,5 +50,4 @@ void animateActor(int actor);
 
 void drawCharacterModel(int kind, int frame);
 void drawItemModel(int slot, int frame);
-void drawLogoModel(int frame);
 void drawActors();

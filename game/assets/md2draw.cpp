@@ -58,7 +58,6 @@ void drawItemModel(int slot, int frame) {
     drawModel(itemModels[slot], itemTextures[slot], frame);
 }
 
-void drawLogoModel(int frame) { drawModel(logoModel, logoTexture[0], frame); }
 
 void drawActors() {
     for (int i = 0; i < actorCount; ++i) {
