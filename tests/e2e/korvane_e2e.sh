@@ -62,10 +62,14 @@ rm -f "$work/run/Capture.ppm"
 pid=$!
 if press_go; then
   if game=$(wait_window "KORVANE"); then
-    sleep 2
     xdotool windowfocus --sync "$game" 2>/dev/null
     xdotool key F4
-    sleep 1
+    # The key waits in the queue while the launch still loads the pack.
+    for _ in $(seq 1 150); do
+      [ -s "$work/run/Capture.ppm" ] && break
+      sleep 0.2
+    done
+    sleep 0.5
     head -c 2 "$work/run/Capture.ppm" 2>/dev/null | grep -q P6 || fail "F4 wrote no Capture.ppm"
     xdotool key Escape
   else
