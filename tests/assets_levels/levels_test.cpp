@@ -8,6 +8,8 @@
 #include "world/collision.h"
 #include "world/map.h"
 
+#include "shell/shell.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,17 +66,10 @@ class LevelSet : public ::testing::Test {
         fs::remove_all(dir_);
     }
 
-    // Everything loadLevel sets up that placement and movement depend on.
+    // The game's own level start, as a restart runs it.
     static void loadLevelRules(int level) {
-        const LevelEntry &l = levels[level];
-        gravity = l.gravity;
-        teamPlay = l.teamPlay == 1;
-        fog = l.fog == 1;
-        loadMap(l.mapFile);
-        readWeaponsFile(l.weaponsFile);
-        resetActorsForLevel();
-        readMatchFile(l.matchFile);
-        fillCharacterKinds();
+        currentLevel = level;
+        loadLevel();
     }
 
     static fs::path home_;
