@@ -34,24 +34,38 @@ static bool openOrExit(const char *fileName, const char *message, std::string &t
     return false;
 }
 
+// Every value of the three files follows one label word, never compared.
+static void labelled(WordReader &r, int &v) {
+    r.skipLabel();
+    r.readInt(v);
+}
+static void labelled(WordReader &r, float &v) {
+    r.skipLabel();
+    r.readFloat(v);
+}
+static void labelled(WordReader &r, double &v) {
+    r.skipLabel();
+    r.readDouble(v);
+}
+static void labelledStrict(WordReader &r, int &v) {
+    r.skipLabel();
+    r.readIntStrict(v);
+}
+
 void readSettingsFile(const char *fileName) {
     std::string text;
     if (!openOrExit(fileName, "Could not find Config.cfg file!", text))
         return;
     WordReader r(text);
     int number = 0;
-    r.skipLabel();
-    r.readFloat(gameSpeed);
-    r.skipLabel();
+    labelled(r, gameSpeed);
     number = hitEffects ? 1 : 0;
-    r.readInt(number);
+    labelled(r, number);
     hitEffects = number == 1;
-    r.skipLabel();
     number = spareSwitch ? 1 : 0;
-    r.readInt(number);
+    labelled(r, number);
     spareSwitch = number == 1;
-    r.skipLabel();
-    r.readInt(levelCount);
+    labelled(r, levelCount);
     // Rows past the table's capacity are not read; the list holds what fits.
     levelCount = std::clamp(levelCount, 0, MaxLevels);
     for (int row = 0; row < levelCount; ++row) {
@@ -62,12 +76,9 @@ void readSettingsFile(const char *fileName) {
         r.readWord(e.matchFile, NameSize);
         r.readWord(e.weaponsFile, NameSize);
         r.readWord(e.weaponsFile, NameSize);
-        r.skipLabel();
-        r.readFloat(e.gravity);
-        r.skipLabel();
-        r.readInt(e.teamPlay);
-        r.skipLabel();
-        r.readInt(e.fog);
+        labelled(r, e.gravity);
+        labelled(r, e.teamPlay);
+        labelled(r, e.fog);
     }
 }
 
@@ -83,40 +94,27 @@ void readMatchFile(const char *fileName) {
         return;
     WordReader r(text);
     int regeneration = Regeneration ? 1 : 0;
-    r.skipLabel();
-    r.readInt(GameMode);
-    r.skipLabel();
-    r.readIntStrict(MaxFrag);
-    r.skipLabel();
-    r.readInt(regeneration);
+    labelled(r, GameMode);
+    labelledStrict(r, MaxFrag);
+    labelled(r, regeneration);
     Regeneration = regeneration != 0;
     r.skipLabel();
     r.readWord(Description, DescriptionSize);
     int count = 0;
-    r.skipLabel();
-    r.readInt(count);
+    labelled(r, count);
     // A failed read leaves the last entry's values for the remaining entries.
     double x = 0, y = 0, z = 0, health = 0;
     int kind = 0, weapon = 0, control = 0, targetable = 0, team = 0;
     for (int i = 0; i < count; ++i) {
-        r.skipLabel();
-        r.readDouble(x);
-        r.skipLabel();
-        r.readDouble(y);
-        r.skipLabel();
-        r.readDouble(z);
-        r.skipLabel();
-        r.readDouble(health);
-        r.skipLabel();
-        r.readInt(kind);
-        r.skipLabel();
-        r.readInt(weapon);
-        r.skipLabel();
-        r.readInt(control);
-        r.skipLabel();
-        r.readInt(targetable);
-        r.skipLabel();
-        r.readInt(team);
+        labelled(r, x);
+        labelled(r, y);
+        labelled(r, z);
+        labelled(r, health);
+        labelled(r, kind);
+        labelled(r, weapon);
+        labelled(r, control);
+        labelled(r, targetable);
+        labelled(r, team);
         // Slot 9 is the camera: extra entries are read past, not added.
         if (actorCount < CameraActor)
             addActor(x, y, z, health, kind, weapon, control, targetable, team);
@@ -130,14 +128,10 @@ void readMatchFile(const char *fileName) {
     spawnCount = std::clamp(spawns, 0, MaxSpawnPoints);
     for (int i = 0; i < spawnCount; ++i) {
         SpawnPoint &s = spawnPoints[i];
-        r.skipLabel();
-        r.readDouble(s.x);
-        r.skipLabel();
-        r.readDouble(s.y);
-        r.skipLabel();
-        r.readDouble(s.z);
-        r.skipLabel();
-        r.readDouble(s.heading);
+        labelled(r, s.x);
+        labelled(r, s.y);
+        labelled(r, s.z);
+        labelled(r, s.heading);
     }
 }
 
@@ -147,23 +141,16 @@ void readWeaponsFile(const char *fileName) {
         return;
     WordReader r(text);
     int count = 0;
-    r.skipLabel();
-    r.readInt(count);
+    labelled(r, count);
     // Row 0 is the hand; rows past the table are not read.
     count = std::clamp(count, 0, MaxWeaponRows - 1);
     for (int k = 1; k <= count; ++k) {
         WeaponRow &w = weaponRows[k];
-        r.skipLabel();
-        r.readFloat(w.speed);
-        r.skipLabel();
-        r.readInt(w.damage);
-        r.skipLabel();
-        r.readFloat(w.muzzleDrop);
-        r.skipLabel();
-        r.readFloat(w.reloadMs);
-        r.skipLabel();
-        r.readInt(w.viewFrame);
-        r.skipLabel();
-        r.readIntStrict(w.energyCost);
+        labelled(r, w.speed);
+        labelled(r, w.damage);
+        labelled(r, w.muzzleDrop);
+        labelled(r, w.reloadMs);
+        labelled(r, w.viewFrame);
+        labelledStrict(r, w.energyCost);
     }
 }
