@@ -176,25 +176,68 @@ void runJoystickSettings() {
 
 bool paceSwaps = true;
 
-void swapBuffers(SDL_Window *window) {
-    static Uint64 lastSwap = 0;
-    SDL_GL_SwapWindow(window);
-    if (!paceSwaps || SDL_GL_GetSwapInterval() == 1)
-        return;
-    // The driver did not wait for the display: wait out one refresh period.
+static void sdlDelay(uint32_t ms) { SDL_Delay(ms); }
+DelayFn delay = sdlDelay;
+
+static bool waitedThisFrame = false;
+
+void beginFrame() { waitedThisFrame = false; }
+
+// The display's refresh rate, 60 Hz when it is not known.
+static int refreshRate(SDL_Window *window) {
     SDL_DisplayMode mode;
-    int hz = 60;
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
-        hz = mode.refresh_rate;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 period = freq / Uint64(hz);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (lastSwap != 0 && now - lastSwap < period) {
-        Uint64 waitMs = (period - (now - lastSwap)) * 1000 / freq;
-        if (waitMs > 0)
-            SDL_Delay(Uint32(waitMs));
+        return mode.refresh_rate;
+    return 60;
+}
+
+// Holds presents to one per refresh period on the tick counter. Due times
+// advance by whole periods (the fraction of a millisecond carried), so the
+// rate is the display's even with a millisecond clock.
+static void waitOutRefresh(int hz) {
+    static bool scheduled = false;
+    static uint32_t due = 0;
+    static double carried = 0;
+    const double period = 1000.0 / hz;
+    uint32_t now = ticks();
+    uint32_t from = now;
+    if (scheduled) {
+        const int32_t early = int32_t(due - now);
+        if (early > 0) {
+            delay(uint32_t(early));
+            from = due;
+        } else if (-early < period) {
+            from = due; // a little late: keep the rhythm
+        } else {
+            carried = 0; // far behind (a long frame, a pause): start again from now
+        }
     }
-    lastSwap = SDL_GetPerformanceCounter();
+    carried += period;
+    const uint32_t whole = uint32_t(carried);
+    carried -= whole;
+    due = from + whole;
+    scheduled = true;
+}
+
+void swapBuffers(SDL_Window *window) {
+    // Whether the driver waits for the display is known from the interval the
+    // window was given when it was created.
+    static int driverInterval = -1;
+    if (driverInterval < 0)
+        driverInterval = SDL_GL_GetSwapInterval() == 1 ? 1 : 0;
+    const bool wait = paceSwaps && !waitedThisFrame;
+    waitedThisFrame = true;
+    if (driverInterval == 1) {
+        static int interval = 1;
+        const int wanted = wait ? 1 : 0;
+        if (wanted != interval && SDL_GL_SetSwapInterval(wanted) == 0)
+            interval = wanted;
+        SDL_GL_SwapWindow(window);
+        return;
+    }
+    SDL_GL_SwapWindow(window);
+    if (wait)
+        waitOutRefresh(refreshRate(window));
 }
 
 } // namespace platform

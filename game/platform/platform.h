@@ -49,7 +49,16 @@ bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore);
 // Runs the desktop's joystick settings tool, detached; tells the user when none exists.
 void runJoystickSettings();
 
-// The swap waits out the rest of one refresh period when the driver does not.
+// Sleeps for a number of milliseconds; tests replace it along with ticks.
+using DelayFn = void (*)(uint32_t ms);
+extern DelayFn delay;
+
+// A frame may present more than once (one view each); only its first present
+// waits for the display, so a frame takes one refresh period however many
+// views it shows.
+void beginFrame();
+// Presents; the frame's first present waits one refresh period, through the
+// driver where it accepts a swap interval, on the tick counter where it does not.
 void swapBuffers(SDL_Window *window);
 // Tests and benchmarks drive frames without the wait.
 extern bool paceSwaps;

@@ -112,6 +112,7 @@ static void firstView() {
 }
 
 void frameDispatch() {
+    platform::beginFrame();
     if (gameState == Title)
         drawTitleFrame();
     if (gameState == Playing) {
