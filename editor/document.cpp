@@ -145,6 +145,29 @@ void debugmaper(Document &doc) {
     });
 }
 
+bool sameContent(const Document &a, const Document &b) {
+    for (int l = 0; l < 2; ++l) {
+        const BlockList &la = a.lists[l], &lb = b.lists[l];
+        if (la.count != lb.count)
+            return false;
+        for (int n = 1; n <= la.count; ++n) {
+            const Block &x = la.at(n), &y = lb.at(n);
+            for (int k = 0; k < 6; ++k)
+                if (x.coord(k / 3, k % 3) != y.coord(k / 3, k % 3))
+                    return false;
+            for (int f = 0; f < FaceSlots; ++f)
+                if (x.faces[f].texture != y.faces[f].texture ||
+                    x.faces[f].motion != y.faces[f].motion || x.faces[f].spare != y.faces[f].spare)
+                    return false;
+        }
+    }
+    return true;
+}
+
+int blockTotal(const Document &doc) {
+    return doc.empty().count + doc.full().count;
+}
+
 Block *shownBlock(Document &doc) {
     for (BlockList &bl : doc.lists)
         for (int n = 1; n <= bl.count; ++n)

@@ -78,6 +78,11 @@ void merge(Document &doc, double tolerance, bool selectionOnly,
 // Orders each block so that x1 <= x2, y1 >= y2 (first corner on top), z1 <= z2.
 void debugmaper(Document &doc);
 
+// Same blocks in use with the same corners and faces; selection and unused slots
+// do not count. Tells whether a document differs from what was saved.
+bool sameContent(const Document &a, const Document &b);
+int blockTotal(const Document &doc);
+
 // The first selected block in panel order (empty list first), or null.
 Block *shownBlock(Document &doc);
 

@@ -151,7 +151,23 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     bar1_->hide();
 
     resize(1000, 760);
+    startWith(QStringLiteral("map/base1.map"));
     refreshAll();
+}
+
+bool Form1::startWith(const QString &path) {
+    Document read;
+    const ReadReport report = load(read, path);
+    if (QFileInfo(localPath(path)).isFile() && report.opened && !report.truncated &&
+        readWarning(report).isEmpty()) {
+        doc_ = read;
+        saved_ = doc_;
+        text1_->setText(path);
+        return true;
+    }
+    // Saving an empty document over a map that failed to read would lose it: name no file.
+    text1_->clear();
+    return false;
 }
 
 void Form1::buildMenus() {
@@ -218,8 +234,9 @@ void Form1::buildMenus() {
 }
 
 void Form1::buildStrip(QWidget *client) {
-    text1_ = new QLineEdit(QStringLiteral("map/base1.map"), client);
+    text1_ = new QLineEdit(client);
     text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setPlaceholderText(QStringLiteral("(sans nom : Enregister demandera un nom)"));
     text1_->setGeometry(units(1.2, 1.2, 37.32, 2.88));
     auto *refresh = new QPushButton(QStringLiteral("&Rafraîchir"), client);
     refresh->setObjectName(QStringLiteral("Command2"));
@@ -387,6 +404,16 @@ void Form1::refreshAll() {
     cubes1_->adjustSize();
     cubes2_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
     cubes2_->adjustSize();
+    showModified();
+}
+
+bool Form1::modified() const {
+    return !sameContent(doc_, saved_);
+}
+
+void Form1::showModified() {
+    setWindowTitle(modified() ? QStringLiteral("KORVANE MAP EDITOR *")
+                              : QStringLiteral("KORVANE MAP EDITOR"));
 }
 
 // ---------------------------------------------------------------- file commands
@@ -401,7 +428,75 @@ void Form1::nouveau() {
     refreshAll();
 }
 
+QString Form1::readWarning(const ReadReport &report) const {
+    QStringList parts;
+    if (!report.warning().isEmpty())
+        parts << report.warning();
+    for (int l = 0; l < 2; ++l)
+        if (doc_.lists[l].count > GameMaxBlocks)
+            parts << QStringLiteral("La liste des blocs %1 compte %2 blocs : le jeu n'en lit "
+                                    "que %3. Supprimez-en %4 avant d'enregistrer.")
+                         .arg(l == FullList ? QStringLiteral("pleins") : QStringLiteral("vides"))
+                         .arg(doc_.lists[l].count)
+                         .arg(GameMaxBlocks)
+                         .arg(doc_.lists[l].count - GameMaxBlocks);
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool Form1::changesSettled() {
+    if (!modified())
+        return true;
+    const QString name = text1_->text().isEmpty()
+                             ? QStringLiteral("sans nom")
+                             : QDir::toNativeSeparators(text1_->text());
+    const auto answer = prompts_.ask(
+        this, ProgramTitle,
+        QStringLiteral("La carte « %1 » a des modifications non enregistrées. "
+                       "Les enregistrer ?")
+            .arg(name),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    saveS();
+    return !modified();
+}
+
+bool Form1::confirmReplace(const QString &path) {
+    Document onDisk;
+    const ReadReport report = load(onDisk, path);
+    if (!QFileInfo(localPath(path)).isFile() || !report.opened)
+        return true;
+    const int had = report.inFile[0] + report.inFile[1];
+    const int now = blockTotal(doc_);
+    if (now >= had && now > 0)
+        return true;
+    return prompts_.ask(this, ProgramTitle,
+                        QStringLiteral("Remplacer %1 qui contient %2 blocs par une carte de %3 "
+                                       "blocs ?")
+                            .arg(QDir::toNativeSeparators(localPath(path)))
+                            .arg(had)
+                            .arg(now),
+                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool Form1::saveTo(const QString &path) {
+    if (!confirmReplace(path))
+        return false;
+    debugmaper(doc_);
+    const SaveResult result = save(doc_, path);
+    if (result.ok)
+        saved_ = doc_;
+    refreshAll();
+    if (!result.ok)
+        prompts_.tell(this, ProgramTitle, result.message, QMessageBox::Critical);
+    return result.ok;
+}
+
 void Form1::openMap() {
+    if (!changesSettled())
+        return;
     // Every slot, not only those in use, so the blocks read come in unselected.
     clearAllSlotFlags(doc_);
     refreshAll();
@@ -416,8 +511,9 @@ void Form1::openMap() {
     if (!path.isEmpty()) {
         text1_->setText(localPath(path));
         const ReadReport report = load(doc_, path);
+        saved_ = doc_;
         refreshAll();
-        tellReport(report.warning());
+        tellReport(readWarning(report));
         return;
     }
     refreshAll();
@@ -431,32 +527,33 @@ void Form1::imperter() {
         return;
     const ReadReport report = Importe(doc_, path);
     refreshAll();
-    tellReport(report.warning());
+    tellReport(readWarning(report));
 }
 
 void Form1::saveS() {
-    debugmaper(doc_);
-    const SaveResult result = save(doc_, text1_->text());
-    refreshAll();
-    if (!result.ok)
-        prompts_.tell(this, ProgramTitle, result.message, QMessageBox::Critical);
+    if (text1_->text().isEmpty()) {
+        saveM(); // no file named yet: ask for one
+        return;
+    }
+    saveTo(text1_->text());
 }
 
 void Form1::saveM() {
-    debugmaper(doc_);
     QString path = prompts_.chooseFile(this, true, QStringLiteral("*.map"));
-    SaveResult result{true, QString()};
-    if (!path.isEmpty()) {
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".map");
-        result = save(doc_, path);
+    if (path.isEmpty()) {
+        refreshAll();
+        return;
     }
-    refreshAll();
-    if (!result.ok)
-        prompts_.tell(this, ProgramTitle, result.message, QMessageBox::Critical);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".map");
+    // From now on "Enregister" writes where the document was saved.
+    if (saveTo(path))
+        text1_->setText(localPath(path));
 }
 
 void Form1::quitNow() {
+    if (!changesSettled())
+        return;
     quitting_ = true;
     close();
     QCoreApplication::exit(0);
@@ -468,10 +565,15 @@ void Form1::about() {
 }
 
 void Form1::closeEvent(QCloseEvent *event) {
-    if (!quitting_ && !prompts_.confirm(this, QStringLiteral("Map KORVANE"),
-                                        QStringLiteral("Voulez vous vaiment quitter ?"))) {
-        event->ignore();
-        return;
+    if (!quitting_) {
+        // With unsaved changes the save question replaces the plain one.
+        const bool leave = modified() ? changesSettled()
+                                      : prompts_.confirm(this, QStringLiteral("Map KORVANE"),
+                                                         QStringLiteral("Voulez vous vaiment quitter ?"));
+        if (!leave) {
+            event->ignore();
+            return;
+        }
     }
     if (personnage_)
         personnage_->close();

@@ -3,6 +3,7 @@
 
 #include "document.h"
 #include "forms.h"
+#include "mapfile.h"
 #include "matchfile.h"
 #include "viewmath.h"
 
@@ -61,6 +62,9 @@ class Form1 : public QMainWindow {
     const MatchActors &matchActors() const { return actors_; }
     int gridStep() const { return gridStep_; }
 
+    // Unsaved changes: the document differs from the file it was read from or saved to.
+    bool modified() const;
+
     // File commands
     void nouveau();
     void openMap();
@@ -109,9 +113,19 @@ class Form1 : public QMainWindow {
     void layoutForm();
     std::array<bool, 3> checkedAxes() const;
     void tellReport(const QString &warning);
+    // Opens the map at path if it reads; false leaves the document empty and unnamed.
+    bool startWith(const QString &path);
+    // Asks to save unsaved changes; false when the user cancels (or the save failed).
+    bool changesSettled();
+    bool confirmReplace(const QString &path);
+    bool saveTo(const QString &path);
+    void showModified();
+    // Warnings for a document just read, with the game's own list limit.
+    QString readWarning(const ReadReport &report) const;
 
     Prompts prompts_;
     Document doc_;
+    Document saved_; // as last read or saved
     std::array<ViewState, 3> views_{};
     int gridStep_ = 3;
     Rgb gridColour_ = GridColour;

@@ -68,6 +68,12 @@ Prompts Prompts::standard() {
                         parent);
         return box.exec() == QMessageBox::Ok;
     };
+    p.ask = [](QWidget *parent, const QString &title, const QString &text,
+               QMessageBox::StandardButtons buttons) {
+        QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
+        const int chosen = box.exec();
+        return chosen == 0 ? QMessageBox::Cancel : QMessageBox::StandardButton(chosen);
+    };
     p.chooseFile = [](QWidget *parent, bool saving, const QString &pattern) {
         const QString folder = QCoreApplication::applicationDirPath();
         const QString filter =

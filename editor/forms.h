@@ -25,6 +25,11 @@ struct Prompts {
         tell;
     // OK / Cancel; true for OK
     std::function<bool(QWidget *parent, const QString &title, const QString &text)> confirm;
+    // A question with the given buttons; the button chosen (Cancel when closed).
+    std::function<QMessageBox::StandardButton(QWidget *parent, const QString &title,
+                                              const QString &text,
+                                              QMessageBox::StandardButtons buttons)>
+        ask;
     // An open (or save) dialog in the program's folder showing files that match pattern
     // ("*.map"); empty when cancelled.
     std::function<QString(QWidget *parent, bool saving, const QString &pattern)> chooseFile;

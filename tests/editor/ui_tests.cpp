@@ -39,6 +39,15 @@ class EditorWindow : public ::testing::Test {
             told.push_back({title, text, QMessageBox::Question});
             return confirmAnswer;
         };
+        p.ask = [this](QWidget *, const QString &title, const QString &text,
+                       QMessageBox::StandardButtons) {
+            told.push_back({title, text, QMessageBox::Question});
+            if (answers.empty())
+                return QMessageBox::Cancel;
+            const auto a = answers.front();
+            answers.pop_front();
+            return a;
+        };
         p.chooseFile = [this](QWidget *, bool, const QString &) {
             if (files.empty())
                 return QString();
@@ -46,14 +55,20 @@ class EditorWindow : public ::testing::Test {
             files.pop_front();
             return f;
         };
+        prompts = p;
+        // Each test starts in a folder of its own, where no map/base1.map is.
+        oldFolder = QDir::currentPath();
+        QDir::setCurrent(dir.path());
         form = std::make_unique<Form1>(p);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override {
         confirmAnswer = true;
+        answers = {QMessageBox::Discard};
         form->close();
         form.reset();
+        QDir::setCurrent(oldFolder);
     }
 
     template <class T> T *child(const char *name) {
@@ -80,7 +95,10 @@ class EditorWindow : public ::testing::Test {
     std::unique_ptr<Form1> form;
     std::vector<Told> told;
     std::deque<QString> files;
+    std::deque<QMessageBox::StandardButton> answers;
     bool confirmAnswer = true;
+    Prompts prompts;
+    QString oldFolder;
 };
 
 QByteArray words(std::initializer_list<unsigned> ws) {
@@ -98,10 +116,148 @@ TEST_F(EditorWindow, StartsEmptyWithItsLabels) {
     EXPECT_EQ(child<QLabel>("L_ndcube1")->text(), QStringLiteral("cube vide : 0"));
     EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 0"));
     EXPECT_EQ(text("Text2"), QStringLiteral("-"));
-    EXPECT_EQ(text("Text1"), QStringLiteral("map/base1.map"));
+    EXPECT_EQ(text("Text1"), QString()); // no map/base1.map here: the document has no file
     EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR"));
     for (int v = 0; v < 3; ++v)
         EXPECT_EQ(form->view(v).span, 40);
+}
+
+// ------------------------------------------------------------ never lose a map
+
+Document blocks(int empties, int fulls) {
+    Document doc;
+    for (int i = 0; i < empties; ++i)
+        newBlock(doc, EmptyList);
+    for (int i = 0; i < fulls; ++i)
+        newBlock(doc, FullList);
+    selectNone(doc);
+    return doc;
+}
+
+TEST_F(EditorWindow, StartsOnTheMapThePathBoxNamesWhenItReads) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("map")));
+    const QString base = writeMap(QStringLiteral("map/base1.map"), blocks(2, 1));
+    Form1 second(prompts);
+    EXPECT_EQ(second.document().empty().count, 2);
+    EXPECT_EQ(second.document().full().count, 1);
+    EXPECT_EQ(second.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
+              QStringLiteral("map/base1.map"));
+    EXPECT_FALSE(second.modified());
+
+    // A damaged first map is not taken as the document's file: saving asks for a name.
+    QFile::resize(base, 2 + 30 + 7);
+    const QByteArray damaged = readAll(base);
+    Form1 third(prompts);
+    EXPECT_EQ(blockTotal(third.document()), 0);
+    EXPECT_EQ(third.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QString());
+    const QString chosen = dir.filePath(QStringLiteral("new.map"));
+    files.push_back(chosen);
+    third.newBlockCommand(EmptyList);
+    third.saveS();
+    EXPECT_TRUE(files.empty()); // the name was asked for
+    EXPECT_EQ(readAll(chosen).size(), 34);
+    EXPECT_EQ(readAll(base), damaged);
+    EXPECT_EQ(third.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), chosen);
+}
+
+TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
+    const QString path = writeMap(QStringLiteral("three.map"), blocks(2, 1));
+    child<QLineEdit>("Text1")->setText(path);
+    struct Case {
+        int blocksNow;
+        bool asked;
+        QMessageBox::StandardButton answer;
+        int blocksAfter;
+    } cases[] = {
+        {0, true, QMessageBox::No, 3},  {0, true, QMessageBox::Cancel, 3},
+        {1, true, QMessageBox::No, 3},  {3, false, QMessageBox::No, 3},
+        {1, true, QMessageBox::Yes, 1}, {1, false, QMessageBox::No, 1}, // 1 over 1
+        {0, true, QMessageBox::Yes, 0}, {0, true, QMessageBox::No, 0}, // empty over empty asks too
+    };
+    for (const Case &c : cases) {
+        form->document() = blocks(c.blocksNow, 0);
+        const size_t before = told.size();
+        answers = {c.answer};
+        form->saveS();
+        ASSERT_EQ(told.size() - before, c.asked ? 1u : 0u) << c.blocksNow;
+        EXPECT_EQ(readAll(path).size(), 4 + 30 * c.blocksAfter) << c.blocksNow;
+        if (c.asked) {
+            EXPECT_TRUE(told.back().text.startsWith(QStringLiteral("Remplacer ") + path +
+                                                    QStringLiteral(" qui contient ")));
+        }
+    }
+    form->document() = blocks(0, 0);
+    writeMap(QStringLiteral("three.map"), blocks(2, 1));
+    answers = {QMessageBox::No};
+    form->saveS();
+    EXPECT_EQ(told.back().text, QStringLiteral("Remplacer ") + path +
+                                    QStringLiteral(" qui contient 3 blocs par une carte de 0 "
+                                                   "blocs ?"));
+}
+
+TEST_F(EditorWindow, AfterSaveAsAndOpenThePathBoxNamesTheDocumentsFile) {
+    const QString first = writeMap(QStringLiteral("first.map"), blocks(1, 1));
+    const QByteArray firstBytes = readAll(first);
+    files.push_back(first);
+    form->openMap();
+    EXPECT_EQ(text("Text1"), first);
+    const QString other = dir.filePath(QStringLiteral("other.map"));
+    files.push_back(other);
+    form->saveM();
+    EXPECT_EQ(text("Text1"), other);
+    form->newBlockCommand(FullList);
+    form->saveS();
+    EXPECT_EQ(readAll(other).size(), 4 + 30 * 3);
+    EXPECT_EQ(readAll(first), firstBytes);
+}
+
+TEST_F(EditorWindow, UnsavedChangesAreMarkedAndAskedForBeforeTheyGo) {
+    const QString path = writeMap(QStringLiteral("kept.map"), blocks(1, 0));
+    files.push_back(path);
+    form->openMap();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR"));
+    form->newBlockCommand(FullList);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR *"));
+    form->selectNoneCommand(); // selection is not a change
+    EXPECT_TRUE(form->modified());
+
+    // Cancel keeps everything: the window, the document, no dialog shown.
+    answers = {QMessageBox::Cancel};
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(told.back().text.contains(QStringLiteral("non enregistrées")));
+    answers = {QMessageBox::Cancel};
+    form->quitNow();
+    EXPECT_TRUE(form->isVisible());
+    files.push_back(path);
+    answers = {QMessageBox::Cancel};
+    form->openMap();
+    EXPECT_EQ(files.size(), 1u); // the open dialog was not shown
+    EXPECT_EQ(form->document().full().count, 1);
+    files.clear();
+
+    // Save writes the named file, then the window closes without the second question.
+    answers = {QMessageBox::Save};
+    const size_t before = told.size();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(told.size(), before + 1);
+    EXPECT_EQ(readAll(path).size(), 4 + 30 * 2);
+}
+
+TEST_F(EditorWindow, AListTheGameCannotHoldOpensWithAWarning) {
+    const QString path = writeMap(QStringLiteral("hundred.map"), blocks(100, 2));
+    files.push_back(path);
+    form->openMap();
+    EXPECT_EQ(form->document().empty().count, 100);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("blocs vides compte 100 blocs : le jeu n'en "
+                                                     "lit que 99")));
+    const QString fine = writeMap(QStringLiteral("ninetynine.map"), blocks(99, 99));
+    files.push_back(fine);
+    form->openMap();
+    EXPECT_EQ(told.size(), 1u); // 99 in each list: no warning
 }
 
 TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
@@ -150,8 +306,9 @@ TEST_F(EditorWindow, OpenFourZeroBytes) {
     form->newBlockCommand(FullList);
     form->view(FrontView).zoom = 7;
     files.push_back(path);
+    answers = {QMessageBox::Discard};
     form->openMap();
-    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(told.size(), 1u); // only the question about the unsaved block
     EXPECT_EQ(form->document().full().count, 0);
     EXPECT_EQ(child<QLabel>("L_ndcube1")->text(), QStringLiteral("cube vide : 0"));
     EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 0"));
@@ -310,7 +467,7 @@ TEST_F(EditorWindow, SaveAsWritesTheChosenFileOnly) {
     form->saveM();
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(readAll(chosen + QStringLiteral(".map")).size(), 34);
-    EXPECT_EQ(text("Text1"), QStringLiteral("map/base1.map"));
+    EXPECT_EQ(text("Text1"), chosen + QStringLiteral(".map"));
 }
 
 TEST_F(EditorWindow, PanelWithNothingSelectedWritesNothing) {
