@@ -6,36 +6,118 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+// Pictures are BMP files and nothing else: the decoder is built for BMP only,
+// kept private to this file, and refuses sides beyond what the game takes.
 #define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS MaxPictureSide
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
-// The picture as 24-bit RGB rows, bottom row first, rows of exactly 3 x width.
-struct BmpPicture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
+static uint32_t little32(const uint8_t *p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+static uint32_t little16(const uint8_t *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+
+// The header alone must show a picture the data can hold: known header size,
+// sides 1..MaxPictureSide, a pixel format the decoder reads, and every row of
+// pixels inside the file. The decoder would read missing rows as black and
+// still pay for the whole picture.
+static bool bmpHeaderFits(const uint8_t *data, size_t size) {
+    const size_t fileHeader = 14;
+    if (size < fileHeader + 12 || data[0] != 'B' || data[1] != 'M')
+        return false;
+    const uint32_t infoSize = little32(data + 14);
+    if (infoSize != 12 && infoSize != 40 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+        return false;
+    if (size < fileHeader + infoSize)
+        return false;
+    const uint8_t *info = data + fileHeader;
+    int64_t width, height;
+    uint32_t planes, bits, compression = 0;
+    if (infoSize == 12) {
+        width = little16(info + 4);
+        height = little16(info + 6);
+        planes = little16(info + 8);
+        bits = little16(info + 10);
+    } else {
+        width = int32_t(little32(info + 4));
+        height = int32_t(little32(info + 8));
+        planes = little16(info + 12);
+        bits = little16(info + 14);
+        compression = little32(info + 16);
+    }
+    if (height < 0)
+        height = -height; // rows stored top first
+    if (width < 1 || width > MaxPictureSide || height < 1 || height > MaxPictureSide || planes != 1)
+        return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32)))
+        return false;
+    const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+    const int64_t pixelsAt = little32(data + 10);
+    return pixelsAt + rowBytes * height <= int64_t(size);
+}
+
+bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out) {
+    if (!data || size > size_t(INT32_MAX) || !bmpHeaderFits(data, size))
+        return false;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc *top = stbi_load_from_memory(data, int(size), &w, &h, &channels, 3);
+    if (!top)
+        return false;
+    if (w < 1 || h < 1) {
+        stbi_image_free(top);
+        return false;
+    }
+    // Turned over in place: the decoder gives the top row first.
+    const size_t row = size_t(w) * 3;
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t *a = top + size_t(y) * row, *b = top + size_t(h - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    out.width = w;
+    out.height = h;
+    out.rgb = {top, stbi_image_free};
+    return true;
+}
+
+// The whole file, up to the largest picture a BMP can announce; anything
+// further cannot belong to a picture the decoder takes.
+static bool readPictureFile(const char *path, std::vector<uint8_t> &out) {
+    std::FILE *file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    const size_t limit = 14 + 124 + 1024 + 4 * size_t(MaxPictureSide) * MaxPictureSide;
+    uint8_t chunk[65536];
+    size_t got;
+    while (out.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        out.insert(out.end(), chunk, chunk + got);
+    std::fclose(file);
+    return true;
+}
 
 static bool loadBmp(const char *path, BmpPicture &out) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc *top = stbi_load(path, &w, &h, &channels, 3);
-    if (!top) {
+    std::vector<uint8_t> bytes;
+    if (!readPictureFile(path, bytes) || !decodeBmp(bytes.data(), bytes.size(), out)) {
         platform::showMessage(std::string("Failed to open DIB file ") + path + ".\n", "Error",
                               platform::Icon::Stop);
         return false;
     }
-    const size_t row = size_t(w) * 3;
-    out.width = w;
-    out.height = h;
-    out.rgb.resize(row * size_t(h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.rgb.data() + size_t(y) * row, top + size_t(h - 1 - y) * row, row);
-    stbi_image_free(top);
     return true;
 }
 
@@ -55,7 +137,7 @@ void loadTexture(unsigned int *table, const char *path, int slot) {
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE,
-                      picture.rgb.data());
+                      picture.rgb.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -104,6 +186,10 @@ bool decodePcxSkin(SkinImage &skin, const uint8_t *data, size_t size) {
     if (width <= 0 || height <= 0 || width > MaxSkinSide || height > MaxSkinSide)
         return false;
     const size_t count = size_t(width) * size_t(height);
+    // A run holds at most 63 pixels in two bytes: data too short for the size
+    // in the header (a header alone) is damaged, and would still cost a skin.
+    if ((size - PcxHeaderSize) / 2 < (count + 62) / 63)
+        return false;
     uint8_t *indices = new (std::nothrow) uint8_t[count]();
     uint8_t *palette = new (std::nothrow) uint8_t[PaletteSize]();
     if (!indices || !palette) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 struct SkinImage {
     char fileName[256];
@@ -17,6 +18,22 @@ struct SkinImage {
     SkinImage(const SkinImage &) = delete;
     SkinImage &operator=(const SkinImage &) = delete;
 };
+
+// A picture as the textures take it: 24-bit RGB rows, bottom row first, rows
+// of exactly 3 x width bytes.
+struct BmpPicture {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<uint8_t, void (*)(void *)> rgb{nullptr, nullptr};
+};
+
+// Largest BMP side accepted; a bigger header is taken as damaged.
+constexpr int MaxPictureSide = 4096;
+
+// Decodes a BMP held in memory. Only BMP files are taken (no other picture
+// format), and only when their sides are 1..MaxPictureSide and the data holds
+// every row the header announces; false otherwise.
+bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out);
 
 // Loads a BMP into the texture table's slot; a missing picture ends the game
 // with its message. No path leaves the slot as it is.

@@ -48,7 +48,11 @@ TEST(PcxSkin, HeaderGivesTheSize) {
     };
     for (const auto &c : cases) {
         SkinImage skin;
-        Bytes b = pcx(c.xmin, c.ymin, c.xmax, c.ymax, {}, true);
+        // Full runs of 63 pixels: the data holds every pixel of the header.
+        Bytes runs;
+        for (int n = 0; n < c.width * c.height; n += 63)
+            runs.insert(runs.end(), {0xFF, 1});
+        Bytes b = pcx(c.xmin, c.ymin, c.xmax, c.ymax, runs, true);
         ASSERT_TRUE(decodePcxSkin(skin, b.data(), b.size()));
         EXPECT_EQ(skin.width, c.width);
         EXPECT_EQ(skin.height, c.height);

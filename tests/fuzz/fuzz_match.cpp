@@ -1,0 +1,16 @@
+// The game's match file reader (Game.cfg), as loadLevel runs it.
+#include "actors/actors.h"
+#include "config/config.h"
+#include "memfile.h"
+
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static MemoryFile file;
+    resetActorsForLevel();
+    readMatchFile(file.fill(data, size));
+    if (actorCount < 0 || actorCount > MaxActors || spawnCount < 0 ||
+        spawnCount > MaxSpawnPoints || !std::memchr(Description, 0, DescriptionSize))
+        std::abort();
+    return 0;
+}

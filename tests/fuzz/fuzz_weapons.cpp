@@ -1,0 +1,12 @@
+// The weapons file (wearpon.cfg): row 0, the bare hand, is never filled.
+#include "config/config.h"
+#include "memfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static MemoryFile file;
+    readWeaponsFile(file.fill(data, size));
+    const WeaponRow &hand = weaponRows[0];
+    if (hand.energyCost != 0 || hand.speed != 0 || hand.damage != 0)
+        std::abort();
+    return 0;
+}
