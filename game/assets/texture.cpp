@@ -17,6 +17,7 @@
 #define STBI_MAX_DIMENSIONS MaxPictureSide
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,9 +229,11 @@ bool readPcxSkin(SkinImage &skin, const char *path) {
     return decodePcxSkin(skin, data.data(), data.size());
 }
 
+static const int MaxPaddedSide = 512;
+
 int paddedSide(int side, int previous) {
-    if (side > 256)
-        return 512;
+    if (side > MaxPaddedSide / 2)
+        return MaxPaddedSide;
     for (int p = 256; p >= 2; p /= 2)
         if (side > p / 2)
             return p;
@@ -240,21 +243,27 @@ int paddedSide(int side, int previous) {
 void expandSkin(SkinImage &skin) {
     if (!skin.indices || !skin.palette || skin.width <= 0 || skin.height <= 0)
         return;
-    const size_t count = size_t(skin.width) * size_t(skin.height);
-    std::vector<uint8_t> full(count * 4);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t *c = skin.palette + 3 * skin.indices[i];
-        full[4 * i] = c[0];
-        full[4 * i + 1] = c[1];
-        full[4 * i + 2] = c[2];
-        full[4 * i + 3] = 255;
-    }
+    // Sides above 512 end up at 512: every step-th pixel is enough to scale
+    // from, and spares a full-size copy of a large skin (64 MB at 4096).
+    const int stepX = std::max(1, skin.width / MaxPaddedSide);
+    const int stepY = std::max(1, skin.height / MaxPaddedSide);
+    const int fromW = (skin.width + stepX - 1) / stepX, fromH = (skin.height + stepY - 1) / stepY;
+    std::vector<uint8_t> full(size_t(fromW) * size_t(fromH) * 4);
+    uint8_t *out = full.data();
+    for (int y = 0; y < skin.height; y += stepY)
+        for (int x = 0; x < skin.width; x += stepX) {
+            const uint8_t *c = skin.palette + 3 * skin.indices[size_t(y) * skin.width + x];
+            *out++ = c[0];
+            *out++ = c[1];
+            *out++ = c[2];
+            *out++ = 255;
+        }
     skin.paddedWidth = paddedSide(skin.width, skin.paddedWidth);
     skin.paddedHeight = paddedSide(skin.height, skin.paddedHeight);
     delete[] skin.rgba;
     skin.rgba = new (std::nothrow) uint8_t[size_t(skin.paddedWidth) * skin.paddedHeight * 4]();
     if (!skin.rgba)
         return;
-    gluScaleImage(GL_RGBA, skin.width, skin.height, GL_UNSIGNED_BYTE, full.data(), skin.paddedWidth,
+    gluScaleImage(GL_RGBA, fromW, fromH, GL_UNSIGNED_BYTE, full.data(), skin.paddedWidth,
                   skin.paddedHeight, GL_UNSIGNED_BYTE, skin.rgba);
 }

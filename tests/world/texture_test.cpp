@@ -96,7 +96,7 @@ std::vector<uint8_t> flatPcx(int w, int h) {
 TEST_F(Textures, ExpandedSkinsArePowersOfTwoUpTo512) {
     struct {
         int w, h, paddedW, paddedH;
-    } cases[] = {{256, 256, 256, 256}, {257, 3, 512, 4}, {600, 2, 512, 2}};
+    } cases[] = {{256, 256, 256, 256}, {257, 3, 512, 4}, {600, 2, 512, 2}, {4096, 4096, 512, 512}};
     for (const auto &c : cases) {
         const std::vector<uint8_t> b = flatPcx(c.w, c.h);
         SkinImage skin;

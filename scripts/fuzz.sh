@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh HOURS: runs every file reader's libFuzzer harness in turn
+# (needs clang), sharing HOURS between them; scripts/fuzz.sh --seconds N gives
+# each harness N seconds (the CI smoke). Corpora start from the files of the
+# generated run folder and the kept findings, and grow in
+# build-sanitize/fuzz/corpus/. Prints per reader the executions, the coverage
+# and the findings; fails when any reader crashed, hung or ballooned.
+set -eu
+case "${1:-}" in
+  --seconds) each=${2:?usage: scripts/fuzz.sh --seconds N} ;;
+  ''|-*) echo "usage: scripts/fuzz.sh HOURS | --seconds N" >&2; exit 2 ;;
+  *) each=$(awk -v h="$1" 'BEGIN { printf "%d", h * 3600 / 9 }') ;;
+esac
+. "$(dirname "$0")/sanitizer-env.sh"
+sanitizer_build >/dev/null
+[ -x "$SAN_DIR/tests/fuzz/fuzz_bmp" ] || { echo "fuzz: no harnesses (clang with libFuzzer is missing)" >&2; exit 1; }
+run="$SAN_DIR/run"
+fixtures="$root/tests/fuzz/fixtures"
+work="$SAN_DIR/fuzz"
+
+# Seed files from the run folder, by reader.
+seeds() {
+  case "$1" in
+    game_map|mapper_map) ls "$run"/map/*.map ;;
+    settings) ls "$run"/Config.cfg ;;
+    match|mapper_match) ls "$run"/Game*.cfg ;;
+    weapons) ls "$run"/wearpon*.cfg ;;
+    md2) find "$run"/model "$run"/Model -name '*.md2' ;;
+    pcx) find "$run"/model "$run"/Model -name '*.pcx' ;;
+    bmp) ls "$run"/*.bmp "$run"/Textures/*.bmp ;;
+  esac
+}
+
+failed=0
+summary=""
+for name in game_map mapper_map settings match weapons md2 pcx bmp mapper_match; do
+  corpus="$work/corpus/$name"
+  findings="$work/findings/$name"
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings" "$work/seeds/$name"
+  seeds "$name" | xargs -r cp -t "$work/seeds/$name"
+  [ -d "$fixtures/$name" ] && cp "$fixtures/$name"/* "$work/seeds/$name"/
+  opts=(-max_total_time="$each" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64
+        -print_final_stats=1 -artifact_prefix="$findings/")
+  case "$name" in
+    settings|match|weapons|mapper_match) opts+=(-dict="$root/tests/fuzz/settings.dict") ;;
+  esac
+  log="$work/$name.log"
+  echo "fuzz: $name for ${each}s"
+  status=0
+  nice "$SAN_DIR/tests/fuzz/fuzz_$name" "${opts[@]}" "$corpus" "$work/seeds/$name" >"$log" 2>&1 || status=$?
+  runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1)
+  cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+  found=$(find "$findings" -type f | wc -l)
+  line="$name: ${runs:-0} executions, ${cov:-no coverage line}, corpus $(ls "$corpus" | wc -l) files, $found finding(s)"
+  if [ "$status" != 0 ] || [ "$found" != 0 ]; then
+    failed=1
+    line="$line  FAILED (see $log and $findings)"
+  fi
+  echo "fuzz: $line"
+  summary="$summary$line"$'\n'
+done
+printf '\nfuzz summary:\n%s' "$summary"
+exit "$failed"
