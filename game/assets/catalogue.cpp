@@ -1,6 +1,8 @@
 // Which file fills which slot, with each model's scale and lift, in loading order.
 #include "assets/catalogue.h"
 
+#include "platform/launchsteps.h"
+
 #include <cmath>
 #include <string>
 
@@ -24,6 +26,12 @@ const char *const generalFiles[GeneralTextureCount] = {
     "Textures/wall05.bmp",    "Textures/wall06.bmp",   "Textures/wall07.bmp",
     "Textures/wall08.bmp",    "Textures/wall09.bmp",   "Textures/wall10.bmp",
     "Textures/wall11.bmp",    "Textures/wall12.bmp",
+};
+
+// The part of the launch each general slot belongs to, for its timing.
+const char *const generalParts[GeneralTextureCount] = {
+    "effects", "effects", "title", "font",  "effects", "walls", "walls", "walls", "walls",
+    "walls",   "walls",   "walls", "walls", "walls",   "walls", "walls", "walls",
 };
 
 const char *const skyFiles[SkyTextureCount] = {
@@ -73,18 +81,23 @@ void buildSineTables() {
 }
 
 void loadAssets() {
-    for (int i = 0; i < GeneralTextureCount; ++i)
+    for (int i = 0; i < GeneralTextureCount; ++i) {
         loadTexture(generalTextures, generalFiles[i], i);
+        platform::markLaunchStep(generalParts[i]);
+    }
     for (int i = 0; i < SkyTextureCount; ++i)
         loadTexture(skyTextures, skyFiles[i], i);
+    platform::markLaunchStep("sky");
     setLoadTransform(0.005, 0.005, 0.005, 0);
     loadTexture(logoTexture, "Model/objet/logo.bmp", 0);
     readMd2(logoModel.mesh, "Model/objet/logo.md2");
     readPcxSkin(logoModel.skin, "Model/objet/logo.pcx");
     expandSkin(logoModel.skin);
+    platform::markLaunchStep("logo");
     for (const ModelFile &f : itemFiles)
         loadModel(itemModels[f.slot], itemTextures, f);
     buildSineTables();
+    platform::markLaunchStep("items");
 }
 
 void fillAnimationTable(int slot) {
@@ -125,4 +138,5 @@ void loadCharacterModels() {
         loadModel(characterModels[f.slot], characterTextures, f);
         fillAnimationTable(f.slot);
     }
+    platform::markLaunchStep("fighters");
 }

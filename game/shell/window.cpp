@@ -7,6 +7,7 @@
 #include "control/input.h"
 #include "effects/hud.h"
 #include "effects/particles.h"
+#include "platform/launchsteps.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "world/view.h"
@@ -236,6 +237,7 @@ void runGameLoop() {
 void startGame(int playersIndex, int resolutionIndex, int displayIndex,
                const std::function<void()> &hideLauncher) {
     readSettingsFile("Config.cfg");
+    platform::markLaunchStep("settings");
     gameState = Title;
     if (hideLauncher)
         hideLauncher();
@@ -251,16 +253,20 @@ void startGame(int playersIndex, int resolutionIndex, int displayIndex,
     if (fullScreen)
         platform::changeDisplayMode(nullptr, screenWidth, screenHeight, false);
     startSound();
+    platform::markLaunchStep("sound");
     createGameWindow();
     if (gameWindow) {
         SDL_RaiseWindow(gameWindow);
         SDL_SetWindowInputFocus(gameWindow);
     }
+    platform::markLaunchStep("window");
     currentLevel = 0;
     loadLevel();
+    platform::markLaunchStep("level");
     loadAssets();
     loadCharacterModels();
     initGlState();
     fillParticleKinds();
     assetsReady = true;
+    platform::markLaunchStep("gl state");
 }

@@ -1,0 +1,7 @@
+#include "platform/launchsteps.h"
+
+namespace platform {
+
+LaunchStepFn launchStepDone = nullptr;
+
+} // namespace platform
