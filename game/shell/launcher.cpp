@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 static QListWidget *makeList(QWidget *parent, const QStringList &items, int x, int y, int w,
                              int h) {
@@ -25,8 +26,28 @@ static QListWidget *makeList(QWidget *parent, const QStringList &items, int x, i
     return list;
 }
 
+namespace {
+
+// Its key (Alt and the underlined letter) acts as it is pressed: Qt would show
+// the button held down for a tenth of a second first, and "&GO" would start late.
+class LauncherButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(e)->isAmbiguous()) {
+            click();
+            return true;
+        }
+        return QPushButton::event(e);
+    }
+};
+
+} // namespace
+
 static QPushButton *makeButton(QWidget *parent, const QString &text, int y) {
-    auto *b = new QPushButton(text, parent);
+    auto *b = new LauncherButton(text, parent);
     b->setGeometry(10, y, 120, 20);
     return b;
 }

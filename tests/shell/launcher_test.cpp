@@ -65,4 +65,18 @@ TEST(Launcher, GoReadsChoicesBackByIndex) {
     EXPECT_EQ(got[2], 1);
 }
 
+TEST(Launcher, GoKeyStartsAsItIsPressed) {
+    app();
+    LauncherWindow w;
+    int runs = 0;
+    w.onGo = [&](int, int, int) { ++runs; };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w))
+        GTEST_SKIP() << "the launcher cannot be made active here";
+    // No event is processed between the key and the check: nothing may wait on a timer.
+    QTest::keyClick(&w, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(runs, 1);
+}
+
 } // namespace
