@@ -13,7 +13,7 @@ AnimationRecord animations[AnimatedSlots][AnimationsPerSlot];
 
 namespace {
 
-double loadScaleX = 1, loadScaleY = 1, loadScaleZ = 1, loadLift = 0;
+LoadTransform loadTransform{1, 1, 1, 0};
 
 const size_t headerSize = 68;
 const size_t skinNameSize = 64;
@@ -88,7 +88,7 @@ bool readTriangles(ByteReader &in, const Counts &c, const std::vector<int16_t> &
     return true;
 }
 
-void readFrame(ByteReader &in, int verts, std::vector<MeshVertex> &out) {
+void readFrame(ByteReader &in, int verts, const LoadTransform &t, std::vector<MeshVertex> &out) {
     float scale[3], move[3];
     for (float &f : scale)
         f = in.f32();
@@ -99,13 +99,13 @@ void readFrame(ByteReader &in, int verts, std::vector<MeshVertex> &out) {
     for (MeshVertex &v : out) {
         const double x = in.u8(), y = in.u8(), z = in.u8();
         in.skip(1); // normal index
-        v.x = float((x * scale[0] + move[0]) * loadScaleX);
-        v.y = float((y * scale[1] + move[1]) * -loadScaleY);
-        v.z = float((z * scale[2] + move[2]) * loadScaleZ + loadLift);
+        v.x = float((x * scale[0] + move[0]) * t.scaleX);
+        v.y = float((y * scale[1] + move[1]) * -t.scaleY);
+        v.z = float((z * scale[2] + move[2]) * t.scaleZ + t.lift);
     }
 }
 
-bool parseMd2(const std::vector<uint8_t> &bytes, ModelMesh &mesh) {
+bool parseMd2(const std::vector<uint8_t> &bytes, const LoadTransform &t, ModelMesh &mesh) {
     if (bytes.size() < headerSize)
         return false;
     ByteReader in(bytes);
@@ -127,7 +127,7 @@ bool parseMd2(const std::vector<uint8_t> &bytes, ModelMesh &mesh) {
         return false;
     mesh.frames.resize(size_t(c.frames));
     for (std::vector<MeshVertex> &frame : mesh.frames)
-        readFrame(in, c.verts, frame);
+        readFrame(in, c.verts, t, frame);
     mesh.numFrames = c.frames;
     mesh.numVerts = c.verts;
     mesh.numTris = c.tris;
@@ -143,10 +143,17 @@ void ModelMesh::clear() {
 }
 
 void setLoadTransform(double scaleX, double scaleY, double scaleZ, double lift) {
-    loadScaleX = scaleX;
-    loadScaleY = scaleY;
-    loadScaleZ = scaleZ;
-    loadLift = lift;
+    loadTransform = {scaleX, scaleY, scaleZ, lift};
+}
+
+bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform,
+               ModelMesh &mesh) {
+    mesh.clear();
+    if (!parseMd2(bytes, transform, mesh)) {
+        mesh.clear();
+        return false;
+    }
+    return true;
 }
 
 int readMd2(ModelMesh &mesh, const char *path) {
@@ -156,11 +163,7 @@ int readMd2(ModelMesh &mesh, const char *path) {
         return 0;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                std::istreambuf_iterator<char>());
-    if (!parseMd2(bytes, mesh)) {
-        mesh.clear();
-        return 0;
-    }
-    return 1;
+    return decodeMd2(bytes, loadTransform, mesh) ? 1 : 0;
 }
 
 void setAnimation(int slot, int number, const char *name, int first, int last) {

@@ -1,5 +1,6 @@
 // MD2 models: reading, animation and drawing.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 // One triangle, corners in drawing order: vertex index and skin pixel (s, t).
@@ -28,6 +29,13 @@ constexpr int Md2MaxVertices = 2070;
 
 // Scale and lift applied to every vertex of the following reads.
 void setLoadTransform(double scaleX, double scaleY, double scaleZ, double lift);
+struct LoadTransform {
+    double scaleX, scaleY, scaleZ, lift;
+};
+// The same reading from bytes already in memory, with its own transform (the
+// one set above is left alone); false, with the mesh left empty, when refused.
+bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform,
+               ModelMesh &mesh);
 // 1 when the file was read; 0 when it could not be opened or was refused
 // (then the mesh is left empty).
 int readMd2(ModelMesh &mesh, const char *path);
