@@ -89,8 +89,7 @@ int countRed(const std::vector<unsigned char> &px, int x0, int y0, int x1, int y
 class Screens : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!openTestGlWindow(W, H))
-            GTEST_SKIP() << "no display";
+        OPEN_TEST_GL_WINDOW(W, H);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_FOG);

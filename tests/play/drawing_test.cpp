@@ -20,8 +20,7 @@ constexpr int W = 160, H = 120;
 class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!openTestGlWindow(W, H))
-            GTEST_SKIP() << "no display";
+        OPEN_TEST_GL_WINDOW(W, H);
         static bool glutReady = false;
         if (!glutReady) {
             int argc = 1;

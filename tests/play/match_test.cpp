@@ -83,8 +83,7 @@ fs::path writeFixture() {
 class Match : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!openTestGlWindow(320, 240))
-            GTEST_SKIP() << "no display";
+        OPEN_TEST_GL_WINDOW(320, 240);
         static bool glutReady = false;
         if (!glutReady) {
             int argc = 1;

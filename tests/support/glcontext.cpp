@@ -6,6 +6,9 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 static SDL_Window *window = nullptr;
 
 bool openTestGlWindow(int w, int h) {
@@ -29,6 +32,11 @@ bool openTestGlWindow(int w, int h) {
     platform::paceSwaps = false;
     resizeView(w, h);
     return true;
+}
+
+bool displayRequired() {
+    const char *ci = std::getenv("CI");
+    return ci && std::strcmp(ci, "true") == 0;
 }
 
 void closeTestGlWindow() {

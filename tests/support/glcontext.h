@@ -1,5 +1,7 @@
 // Test helpers: a hidden window with a GL context, and captured boxes and exits.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,17 @@
 // projection set, as the launch does; false when no display is available.
 bool openTestGlWindow(int w, int h);
 void closeTestGlWindow();
+// True when a missing display must fail the test rather than skip it (CI=true).
+bool displayRequired();
+// For a fixture's SetUp: open the window, or skip (fail under CI) without one.
+#define OPEN_TEST_GL_WINDOW(w, h)                                                              \
+    do {                                                                                       \
+        if (!openTestGlWindow(w, h)) {                                                         \
+            if (displayRequired())                                                             \
+                FAIL() << "no display, and CI=true needs one";                                 \
+            GTEST_SKIP() << "no display";                                                      \
+        }                                                                                      \
+    } while (0)
 // The drawing area's pixels as RGB rows, bottom row first.
 std::vector<unsigned char> readPixels(int w, int h);
 

@@ -43,8 +43,7 @@ Block box(double x1, double y1, double z1, double x2, double y2, double z2, int 
 class WorldView : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!openTestGlWindow(W, H))
-            GTEST_SKIP() << "no display";
+        OPEN_TEST_GL_WINDOW(W, H);
         old = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() / "korvane_world_view";
         std::filesystem::create_directories(dir / "Textures");

@@ -12,8 +12,7 @@ namespace {
 class Textures : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!openTestGlWindow(64, 48))
-            GTEST_SKIP() << "no display";
+        OPEN_TEST_GL_WINDOW(64, 48);
         dir = std::filesystem::temp_directory_path() / "korvane_texture_test";
         std::filesystem::create_directories(dir);
         captureBoxesAndExits();
