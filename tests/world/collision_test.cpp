@@ -17,7 +17,7 @@ TEST(Walkable, BoundsOverlapsAndSolids) {
     // Room A (0,0,0)-(1,1,1) joined to room B from X 0.5 to 2; a pillar in B.
     setBlock(emptyBlocks, 1, 0, 0, 0, 1, 1, 1);
     setBlock(emptyBlocks, 2, 0.5, 0, 0, 2, 1, 1);
-    setBlock(fullBlocks, 1, 1.5, 0.5, 0.2, 1.8, 1, 0.8);
+    setBlock(fullBlocks, 1, 1.5, 0.5, 0.2, 1.8, 0.9, 0.8);
     struct {
         double x, y, z;
         bool walkable;
@@ -34,6 +34,10 @@ TEST(Walkable, BoundsOverlapsAndSolids) {
         {-1.6, 0.7, -0.5, false, "inside the pillar"},
         {-1.5, 0.7, -0.5, false, "on the pillar's X1 plane"},
         {-1.6, 0.5, -0.5, true, "on the pillar's top plane"},
+        {-1.8, 0.7, -0.5, false, "on the pillar's X2 plane"},
+        {-1.6, 0.9, -0.5, true, "on the pillar's bottom plane"},
+        {-1.6, 0.7, -0.2, true, "on the pillar's Z1 plane"},
+        {-1.6, 0.7, -0.8, true, "on the pillar's Z2 plane"},
         {-3, 0.5, -0.5, false, "outside every room"},
     };
     for (const auto &c : cases)

@@ -115,6 +115,34 @@ TEST(AnimationClockSteps, RotationPulseAndScrollWrap) {
     EXPECT_NEAR(highest, 1.0f, 0.011f);
 }
 
+TEST(AnimationClockSteps, PulseAndScrollEdgesAreStrict) {
+    AnimationClock c;
+    c.pulse = 1.01f; // falls to exactly 1.0: not above it, the swing goes on
+    stepAnimationClock(c);
+    ASSERT_EQ(c.pulse, 1.0f);
+    EXPECT_EQ(c.pulseStep, -0.01f);
+    c.pulse = 0.11f; // falls to exactly 0.1: not below it
+    stepAnimationClock(c);
+    ASSERT_EQ(c.pulse, 0.1f);
+    EXPECT_EQ(c.pulseStep, -0.01f);
+    stepAnimationClock(c); // below it: the step turns, the value stays
+    EXPECT_EQ(c.pulseStep, 0.01f);
+    EXPECT_LT(c.pulse, 0.1f);
+
+    c.pulse = 0.99f;
+    c.pulseStep = 0.01f; // rises to exactly 1.0
+    stepAnimationClock(c);
+    ASSERT_EQ(c.pulse, 1.0f);
+    EXPECT_EQ(c.pulseStep, 0.01f);
+
+    c.scroll = 0.99f; // reaches exactly 1.0: kept
+    stepAnimationClock(c);
+    ASSERT_EQ(c.scroll, 1.0f);
+    c.scroll = 0.995f; // passes it: 1.0 is taken off, the rest is kept
+    stepAnimationClock(c);
+    EXPECT_NEAR(c.scroll, 0.005f, 1e-6f);
+}
+
 TEST(WallTextures, NumbersOneToTwelveOnly) {
     EXPECT_EQ(wallTextureSlot(1), 5);
     EXPECT_EQ(wallTextureSlot(12), 16);
