@@ -31,6 +31,8 @@ TEST(SplitScreen, ViewRectangles) {
         EXPECT_EQ(l.height, c.lower.height);
         EXPECT_EQ(u.x, c.upper.x);
         EXPECT_EQ(u.y, c.upper.y);
+        EXPECT_EQ(u.width, c.upper.width) << c.w;
+        EXPECT_EQ(u.height, c.upper.height) << c.h;
     }
 }
 

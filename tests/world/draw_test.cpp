@@ -1,4 +1,5 @@
 #include "actors/actors.h"
+#include "actors/weapons.h"
 #include "assets/catalogue.h"
 #include "assets/texture.h"
 #include "bmp_fixture.h"
@@ -23,11 +24,17 @@
 
 namespace {
 
-constexpr int W = 161, H = 120; // an odd width: rows of 483 bytes
+// An odd width (rows of 489 bytes) whose fifths do not divide evenly, and an
+// odd height.
+constexpr int W = 163, H = 121;
 const Rgb wallLeft{250, 0, 0}, wallRight{0, 0, 250}, wallGreen{0, 250, 0};
 const Rgb scrollLeft{250, 250, 0}, scrollRight{0, 250, 250};
-const Rgb skyBackLeft{60, 0, 0}, skyBackRight{0, 0, 60};
-const Rgb sky[6] = {{}, {0, 60, 0}, {60, 60, 0}, {0, 60, 60}, {60, 0, 60}, {90, 90, 90}};
+
+// Each sky picture has four quadrants of its own colours, so a face turned or
+// flipped shows: red tells the slot, green the s half, blue the t half.
+Rgb skyColour(int slot, bool sHigh, bool tHigh) {
+    return {uint8_t(20 + 30 * slot), uint8_t(sHigh ? 200 : 40), uint8_t(tHigh ? 200 : 40)};
+}
 
 void writeHalves(const std::string &path, Rgb left, Rgb right) {
     writeBmp(path, 16, 16, [=](int x, int) { return x < 8 ? left : right; });
@@ -52,16 +59,16 @@ class WorldView : public ::testing::Test {
         writeHalves("Textures/wall01.bmp", wallLeft, wallRight);
         writeSolidBmp("Textures/wall02.bmp", 8, 8, wallGreen);
         writeHalves("Textures/wall03.bmp", scrollLeft, scrollRight);
-        writeHalves("Textures/back.bmp", skyBackLeft, skyBackRight);
         writeSolidBmp("Textures/crosshair.bmp", 8, 8, {0, 0, 0});
         loadTexture(generalTextures, "Textures/crosshair.bmp", 4);
         loadTexture(generalTextures, "Textures/wall01.bmp", 5);
         loadTexture(generalTextures, "Textures/wall02.bmp", 6);
         loadTexture(generalTextures, "Textures/wall03.bmp", 7);
-        loadTexture(skyTextures, "Textures/back.bmp", 0);
-        for (int slot = 1; slot < 6; ++slot) {
+        for (int slot = 0; slot < 6; ++slot) {
             const std::string name = "Textures/sky" + std::to_string(slot) + ".bmp";
-            writeSolidBmp(name, 8, 8, sky[slot]);
+            // Picture rows run from the top, texture t from the bottom.
+            writeBmp(name, 32, 32,
+                     [slot](int x, int y) { return skyColour(slot, x >= 16, y < 16); });
             loadTexture(skyTextures, name.c_str(), slot);
         }
         // The state the launch and the title screen leave in force.
@@ -140,6 +147,12 @@ TEST_F(WorldView, TexturedWallWhereTheCameraLooks) {
     EXPECT_TRUE(colourIs(at(3 * W / 4, H / 2), wallRight));
     EXPECT_FALSE(whiteNearCentre()); // the camera stands in walkable space
     EXPECT_DOUBLE_EQ(cameraY, 0.5 - characterKinds[0].headHeight / 2);
+    // Whatever the view actor is, the eye sits where a kind 0 fighter's would.
+    ASSERT_NE(characterKinds[3].headHeight, characterKinds[0].headHeight);
+    actors[CameraActor].kind = 3;
+    draw();
+    EXPECT_DOUBLE_EQ(cameraY, 0.5 - characterKinds[0].headHeight / 2);
+    actors[CameraActor].kind = 0;
 
     actors[CameraActor].yaw = 90; // a side wall
     draw();
@@ -149,7 +162,7 @@ TEST_F(WorldView, TexturedWallWhereTheCameraLooks) {
 TEST_F(WorldView, FacesWithoutTextureOrWithAnUnknownOne) {
     room(0); // the face ahead is absent: the sky shows through it
     draw();
-    EXPECT_TRUE(colourIs(at(W / 4, H / 2), skyBackLeft));
+    EXPECT_TRUE(colourIs(at(W / 4, H / 3), skyColour(0, false, true)));
     room(13); // no such wall texture: drawn plain in the view's grey
     draw();
     EXPECT_TRUE(colourIs(at(W / 4, H / 2), {178, 178, 178}));
@@ -172,23 +185,46 @@ TEST_F(WorldView, OnlyFullBlocksMoveTheirTextures) {
     EXPECT_TRUE(colourIs(at(W / 4, H / 2), scrollLeft));
 }
 
-TEST_F(WorldView, SkyBoxOnEverySideAndTheCentreCross) {
+// Which quarter of a sky picture shows in each quarter of the view: the
+// picture's s half and t half (1 the high one).
+struct Quarter {
+    bool s, t;
+};
+
+TEST_F(WorldView, SkyBoxOnEverySideTheRightWayRoundAndTheCentreCross) {
     struct {
-        double yaw, pitch;
-        Rgb left, right;
+        double yaw, pitch, roll;
+        int slot;
+        Quarter topLeft, topRight, bottomLeft, bottomRight;
     } cases[] = {
-        {0, 0, skyBackLeft, skyBackRight}, {180, 0, sky[1], sky[1]}, {0, 90, sky[2], sky[2]},
-        {0, -90, sky[3], sky[3]},          {270, 0, sky[4], sky[4]}, {90, 0, sky[5], sky[5]},
+        // Straight ahead on the four sides: s runs right, t up.
+        {0, 0, 0, 0, {0, 1}, {1, 1}, {0, 0}, {1, 0}},
+        {180, 0, 0, 1, {0, 1}, {1, 1}, {0, 0}, {1, 0}},
+        {270, 0, 0, 4, {0, 1}, {1, 1}, {0, 0}, {1, 0}},
+        {90, 0, 0, 5, {0, 1}, {1, 1}, {0, 0}, {1, 0}},
+        // Down and up at yaw 0: s runs left, t down.
+        {0, 90, 0, 2, {1, 0}, {0, 0}, {1, 1}, {0, 1}},
+        {0, -90, 0, 3, {1, 0}, {0, 0}, {1, 1}, {0, 1}},
+        // Two axes at once: roll, then pitch, then yaw.
+        {90, 90, 0, 2, {0, 0}, {0, 1}, {1, 0}, {1, 1}},
+        {90, 0, 90, 5, {1, 1}, {1, 0}, {0, 1}, {0, 0}},
+        {0, 90, 90, 2, {0, 0}, {0, 1}, {1, 0}, {1, 1}},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "yaw " << c.yaw << " pitch " << c.pitch << " roll " << c.roll);
         actors[CameraActor].yaw = c.yaw;
         actors[CameraActor].pitch = c.pitch;
+        actors[CameraActor].roll = c.roll;
         draw();
-        EXPECT_TRUE(colourIs(at(W / 4, H / 3), c.left)) << "yaw " << c.yaw << " pitch " << c.pitch;
-        EXPECT_TRUE(colourIs(at(3 * W / 4, H / 3), c.right))
-            << "yaw " << c.yaw << " pitch " << c.pitch;
+        EXPECT_TRUE(colourIs(at(W / 4, H / 4), skyColour(c.slot, c.topLeft.s, c.topLeft.t)));
+        EXPECT_TRUE(colourIs(at(3 * W / 4, H / 4), skyColour(c.slot, c.topRight.s, c.topRight.t)));
+        EXPECT_TRUE(
+            colourIs(at(W / 4, 3 * H / 4), skyColour(c.slot, c.bottomLeft.s, c.bottomLeft.t)));
+        EXPECT_TRUE(colourIs(at(3 * W / 4, 3 * H / 4),
+                             skyColour(c.slot, c.bottomRight.s, c.bottomRight.t)));
         // No room holds the camera: the cross marks it.
-        EXPECT_TRUE(whiteNearCentre()) << "yaw " << c.yaw;
+        EXPECT_TRUE(whiteNearCentre());
     }
 }
 
@@ -206,7 +242,20 @@ TEST_F(WorldView, FogHidesTheFarSky) {
     applyFog();
     emptyBlocks.count = 0;
     draw();
-    EXPECT_TRUE(colourIs(at(W / 4, H / 3), skyBackLeft));
+    EXPECT_TRUE(colourIs(at(W / 4, H / 3), skyColour(0, false, true)));
+}
+
+TEST_F(WorldView, FogIsExponentialWithDensityOneTenth) {
+    // A long room: its far wall (a plain green) stands 6 ahead of the eye.
+    emptyBlocks.slots[1] = box(-2, -2, -6, 2, 2, 2, 2);
+    emptyBlocks.count = 1;
+    fog = true;
+    applyFog();
+    draw();
+    const double kept = std::exp(-0.1 * 6); // linear fog would keep nothing at 6
+    const Rgb wall = at(W / 2, H / 2);
+    EXPECT_NEAR(wall.r, 127.5 * (1 - kept), 6);
+    EXPECT_NEAR(wall.g, 250 * kept + 127.5 * (1 - kept), 6);
 }
 
 TEST_F(WorldView, ZoomLoadsItsOwnProjection) {
@@ -224,6 +273,36 @@ TEST_F(WorldView, ZoomLoadsItsOwnProjection) {
     EXPECT_EQ(projectionFov, 65);
 }
 
+TEST_F(WorldView, TwoPlayersDrawIntoTheirCentredStrips) {
+    playerCount = 2;
+    gameState = Waiting; // both views drawn, nothing moves
+    clearShots();
+    actors[CameraActor].yaw = -1; // turned to 0 by the frame: the back of the sky
+    actors[Player2Actor] = actors[CameraActor];
+    actors[Player2Actor].yaw = 180; // the front of the sky
+    SDL_Window *window = gameWindow;
+    gameWindow = nullptr;
+    frameDispatch();
+    gameWindow = window;
+    playerCount = 1;
+    pixels = readPixels(W, H);
+    // Rows counted from the bottom, as the viewport counts them.
+    auto drawn = [&](int x, int row) {
+        const Rgb c = at(x, H - 1 - row);
+        return c.r || c.g || c.b;
+    };
+    const int left = W / 5, right = W / 5 + (W / 5) * 3; // 32 and 128, not 32 + 97
+    for (int row : {0, H / 2 - 1, H / 2, 2 * (H / 2) - 1}) {
+        EXPECT_FALSE(drawn(left - 1, row)) << row;
+        EXPECT_TRUE(drawn(left, row)) << row;
+        EXPECT_TRUE(drawn(right - 1, row)) << row;
+        EXPECT_FALSE(drawn(right, row)) << row;
+    }
+    EXPECT_FALSE(drawn(W / 2, 2 * (H / 2))); // the upper strip is H/2 high too
+    EXPECT_EQ(at(W / 2 + 10, 3 * H / 4).r, skyColour(0, false, false).r); // the camera below
+    EXPECT_EQ(at(W / 2 + 10, H / 4).r, skyColour(1, false, false).r);     // player 2 above
+}
+
 std::string fileBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -233,7 +312,7 @@ TEST_F(WorldView, ScreenshotRowsTopFirstAtAnOddWidth) {
     room(1);
     draw();
     saveScreenshot("Capture.ppm");
-    const std::string header = "P6\n161 120\n255\n";
+    const std::string header = "P6\n163 121\n255\n";
     const std::string file = fileBytes("Capture.ppm");
     ASSERT_EQ(file.size(), header.size() + size_t(W) * H * 3);
     EXPECT_EQ(file.substr(0, header.size()), header);
