@@ -49,13 +49,27 @@ unsigned int plainTexture(unsigned char r, unsigned char g, unsigned char b) {
     });
 }
 
-// A 256 x 128 font picture whose cell for one character code is white and
-// all other cells black (code 0: every cell white).
+// A 256 x 128 font picture whose cell for one character code is amber and
+// all other cells black (code 0: every cell amber). Under the decal mode the
+// game runs with, the glyphs show this amber, not the HUD's red.
 unsigned int fontPicture(int litCode) {
     return makeTexture(256, 128, [&](int x, int y, unsigned char *p) {
         const int column = x / 16, rowFromTop = 7 - y / 16;
         const bool lit = litCode == 0 || 32 + 16 * rowFromTop + column == litCode;
-        p[0] = p[1] = p[2] = lit ? 255 : 0;
+        p[0] = lit ? 255 : 0;
+        p[1] = lit ? 200 : 0;
+        p[2] = 0;
+    });
+}
+
+// A 2 x 2 picture, one colour per quarter: red tells the s half, green the t half.
+unsigned char quarterRed(bool sHigh) { return sHigh ? 220 : 60; }
+unsigned char quarterGreen(bool tHigh) { return tHigh ? 220 : 60; }
+unsigned int quarterTexture() {
+    return makeTexture(2, 2, [](int x, int y, unsigned char *p) {
+        p[0] = quarterRed(x == 1);
+        p[1] = quarterGreen(y == 1);
+        p[2] = 100;
     });
 }
 
@@ -66,8 +80,17 @@ Pixel at(const std::vector<unsigned char> &px, int x, int y) {
     const unsigned char *p = &px[(size_t(y) * W + x) * 3];
     return {p[0], p[1], p[2]};
 }
-bool red(Pixel p) {
-    return p.r > 150 && p.g < 40 && p.b < 40;
+// A lit glyph of the fixture font.
+bool inked(Pixel p) {
+    return p.r > 200 && p.g > 150 && p.b < 60;
+}
+// The picture's quarter (s half, t half) shows at this pixel.
+::testing::AssertionResult showsQuarter(Pixel p, bool sHigh, bool tHigh) {
+    if (std::abs(p.r - quarterRed(sHigh)) <= 6 && std::abs(p.g - quarterGreen(tHigh)) <= 6 &&
+        std::abs(p.b - 100) <= 6)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << p.r << "," << p.g << "," << p.b
+                                         << ") want the quarter s " << sHigh << " t " << tHigh;
 }
 
 // Screen pixel of a point in text units (depth 500, 65-degree projection).
@@ -78,11 +101,11 @@ int textY(double y) {
     return int(std::lround(H / 2.0 + y * (H / 2.0) / (500 * std::tan(32.5 * M_PI / 180))));
 }
 
-int countRed(const std::vector<unsigned char> &px, int x0, int y0, int x1, int y1) {
+int countInked(const std::vector<unsigned char> &px, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            n += red(at(px, x, y));
+            n += inked(at(px, x, y));
     return n;
 }
 
@@ -90,7 +113,8 @@ class Screens : public ::testing::Test {
   protected:
     void SetUp() override {
         OPEN_TEST_GL_WINDOW(W, H);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        // The mode the first title frame leaves in force for the rest of the run.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
         glDisable(GL_CULL_FACE);
         glDisable(GL_FOG);
         glClearColor(0, 0, 0, 0);
@@ -113,13 +137,37 @@ class Screens : public ::testing::Test {
     }
 };
 
-TEST_F(Screens, HudShowsRedStatusLinesInTheLowerLeft) {
+TEST_F(Screens, HudShowsItsStatusLinesInTheLowerLeft) {
     drawHud();
     const auto px = readPixels(W, H);
     // The three lines span y -296..-240 from x = -390.
-    EXPECT_GT(countRed(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
-    EXPECT_EQ(countRed(px, 0, H / 2, W, H), 0);                    // nothing in the upper half
-    EXPECT_EQ(countRed(px, textX(0), textY(14), W, textY(30)), 0); // no death notice
+    EXPECT_GT(countInked(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
+    EXPECT_EQ(countInked(px, 0, H / 2, W, H), 0);                    // nothing in the upper half
+    EXPECT_EQ(countInked(px, textX(0), textY(14), W, textY(30)), 0); // no death notice
+}
+
+// Only one letter of the font is lit: where it shows tells which line stands where.
+TEST_F(Screens, StatusLinesStandVieLowestFragHighest) {
+    const struct {
+        char letter;
+        int y;
+    } lines[] = {{'V', -280}, {'C', -260}, {'F', -240}};
+    for (const auto &line : lines) {
+        useFont(line.letter);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawHud();
+        const auto px = readPixels(W, H);
+        for (const auto &other : lines) {
+            // The first glyph cell of each line, which hangs below its y.
+            const int n =
+                countInked(px, textX(-390), textY(other.y - 16), textX(-376), textY(other.y));
+            if (other.y == line.y) {
+                EXPECT_GT(n, 20) << line.letter << " at " << other.y;
+            } else {
+                EXPECT_EQ(n, 0) << line.letter << " at " << other.y;
+            }
+        }
+    }
 }
 
 TEST_F(Screens, HudStaysReadableOnAFoggyLevel) {
@@ -131,7 +179,7 @@ TEST_F(Screens, HudStaysReadableOnAFoggyLevel) {
     glDisable(GL_FOG);
     fog = false;
     const auto px = readPixels(W, H);
-    EXPECT_GT(countRed(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
+    EXPECT_GT(countInked(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
     EXPECT_TRUE(fogStillOn); // the world after it is still fogged
 }
 
@@ -140,7 +188,7 @@ TEST_F(Screens, DeadViewActorSeesTheDeathNotice) {
     drawHud();
     const auto px = readPixels(W, H);
     // "VOUS ETES MORT !!!" hangs below (0, 30): y 14..30, 18 glyphs of 14 units.
-    EXPECT_GT(countRed(px, textX(0), textY(15), textX(18 * 14), textY(29)), 300);
+    EXPECT_GT(countInked(px, textX(0), textY(15), textX(18 * 14), textY(29)), 300);
 }
 
 TEST_F(Screens, WaitingOverlayShowsItsTwoLines) {
@@ -148,9 +196,9 @@ TEST_F(Screens, WaitingOverlayShowsItsTwoLines) {
     std::snprintf(Description, DescriptionSize, "%s", "Duel");
     drawHud();
     const auto px = readPixels(W, H);
-    EXPECT_GT(countRed(px, textX(0), textY(-15), textX(21 * 14), textY(-1)), 300);
-    EXPECT_GT(countRed(px, textX(0), textY(15), textX(4 * 14), textY(29)), 50);
-    EXPECT_EQ(countRed(px, textX(5 * 14), textY(15), W, textY(29)), 0); // a one-word description
+    EXPECT_GT(countInked(px, textX(0), textY(-15), textX(21 * 14), textY(-1)), 300);
+    EXPECT_GT(countInked(px, textX(0), textY(15), textX(4 * 14), textY(29)), 50);
+    EXPECT_EQ(countInked(px, textX(5 * 14), textY(15), W, textY(29)), 0); // a one-word description
 }
 
 TEST_F(Screens, CrosshairIsFiveTimesLargerWhenZoomed) {
@@ -178,14 +226,14 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
     useFont('1');
     gameState = MatchOver;
     auto glyphLit = [](const std::vector<unsigned char> &px, int index) {
-        return red(at(px, textX(index * 14 + 6), textY(22)));
+        return inked(at(px, textX(index * 14 + 6), textY(22)));
     };
     winner = 0;
     drawHud();
     auto px = readPixels(W, H);
     EXPECT_TRUE(glyphLit(px, 10)); // "Le joueur 1 Gagne !!"
     EXPECT_FALSE(glyphLit(px, 9));
-    EXPECT_EQ(countRed(px, 0, 0, W, textY(-100)), 0); // the HUD lines were cleared away
+    EXPECT_EQ(countInked(px, 0, 0, W, textY(-100)), 0); // the HUD lines were cleared away
 
     teamPlay = true;
     actors[1].team = 0;
@@ -321,12 +369,47 @@ TEST_F(Screens, LogoFacesTheViewerAfterWholeTurns) {
         EXPECT_GT(p.g, 200);
     }
     logoModel.mesh.clear();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+// Where the four quarters of a picture land, in four pixels around (cx, cy):
+// bottom left, bottom right, top left, top right, each as (s half, t half).
+struct Quarters {
+    bool s[4], t[4];
+};
+void expectQuarters(const std::vector<unsigned char> &px, int cx, int cy, int d,
+                    const Quarters &q) {
+    const int xs[4] = {cx - d, cx + d, cx - d, cx + d}, ys[4] = {cy - d, cy - d, cy + d, cy + d};
+    const char *where[4] = {"bottom left", "bottom right", "top left", "top right"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(showsQuarter(at(px, xs[i], ys[i]), q.s[i], q.t[i])) << where[i];
+}
+
+TEST_F(Screens, TitleEndAndCrosshairPicturesTheRightWayRound) {
+    useFont('~'); // no lit glyph over the pictures
+    logoModel.mesh.clear();
+    // Title: s runs right, t up.
+    generalTextures[2] = quarterTexture();
+    assetsReady = true;
+    drawTitleFrame();
+    assetsReady = false;
+    expectQuarters(presented(W / 2 - 60, H / 2 - 60), W / 2, H / 2, 60,
+                   {{0, 1, 0, 1}, {0, 0, 1, 1}});
+    // End of the match: the other diagonal, s runs up and t right.
+    generalTextures[6] = quarterTexture();
+    gameState = MatchOver;
+    winner = 0;
+    drawMatchOverScreen();
+    expectQuarters(readPixels(W, H), W / 2, H / 2, 60, {{0, 0, 1, 1}, {0, 1, 0, 1}});
+    // Crosshair: s right, t up, 2 units wide at depth 35 (about 22 pixels).
+    generalTextures[4] = quarterTexture();
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawCrosshair();
+    expectQuarters(readPixels(W, H), W / 2, H / 2, 5, {{0, 1, 0, 1}, {0, 0, 1, 1}});
 }
 
 TEST_F(Screens, ExplosionsAndParticlesGlowWhereTheyAre) {
     generalTextures[0] = plainTexture(255, 255, 255);
-    generalTextures[1] = plainTexture(255, 255, 255);
+    generalTextures[1] = plainTexture(255, 40, 0); // under decal the picture gives the colour
     fillParticleKinds();
     for (Explosion &e : explosions)
         e.active = false;
