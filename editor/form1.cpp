@@ -2,6 +2,7 @@
 
 #include "mapfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 namespace mapper {
@@ -61,9 +63,14 @@ void PictureView::setScene(Scene scene, double span, int penWidth) {
     update();
 }
 
+void PictureView::setCaption(const QString &caption) {
+    caption_ = caption;
+    update();
+}
+
 QPointF PictureView::toView(QPointF pixels) const {
-    return QPointF(width() > 0 ? pixels.x() * span_ / width() : 0,
-                   height() > 0 ? pixels.y() * span_ / height() : 0);
+    const PixelMap m = pixelMap();
+    return QPointF(m.toViewX(pixels.x()), m.toViewY(pixels.y()));
 }
 
 void PictureView::paintEvent(QPaintEvent *) {
@@ -71,7 +78,11 @@ void PictureView::paintEvent(QPaintEvent *) {
     p.fillRect(rect(), palette().color(QPalette::Midlight));
     if (span_ <= 0 || width() <= 0 || height() <= 0)
         return;
-    p.scale(width() / span_, height() / span_);
+    const PixelMap m = pixelMap();
+    p.save();
+    p.translate(m.midX, m.midY);
+    p.scale(m.pixelsPerUnit, m.pixelsPerUnit);
+    p.translate(-span_ / 2, -span_ / 2);
     p.setBrush(Qt::NoBrush);
     const auto pen = [&](Rgb c) {
         QPen pen(qcolour(c), penWidth_);
@@ -91,6 +102,14 @@ void PictureView::paintEvent(QPaintEvent *) {
         pen(c.colour);
         p.drawEllipse(QPointF(c.cx, c.cy), c.radius, c.radius);
     }
+    p.restore();
+    if (!caption_.isEmpty()) {
+        const QRect box = p.fontMetrics().boundingRect(caption_).adjusted(-3, -1, 3, 1);
+        const QRect at = box.translated(4 - box.left(), 3 - box.top());
+        p.fillRect(at, QColor(255, 255, 255, 200));
+        p.setPen(QColor(40, 40, 40));
+        p.drawText(at, Qt::AlignCenter, caption_);
+    }
 }
 
 void PictureView::mousePressEvent(QMouseEvent *event) {
@@ -103,6 +122,12 @@ void PictureView::mouseMoveEvent(QMouseEvent *event) {
     const QPointF v = toView(event->position());
     if (onMove)
         onMove(event->buttons(), float(v.x()), float(v.y()));
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent *event) {
+    const QPointF v = toView(event->position());
+    if (onRelease)
+        onRelease(event->button(), float(v.x()), float(v.y()));
 }
 
 void PictureView::keyPressEvent(QKeyEvent *event) {
@@ -127,14 +152,20 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     buildMenus();
     buildStrip(client_);
     static const char *const names[3] = {"Picture0", "Picture1", "Picture2"};
+    static const char *const captions[3] = {"Face   X →  Y ↑", "Dessus   X →  Z ↓",
+                                            "Côté   Z →  Y ↑"};
     for (int v = 0; v < 3; ++v) {
         auto *pic = new PictureView(client_);
         pic->setObjectName(QLatin1String(names[v]));
+        pic->setCaption(QString::fromUtf8(captions[v]));
         pic->onPress = [this, v](Qt::MouseButton b, float x, float y) {
             pictureMouseDown(v, b, x, y);
         };
         pic->onMove = [this, v](Qt::MouseButtons b, float x, float y) {
             pictureMouseMove(v, b, x, y);
+        };
+        pic->onRelease = [this, v](Qt::MouseButton b, float x, float y) {
+            pictureMouseUp(v, b, x, y);
         };
         pictures_[size_t(v)] = pic;
     }
@@ -150,6 +181,7 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     bar1_->setGeometry(units(3.6, 26.4, 68.52, 1.32));
     bar1_->hide();
 
+    fitCaptions();
     resize(1000, 760);
     startWith(QStringLiteral("map/base1.map"));
     refreshAll();
@@ -269,12 +301,13 @@ void Form1::buildFrame(QWidget *client) {
 
     combo1_ = new QComboBox(frame1_);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setEditable(true);
+    // A list of the six faces, named by where they lie; no free text.
     combo1_->addItems({QStringLiteral("1 - Plafon"), QStringLiteral("2 - Sol"),
-                       QStringLiteral("3 - "), QStringLiteral("4 - "), QStringLiteral("5 - "),
-                       QStringLiteral("6 - ")});
+                       QStringLiteral("3 - Gauche (X1)"), QStringLiteral("4 - Droite (X2)"),
+                       QStringLiteral("5 - Fond (Z1)"), QStringLiteral("6 - Devant (Z2)")});
     combo1_->setGeometry(twips(1920, 240, 1092, 288));
-    connect(combo1_, &QComboBox::activated, this, [this] { textraff(); });
+    combo1_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(combo1_, &QComboBox::currentIndexChanged, this, [this] { textraff(); });
 
     image1_ = new QLabel(frame1_);
     image1_->setObjectName(QStringLiteral("Image1"));
@@ -344,6 +377,7 @@ void Form1::buildFrame(QWidget *client) {
     label6_->setAlignment(Qt::AlignCenter);
     label6_->setWordWrap(true);
     label6_->resize(tw(1092), tw(612));
+    label6_->setMinimumWidth(tw(1092));
 
     auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "Label2", QPoint(tw(120), tw(1680)));
     label2->setAlignment(Qt::AlignCenter);
@@ -368,7 +402,19 @@ void Form1::buildFrame(QWidget *client) {
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
     if (watched == client_ && event->type() == QEvent::Resize)
         layoutForm();
+    if (watched == client_ && event->type() == QEvent::FontChange)
+        fitCaptions();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::fitCaptions() {
+    fitToText(client_);
+    // The pointer label wraps; it must hold the widest coordinates on two lines.
+    const QFontMetrics fm(label6_->font());
+    const int widest = fm.horizontalAdvance(QStringLiteral("X:-355,35")) + 6;
+    label6_->resize(std::max(label6_->width(), widest),
+                    std::max(label6_->height(), 2 * fm.lineSpacing() + 4));
+    combo1_->adjustSize();
 }
 
 void Form1::layoutForm() {
@@ -391,7 +437,10 @@ void Form1::layoutForm() {
 void Form1::redrawView(int v) {
     const ViewState &state = views_[size_t(v)];
     Scene scene;
-    grilleAff(scene, state, gridStep_, gridColour_);
+    const ViewRect visible =
+        mapper::pixelMap(pictures_[size_t(v)]->width(), pictures_[size_t(v)]->height(), state.span)
+            .visible();
+    grilleAff(scene, state, gridStep_, gridColour_, &visible);
     draw(scene, doc_, v, state, actorsRead_ ? &actors_ : nullptr);
     pictures_[size_t(v)]->setScene(std::move(scene), state.span, lineWidth_);
 }
@@ -705,26 +754,64 @@ void Form1::pictureMouseDown(int v, Qt::MouseButton button, float px, float py) 
     state.lastPy = py;
     if (button != Qt::LeftButton)
         return;
-    pickCorners(doc_, v, state, px, py, ch1_->isChecked());
+    pressView_ = v;
+    pressPx_ = px;
+    pressPy_ = py;
+    dragging_ = false;
+    pendingToggle_.clear();
+    const std::vector<CornerRef> hits = cornersUnder(doc_, v, state, px, py, ch1_->isChecked());
+    const bool allSelected =
+        !hits.empty() && std::all_of(hits.begin(), hits.end(), [](const CornerRef &h) {
+            return h.block->flag(h.corner);
+        });
+    if (allSelected)
+        pendingToggle_ = hits; // "click a corner, then drag it" must not drop it
+    else
+        for (const CornerRef &h : hits)
+            h.block->flag(h.corner) = !h.block->flag(h.corner);
     refreshAll();
 }
 
 void Form1::pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py) {
     ViewState &state = views_[size_t(v)];
     label6_->setText(statusText(v, state, px, py));
+    if (buttons == Qt::LeftButton && !dragging_) {
+        // A hand's tremble during a click is not a drag.
+        const double slack = QApplication::startDragDistance() /
+                             pictures_[size_t(v)]->pixelMap().pixelsPerUnit;
+        if (pressView_ == v && std::abs(px - pressPx_) < slack && std::abs(py - pressPy_) < slack)
+            return;
+        dragging_ = true;
+        pendingToggle_.clear();
+    }
     const double dx = double(px) - state.lastPx, dy = double(py) - state.lastPy;
-    const double k = scaleFactor(pictures_[size_t(v)]->width(), state.span);
     if (buttons == Qt::LeftButton)
-        dragCorners(doc_, v, dx, dy, k, speedbar_->value());
+        dragCorners(doc_, v, dx, dy, DragFactor, speedbar_->value());
     else if (buttons == Qt::RightButton)
-        panView(state, dx, dy, k);
+        panView(state, dx, dy, DragFactor);
     else if (buttons == (Qt::LeftButton | Qt::RightButton))
-        zoomDrag(state, dy, k);
+        zoomDrag(state, dy, DragFactor);
     else
         return;
     state.lastPx = px;
     state.lastPy = py;
-    redrawView(v);
+    if (buttons == Qt::LeftButton)
+        refreshAll(); // the moved corners show in every view at once
+    else
+        redrawView(v);
+}
+
+void Form1::pictureMouseUp(int, Qt::MouseButton button, float, float) {
+    if (button != Qt::LeftButton)
+        return;
+    const bool clicked = !dragging_ && !pendingToggle_.empty();
+    for (const CornerRef &h : clicked ? pendingToggle_ : std::vector<CornerRef>{})
+        h.block->flag(h.corner) = !h.block->flag(h.corner);
+    pendingToggle_.clear();
+    dragging_ = false;
+    pressView_ = -1;
+    if (clicked)
+        refreshAll();
 }
 
 void Form1::pictureKey(int v, int key) {
@@ -744,12 +831,8 @@ void Form1::pictureKey(int v, int key) {
 // ---------------------------------------------------------------- properties panel
 
 int Form1::chosenFace() const {
-    const QString text = combo1_->currentText();
-    if (text.isEmpty() || !text[0].isDigit())
-        return 0;
-    const int face = text[0].digitValue();
-    // 8 and 9 name no face: the face table stops at 7.
-    return face >= 0 && face < FaceSlots ? face : -1;
+    const int index = combo1_->currentIndex();
+    return index >= 0 ? index + 1 : -1;
 }
 
 void Form1::textraff() {

@@ -33,20 +33,27 @@ class PictureView : public QWidget {
 
     void setScene(Scene scene, double span, int penWidth);
     const Scene &scene() const { return scene_; }
+    // The view's name and axes, shown in its corner.
+    void setCaption(const QString &caption);
+    QString caption() const { return caption_; }
+    PixelMap pixelMap() const { return mapper::pixelMap(width(), height(), span_); }
 
     std::function<void(Qt::MouseButton, float, float)> onPress;
     std::function<void(Qt::MouseButtons, float, float)> onMove;
+    std::function<void(Qt::MouseButton, float, float)> onRelease;
     std::function<void(int key)> onKey;
 
   protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
     QPointF toView(QPointF pixels) const;
     Scene scene_;
+    QString caption_;
     double span_ = 40;
     int penWidth_ = 1;
 };
@@ -94,6 +101,7 @@ class Form1 : public QMainWindow {
     void zoomAll(double delta);
     void pictureMouseDown(int v, Qt::MouseButton button, float px, float py);
     void pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py);
+    void pictureMouseUp(int v, Qt::MouseButton button, float px, float py);
     void pictureKey(int v, int key);
 
     // Properties panel
@@ -111,6 +119,8 @@ class Form1 : public QMainWindow {
     void buildStrip(QWidget *client);
     void buildFrame(QWidget *client);
     void layoutForm();
+    // Widens captions that their text would overflow (a larger font, a scaled desktop).
+    void fitCaptions();
     std::array<bool, 3> checkedAxes() const;
     void tellReport(const QString &warning);
     // Opens the map at path if it reads; false leaves the document empty and unnamed.
@@ -134,6 +144,12 @@ class Form1 : public QMainWindow {
     bool actorsRead_ = false;
     bool quitting_ = false;
     bool filling_ = false; // textraff is filling the boxes: not an edit
+    // A left press on corners that were all selected: a click deselects them at
+    // the release, a drag moves them instead.
+    std::vector<CornerRef> pendingToggle_;
+    bool dragging_ = false;
+    int pressView_ = -1;
+    float pressPx_ = 0, pressPy_ = 0;
 
     QWidget *client_ = nullptr;
     QLineEdit *text1_ = nullptr, *text5_ = nullptr;

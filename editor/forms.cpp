@@ -89,6 +89,21 @@ Prompts Prompts::standard() {
     return p;
 }
 
+void fitToText(QWidget *root) {
+    const auto fit = [](QWidget *w) {
+        const QSize want = w->sizeHint();
+        if (want.width() > w->width() || want.height() > w->height())
+            w->resize(std::max(w->width(), want.width()), std::max(w->height(), want.height()));
+    };
+    for (QLabel *l : root->findChildren<QLabel *>())
+        if (!l->wordWrap() && l->pixmap().isNull() && !l->text().isEmpty())
+            fit(l);
+    for (QCheckBox *c : root->findChildren<QCheckBox *>())
+        fit(c);
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        fit(b);
+}
+
 QString systemInfoProgram() {
     // Fixed names only: nothing typed by the user ever reaches a command line.
     static const char *const candidates[] = {"hardinfo2", "hardinfo", "kinfocenter",
@@ -183,6 +198,14 @@ Personnage::Personnage(const Prompts &prompts, QWidget *parent)
     check1_->setGeometry(twipsRect(240, 600, 1332, 252));
     label(QStringLiteral("Descritpion : "), twipsRect(120, 960, 1092, 252));
     text4_ = box("Text4", twipsRect(1320, 960, 1932, 288), false);
+    fitToText(client);
+    client->installEventFilter(this);
+}
+
+bool Personnage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FontChange && watched == centralWidget())
+        fitToText(centralWidget());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Personnage::open() {

@@ -37,6 +37,9 @@ struct Prompts {
     static Prompts standard();
 };
 
+// Widens every label, check box and button under root whose text would not fit.
+void fitToText(QWidget *root);
+
 // The first system information program found on PATH, from a fixed list; empty when none.
 QString systemInfoProgram();
 
@@ -59,6 +62,9 @@ class Personnage : public QMainWindow {
     void load(const QString &path);
     void rafrechir();
     const PersoValues &values() const { return values_; }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     Prompts prompts_;

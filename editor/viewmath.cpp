@@ -33,15 +33,26 @@ ViewPoint viewPosition(int view, const ViewState &s, double x, double y, double 
     }
 }
 
-void grilleAff(Scene &scene, const ViewState &s, int step, Rgb gridColour) {
-    if (step > 0)
-        for (int k = 0; k * step <= s.span; ++k) {
-            const double at = double(k * step);
-            scene.grid.push_back({s.offH + at, 0, s.offH + at, s.span, gridColour});
-            scene.grid.push_back({0, s.offV + at, s.span, s.offV + at, gridColour});
-        }
-    scene.axes.push_back({0, s.cy(), s.span + s.offH, s.cy(), AxisColour});
-    scene.axes.push_back({s.cx(), 0, s.cx(), s.span + s.offV, AxisColour});
+void grilleAff(Scene &scene, const ViewState &s, int step, Rgb gridColour,
+               const ViewRect *visible) {
+    const ViewRect area = visible ? *visible : ViewRect{0, 0, s.span, s.span};
+    if (step > 0) {
+        // Lines sit at offset + k * step; k runs over what the area shows.
+        const auto lines = [&](double offset, double lo, double hi, bool vertical) {
+            for (long k = long(std::ceil((lo - offset) / step)); offset + double(k) * step <= hi;
+                 ++k) {
+                const double at = offset + double(k) * step;
+                if (vertical)
+                    scene.grid.push_back({at, area.top, at, area.bottom, gridColour});
+                else
+                    scene.grid.push_back({area.left, at, area.right, at, gridColour});
+            }
+        };
+        lines(s.offH, area.left, area.right, true);
+        lines(s.offV, area.top, area.bottom, false);
+    }
+    scene.axes.push_back({area.left, s.cy(), area.right, s.cy(), AxisColour});
+    scene.axes.push_back({s.cx(), area.top, s.cx(), area.bottom, AxisColour});
 }
 
 namespace {
@@ -95,9 +106,10 @@ ViewPoint pointerInPlane(int view, const ViewState &s, float px, float py) {
     return {px - s.cx(), s.cy() - py};
 }
 
-int pickCorners(Document &doc, int view, const ViewState &s, float px, float py, bool multi) {
+std::vector<CornerRef> cornersUnder(Document &doc, int view, const ViewState &s, float px,
+                                    float py, bool multi) {
     const ViewPoint p = pointerInPlane(view, s, px, py);
-    int changed = 0;
+    std::vector<CornerRef> hits;
     for (BlockList &bl : doc.lists)
         for (int n = 1; n <= bl.count; ++n)
             for (int c = 0; c < 2; ++c) {
@@ -107,17 +119,33 @@ int pickCorners(Document &doc, int view, const ViewState &s, float px, float py,
                 const float hLo = float(h.x - PickTolerance), hHi = float(h.x + PickTolerance);
                 const float vLo = float(h.y - PickTolerance), vHi = float(h.y + PickTolerance);
                 if (hLo < p.x && p.x < hHi && vLo < p.y && p.y < vHi) {
-                    b.flag(c) = !b.flag(c);
-                    ++changed;
+                    hits.push_back({&b, c});
                     if (!multi)
-                        return changed;
+                        return hits;
                 }
             }
-    return changed;
+    return hits;
 }
 
-double scaleFactor(double widthPixels, double span) {
-    return widthPixels * TwipsPerPixel / TwipsPerLayoutUnit / span;
+int pickCorners(Document &doc, int view, const ViewState &s, float px, float py, bool multi) {
+    const std::vector<CornerRef> hits = cornersUnder(doc, view, s, px, py, multi);
+    for (const CornerRef &h : hits)
+        h.block->flag(h.corner) = !h.block->flag(h.corner);
+    return int(hits.size());
+}
+
+ViewRect PixelMap::visible() const {
+    return {toViewX(0), toViewY(0), toViewX(2 * midX), toViewY(2 * midY)};
+}
+
+PixelMap pixelMap(int widthPixels, int heightPixels, double span) {
+    PixelMap m;
+    m.span = span;
+    m.midX = widthPixels / 2.0;
+    m.midY = heightPixels / 2.0;
+    const int side = std::min(widthPixels, heightPixels);
+    m.pixelsPerUnit = side > 0 && span > 0 ? side / span : 1;
+    return m;
 }
 
 void dragCorners(Document &doc, int view, double dx, double dy, double k, int speed) {

@@ -81,7 +81,15 @@ struct ViewPoint {
 };
 ViewPoint viewPosition(int view, const ViewState &state, double x, double y, double z);
 
-void grilleAff(Scene &scene, const ViewState &state, int step, Rgb gridColour = GridColour);
+// A rectangle in view units.
+struct ViewRect {
+    double left, top, right, bottom;
+};
+
+// Grid lines every `step` units from the offset, and the two axis lines, over
+// the visible part of the view (0..span both ways unless told otherwise).
+void grilleAff(Scene &scene, const ViewState &state, int step, Rgb gridColour = GridColour,
+               const ViewRect *visible = nullptr);
 void draw(Scene &scene, const Document &doc, int view, const ViewState &state,
           const MatchActors *actors);
 
@@ -89,12 +97,37 @@ void draw(Scene &scene, const Document &doc, int view, const ViewState &state,
 ViewPoint cornerInPlane(int view, const Block &b, int corner);
 ViewPoint pointerInPlane(int view, const ViewState &state, float px, float py);
 
+struct CornerRef {
+    Block *block;
+    int corner; // 0 first, 1 second
+};
+// The corners under the pointer, in picking order: only the first with multi off.
+std::vector<CornerRef> cornersUnder(Document &doc, int view, const ViewState &state, float px,
+                                    float py, bool multi);
 // Toggles the corner under the pointer (all of them with multi on).
 // Returns how many corners changed.
 int pickCorners(Document &doc, int view, const ViewState &state, float px, float py, bool multi);
 
-// Layout units per view unit: the view's width in layout units over its span.
-double scaleFactor(double widthPixels, double span);
+// How a view's units lie on its pixels: one scale across and down, so rooms
+// keep their shape, with the view's middle (span / 2, span / 2) at the
+// widget's middle. The longer side shows more than the span.
+struct PixelMap {
+    double pixelsPerUnit = 1;
+    double midX = 0, midY = 0; // widget middle, pixels
+    double span = 40;
+
+    double toViewX(double px) const { return (px - midX) / pixelsPerUnit + span / 2; }
+    double toViewY(double py) const { return (py - midY) / pixelsPerUnit + span / 2; }
+    double toPixelX(double vx) const { return (vx - span / 2) * pixelsPerUnit + midX; }
+    double toPixelY(double vy) const { return (vy - span / 2) * pixelsPerUnit + midY; }
+    ViewRect visible() const;
+};
+PixelMap pixelMap(int widthPixels, int heightPixels, double span);
+
+// World units a corner moves per view unit of pointer travel at speed 10.
+// View units are world units and the pointer is converted with the view's
+// real pixel scale, so a dragged corner stays under the pointer.
+constexpr double DragFactor = 1.0;
 
 // A left drag by (dx, dy) view units moves the selected corners.
 void dragCorners(Document &doc, int view, double dx, double dy, double k, int speed);

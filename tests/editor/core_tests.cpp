@@ -452,6 +452,16 @@ TEST(Views, GridHasFourteenLinesEachWayAtStepThree) {
     EXPECT_EQ(lastVertical, 39.5);
     ASSERT_EQ(scene.axes.size(), 2u);
     EXPECT_EQ(scene.axes[1].x1, 20.5);
+
+    // A view wider than its span draws the grid over all it shows.
+    Scene wide;
+    const ViewRect seen{-10, 0, 50, 40};
+    grilleAff(wide, state, 3, GridColour, &seen);
+    double leftmost = 1e9;
+    for (const Line &l : wide.grid)
+        if (l.x1 == l.x2)
+            leftmost = std::min(leftmost, l.x1);
+    EXPECT_EQ(leftmost, -8.5);
 }
 
 TEST(Views, ActorsAppearOnlyInTheFrontView) {
@@ -526,8 +536,25 @@ TEST(Views, DragMovesSelectedCornersBySpeedTenths) {
         EXPECT_EQ(b.z2, c.z) << c.view << " " << c.speed;
         EXPECT_EQ(b.x1, -1); // the unselected corner stays
     }
-    // k is the view's width in layout units over its span: 400 px is 60 units.
-    EXPECT_DOUBLE_EQ(scaleFactor(400, 40), 1.5);
+}
+
+TEST(Views, PixelMapHasOneScaleAndCentresTheView) {
+    struct Case {
+        int w, h;
+        double span, perUnit;
+    } cases[] = {{400, 300, 40, 7.5}, {300, 400, 40, 7.5}, {800, 800, 20, 40}};
+    for (const Case &c : cases) {
+        const PixelMap m = pixelMap(c.w, c.h, c.span);
+        EXPECT_DOUBLE_EQ(m.pixelsPerUnit, c.perUnit);
+        EXPECT_DOUBLE_EQ(m.toViewX(c.w / 2.0), c.span / 2);
+        EXPECT_DOUBLE_EQ(m.toViewY(c.h / 2.0), c.span / 2);
+        EXPECT_DOUBLE_EQ(m.toViewX(c.w / 2.0 + c.perUnit) - c.span / 2, 1); // one unit across
+        EXPECT_DOUBLE_EQ(m.toViewY(c.h / 2.0 + c.perUnit) - c.span / 2, 1); // and down
+        EXPECT_DOUBLE_EQ(m.toPixelX(m.toViewX(17)), 17);
+        const ViewRect seen = m.visible();
+        EXPECT_NEAR(seen.right - seen.left, c.w / c.perUnit, 1e-9);
+        EXPECT_NEAR(seen.bottom - seen.top, c.h / c.perUnit, 1e-9);
+    }
 }
 
 TEST(Views, PanAndZoomDrags) {

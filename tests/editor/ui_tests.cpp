@@ -268,11 +268,15 @@ TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
     // Select the first corner (-1, 1) in the front view and drag it 4 units right.
     form->pictureMouseDown(FrontView, Qt::LeftButton, 19.0f, 19.0f);
     ASSERT_TRUE(form->document().empty().at(1).sel1);
-    const double k = scaleFactor(form->picture(FrontView)->width(), 40);
-    form->pictureMouseMove(FrontView, Qt::LeftButton, float(19.0 + 4 / k), 19.0f);
+    form->pictureMouseMove(FrontView, Qt::LeftButton, 23.0f, 19.0f);
+    form->pictureMouseUp(FrontView, Qt::LeftButton, 23.0f, 19.0f);
     EXPECT_NEAR(form->document().empty().at(1).x1, 3, 1e-4);
-    form->pictureMouseDown(FrontView, Qt::LeftButton, 0, 0); // empty space: nothing changes
-    form->document().empty().at(1).x1 = 3;                   // drop the pointer's rounding
+    // A click on empty space keeps every corner as it was.
+    form->pictureMouseDown(FrontView, Qt::LeftButton, 0, 0);
+    form->pictureMouseUp(FrontView, Qt::LeftButton, 0, 0);
+    EXPECT_TRUE(form->document().empty().at(1).sel1);
+    EXPECT_FALSE(form->document().empty().at(1).sel2);
+    form->document().empty().at(1).x1 = 3; // drop the pointer's rounding
 
     form->saveS();
     EXPECT_TRUE(told.empty());
@@ -499,25 +503,24 @@ TEST_F(EditorWindow, SpinBarClickWritesEverySelectedBlock) {
     EXPECT_EQ(d.empty().at(1).faces[2].texture, 0); // other faces untouched
     EXPECT_EQ(text("Text2"), QStringLiteral("5"));
 
-    // Typing into a box writes the chosen face; the chooser is read by its first character.
+    // Typing into a box writes the chosen face; the chooser is a list of named faces.
     QComboBox *combo = child<QComboBox>("Combo1");
-    combo->setEditText(QStringLiteral("2 - whatever"));
-    form->textraff();
+    EXPECT_FALSE(combo->isEditable());
+    ASSERT_EQ(combo->count(), 6);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("2 - Sol"));
+    EXPECT_TRUE(combo->itemText(2).size() > 4); // side faces are named too
+    combo->setCurrentIndex(1);
     EXPECT_EQ(text("Text2"), QStringLiteral("0"));
     QLineEdit *t3 = child<QLineEdit>("Text3");
     t3->selectAll();
     QTest::keyClicks(t3, QStringLiteral("6"));
     EXPECT_EQ(d.full().at(1).faces[2].motion, 6);
     EXPECT_EQ(d.full().at(1).faces[1].motion, 2);
-    combo->setEditText(QStringLiteral("9"));
-    form->textraff();
-    EXPECT_EQ(text("Text2"), QStringLiteral("-")); // no face 9
 }
 
 TEST_F(EditorWindow, ViewDragsPanAndZoom) {
     form->newBlockCommand(EmptyList);
     Document &d = form->document();
-    const double k = scaleFactor(form->picture(TopView)->width(), 40);
     QScrollBar *speed = child<QScrollBar>("speedbar");
     struct Case {
         int speed;
@@ -527,19 +530,135 @@ TEST_F(EditorWindow, ViewDragsPanAndZoom) {
         speed->setValue(c.speed);
         const double before = d.empty().at(1).z2;
         form->pictureMouseDown(TopView, Qt::RightButton, 30, 30); // sets the last point only
-        form->pictureMouseMove(TopView, Qt::LeftButton, 30.0f, float(30 + 1 / k));
+        form->pictureMouseMove(TopView, Qt::LeftButton, 30.0f, 31.0f);
         EXPECT_NEAR(d.empty().at(1).z2 - before, c.moved, 1e-4) << c.speed;
     }
-    EXPECT_TRUE(d.empty().at(1).sel1); // a right press does not pick
+    // A right press right on a corner does not pick it.
+    form->selectNoneCommand();
+    form->pictureMouseDown(FrontView, Qt::RightButton, 19.0f, 19.0f);
+    EXPECT_FALSE(d.empty().at(1).selected());
+    form->pictureMouseDown(FrontView, Qt::LeftButton, 19.0f, 19.0f);
+    EXPECT_TRUE(d.empty().at(1).sel1); // while the left button does
 
-    const double ks = scaleFactor(form->picture(SideView)->width(), 40);
     form->pictureMouseDown(SideView, Qt::RightButton, 10, 10);
     form->pictureMouseMove(SideView, Qt::RightButton, 12, 10);
-    EXPECT_NEAR(form->view(SideView).offH, 2 * ks, 1e-4);
+    EXPECT_NEAR(form->view(SideView).offH, 2, 1e-4);
     form->pictureMouseMove(SideView, Qt::LeftButton | Qt::RightButton, 12, 11);
-    EXPECT_NEAR(form->view(SideView).zoom, 20 + ks, 1e-4);
-    EXPECT_NEAR(form->view(SideView).span, 2 * (20 + ks), 1e-4);
+    EXPECT_NEAR(form->view(SideView).zoom, 21, 1e-4);
+    EXPECT_NEAR(form->view(SideView).span, 42, 1e-4);
     EXPECT_TRUE(child<QLabel>("Label6")->text().startsWith(QStringLiteral("Z:")));
+}
+
+// Where a document point of view v lies on the widget, in pixels.
+QPointF pixelOf(Form1 &form, int v, double x, double y, double z) {
+    const ViewPoint p = viewPosition(v, form.view(v), x, y, z);
+    const PixelMap m = form.picture(v)->pixelMap();
+    return QPointF(m.toPixelX(p.x), m.toPixelY(p.y));
+}
+
+TEST_F(EditorWindow, AMouseDragKeepsTheCornerUnderThePointerAtAnySize) {
+    for (const QSize size : {QSize(1000, 760), QSize(640, 480), QSize(1500, 600)}) {
+        form->resize(size);
+        QCoreApplication::processEvents();
+        answers = {QMessageBox::Discard};
+        form->nouveau();
+        form->newBlockCommand(EmptyList);
+        form->selectNoneCommand();
+        Block &b = form->document().empty().at(1);
+        PictureView *front = form->picture(FrontView);
+        const QPoint start = pixelOf(*form, FrontView, 1, -1, 1).toPoint(); // the second corner
+        const QPoint end = start + QPoint(100, -60);
+        QTest::mousePress(front, Qt::LeftButton, {}, start);
+        QTest::mouseMove(front, start + QPoint(50, -30));
+        // Every view follows the drag, not only the one under the pointer.
+        const ViewPoint inTop = viewPosition(TopView, form->view(TopView), b.x2, b.y2, b.z2);
+        ASSERT_FALSE(form->picture(TopView)->scene().boxes.empty());
+        EXPECT_NEAR(form->picture(TopView)->scene().boxes[0].x2, inTop.x, 1e-9);
+        QTest::mouseMove(front, end);
+        QTest::mouseRelease(front, Qt::LeftButton, {}, end);
+        const QPointF now = pixelOf(*form, FrontView, b.x2, b.y2, b.z2);
+        const double onePixel = 1.0;
+        EXPECT_NEAR(now.x(), end.x(), onePixel) << size.width() << "x" << size.height();
+        EXPECT_NEAR(now.y(), end.y(), onePixel) << size.width() << "x" << size.height();
+        EXPECT_TRUE(b.sel2); // pressed while unselected: picked and moved
+        EXPECT_FALSE(b.sel1);
+
+        // Pressing the selected corner and dragging moves it; it stays selected.
+        const double x2 = b.x2;
+        QTest::mousePress(front, Qt::LeftButton, {}, end);
+        QTest::mouseMove(front, end + QPoint(40, 0));
+        QTest::mouseRelease(front, Qt::LeftButton, {}, end + QPoint(40, 0));
+        EXPECT_NEAR(pixelOf(*form, FrontView, b.x2, b.y2, b.z2).x(), end.x() + 40, onePixel);
+        EXPECT_GT(b.x2, x2);
+        EXPECT_TRUE(b.sel2);
+        // A click without a drag toggles it off.
+        const QPoint at = pixelOf(*form, FrontView, b.x2, b.y2, b.z2).toPoint();
+        QTest::mouseClick(front, Qt::LeftButton, {}, at);
+        EXPECT_FALSE(b.sel2);
+
+        // A right drag pans by exactly the pointer's travel.
+        const QPointF centre = pixelOf(*form, FrontView, 0, 0, 0);
+        QTest::mousePress(front, Qt::RightButton, {}, at);
+        QTest::mouseMove(front, at + QPoint(-70, 30));
+        QTest::mouseRelease(front, Qt::RightButton, {}, at + QPoint(-70, 30));
+        const QPointF moved = pixelOf(*form, FrontView, 0, 0, 0);
+        EXPECT_NEAR(moved.x() - centre.x(), -70, onePixel);
+        EXPECT_NEAR(moved.y() - centre.y(), 30, onePixel);
+        EXPECT_FALSE(b.selected()); // the right button picks nothing
+        form->view(FrontView).offH = form->view(FrontView).offV = 0;
+    }
+}
+
+TEST_F(EditorWindow, ViewsKeepASquareScaleAndSayWhatTheyShow) {
+    form->resize(1500, 600); // views much wider than tall
+    QCoreApplication::processEvents();
+    form->newBlockCommand(EmptyList);
+    PictureView *front = form->picture(FrontView);
+    ASSERT_GT(front->width(), front->height() * 2);
+    const QImage shot = front->grab().toImage();
+    const QColor outline(230, 0, 0);
+    int left = shot.width(), right = -1, top = shot.height(), bottom = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == outline) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GT(right - left, 10);
+    EXPECT_NEAR(right - left, bottom - top, 1); // the 2 x 2 square is drawn square
+    EXPECT_TRUE(front->caption().startsWith(QStringLiteral("Face")));
+    EXPECT_TRUE(form->picture(TopView)->caption().startsWith(QStringLiteral("Dessus")));
+    EXPECT_TRUE(form->picture(SideView)->caption().startsWith(QStringLiteral("Côté")));
+    EXPECT_TRUE(form->picture(SideView)->caption().contains(QStringLiteral("Z →")));
+}
+
+TEST_F(EditorWindow, CaptionsAreNeverClipped) {
+    form->persoConfig();
+    auto *perso = form->findChild<Personnage *>();
+    ASSERT_NE(perso, nullptr);
+    for (const int pixels : {10, 13}) { // the dialog font, and at 125 %
+        for (QWidget *client : {form->centralWidget(), perso->centralWidget()}) {
+            QFont f = client->font();
+            f.setPixelSize(pixels);
+            client->setFont(f);
+            QCoreApplication::processEvents();
+            const auto fits = [&](QWidget *w, const QString &what) {
+                EXPECT_LE(w->sizeHint().width(), w->width()) << what.toStdString() << " " << pixels;
+                EXPECT_LE(w->sizeHint().height(), w->height()) << what.toStdString();
+            };
+            for (QLabel *l : client->findChildren<QLabel *>())
+                if (!l->wordWrap() && !l->text().isEmpty())
+                    fits(l, l->text());
+            for (QCheckBox *c : client->findChildren<QCheckBox *>())
+                fits(c, c->text());
+        }
+        QLabel *label6 = child<QLabel>("Label6");
+        label6->setText(QStringLiteral("X:-355,35 Y:-300,01"));
+        const QFontMetrics fm(label6->font());
+        EXPECT_LE(fm.horizontalAdvance(QStringLiteral("X:-355,35")), label6->contentsRect().width());
+        EXPECT_LE(label6->heightForWidth(label6->width()), label6->height());
+    }
 }
 
 TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {
@@ -640,8 +759,9 @@ TEST_F(EditorWindow, FrontViewShowsTheNewBlockInTheSelectedColour) {
     PictureView *front = form->picture(FrontView);
     const QImage shot = front->grab().toImage();
     // The square spans view units 19..21 around the centre; its left edge runs at 19.
-    const int x = int(19.0 * front->width() / 40);
-    const int y = front->height() / 2;
+    const PixelMap m = front->pixelMap();
+    const int x = int(m.toPixelX(19));
+    const int y = int(m.toPixelY(20));
     bool found = false;
     for (int dx = -2; dx <= 2 && !found; ++dx)
         found = shot.pixelColor(x + dx, y) == QColor(230, 0, 0);
