@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QUndoStack>
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +48,24 @@ QColor qcolour(Rgb c) {
 }
 
 } // namespace
+
+// The document before and after one command; the first redo is the command itself.
+class DocumentStep : public QUndoCommand {
+  public:
+    DocumentStep(Form1 *form, const Document &before, const Document &after, const QString &what)
+        : QUndoCommand(what), form_(form), before_(before), after_(after) {}
+    void undo() override { form_->restoreDocument(before_); }
+    void redo() override {
+        if (done_)
+            form_->restoreDocument(after_);
+        done_ = true;
+    }
+
+  private:
+    Form1 *form_;
+    Document before_, after_;
+    bool done_ = false;
+};
 
 // ---------------------------------------------------------------- PictureView
 
@@ -142,6 +161,8 @@ void PictureView::keyPressEvent(QKeyEvent *event) {
 Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KORVANE MAP EDITOR"));
+    undo_ = new QUndoStack(this);
+    undo_->setUndoLimit(200);
     client_ = new QWidget(this);
     // The controls are placed and sized for a small dialog font.
     QFont small = client_->font();
@@ -246,6 +267,18 @@ void Form1::buildMenus() {
         edit, QStringLiteral("Supprimer (suppr)"), "supprimer", [this] { supprimer(); },
         QKeySequence(Qt::Key_Delete));
     entry(edit, QStringLiteral("Renverser"), "renvcerser", [this] { renverser(); });
+    edit->addSeparator();
+    QAction *undo = entry(
+        edit, QStringLiteral("Annuler (Ctrl+Z)"), "annuler", [this] { undo_->undo(); },
+        QKeySequence::Undo);
+    QAction *redo = entry(edit, QStringLiteral("Rétablir (Ctrl+Y)"), "retablir",
+                          [this] { undo_->redo(); });
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
 
     QMenu *tool = menu(QStringLiteral("&Outil"), "tool");
     // The same mirror as in Edition: a user picking it expects it to do something.
@@ -456,6 +489,17 @@ void Form1::refreshAll() {
     showModified();
 }
 
+void Form1::recordChange(const Document &before, const QString &what) {
+    if (!sameContent(before, doc_))
+        undo_->push(new DocumentStep(this, before, doc_, what));
+}
+
+void Form1::restoreDocument(const Document &doc) {
+    doc_ = doc;
+    pendingToggle_.clear();
+    refreshAll();
+}
+
 bool Form1::modified() const {
     return !sameContent(doc_, saved_);
 }
@@ -473,7 +517,7 @@ void Form1::tellReport(const QString &warning) {
 }
 
 void Form1::nouveau() {
-    mapper::nouveau(doc_);
+    changing(QStringLiteral("Nouveau"), [&] { mapper::nouveau(doc_); });
     refreshAll();
 }
 
@@ -533,7 +577,7 @@ bool Form1::confirmReplace(const QString &path) {
 bool Form1::saveTo(const QString &path) {
     if (!confirmReplace(path))
         return false;
-    debugmaper(doc_);
+    changing(QStringLiteral("Debug Map"), [&] { debugmaper(doc_); });
     const SaveResult result = save(doc_, path);
     if (result.ok)
         saved_ = doc_;
@@ -561,6 +605,7 @@ void Form1::openMap() {
         text1_->setText(localPath(path));
         const ReadReport report = load(doc_, path);
         saved_ = doc_;
+        undo_->clear(); // another map: the old steps do not apply to it
         refreshAll();
         tellReport(readWarning(report));
         return;
@@ -569,12 +614,14 @@ void Form1::openMap() {
 }
 
 void Form1::imperter() {
+    const Document before = doc_; // undo gives the selection back as well
     clearAllSlotFlags(doc_);
     refreshAll();
     const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.map"));
     if (path.isEmpty())
         return;
     const ReadReport report = Importe(doc_, path);
+    recordChange(before, QStringLiteral("Importer"));
     refreshAll();
     tellReport(readWarning(report));
 }
@@ -634,7 +681,9 @@ void Form1::closeEvent(QCloseEvent *event) {
 // ---------------------------------------------------------------- block commands
 
 void Form1::newBlockCommand(ListKind list) {
-    if (!newBlock(doc_, list))
+    bool made = false;
+    changing(QStringLiteral("Nouveau blok"), [&] { made = newBlock(doc_, list); });
+    if (!made)
         prompts_.tell(
             this, ProgramTitle,
             QStringLiteral("La liste des blocs %1 est pleine : %2 blocs au plus.")
@@ -660,7 +709,9 @@ void Form1::invertCommand() {
 }
 
 void Form1::supprimer() {
-    if (deleteSelected(doc_) > 0)
+    int removed = 0;
+    changing(QStringLiteral("Supprimer"), [&] { removed = deleteSelected(doc_); });
+    if (removed > 0)
         image1_->clear();
     for (QLineEdit *box : faceBoxes_)
         box->setText(QStringLiteral("-"));
@@ -672,12 +723,14 @@ std::array<bool, 3> Form1::checkedAxes() const {
 }
 
 void Form1::renverser() {
-    mirror(doc_, checkedAxes());
+    changing(QStringLiteral("Renverser"), [&] { mirror(doc_, checkedAxes()); });
     refreshAll();
 }
 
 void Form1::superposer() {
-    if (!superpose(doc_, checkedAxes())) {
+    bool done = false;
+    changing(QStringLiteral("Superposer"), [&] { done = superpose(doc_, checkedAxes()); });
+    if (!done) {
         prompts_.tell(this, ProgramTitle, QStringLiteral("Pas de face selectionnée"),
                       QMessageBox::Information);
         return;
@@ -692,13 +745,15 @@ void Form1::fusion(bool selectionOnly) {
         tolerance = 0;
     bar1_->setValue(0);
     bar1_->show();
-    merge(doc_, tolerance, selectionOnly, [this](int percent) { bar1_->setValue(percent); });
+    changing(QStringLiteral("Fusionner"), [&] {
+        merge(doc_, tolerance, selectionOnly, [this](int percent) { bar1_->setValue(percent); });
+    });
     bar1_->hide();
     refreshAll();
 }
 
 void Form1::debugMap() {
-    debugmaper(doc_);
+    changing(QStringLiteral("Debug Map"), [&] { debugmaper(doc_); });
     refreshAll();
 }
 
@@ -754,6 +809,7 @@ void Form1::pictureMouseDown(int v, Qt::MouseButton button, float px, float py) 
     state.lastPy = py;
     if (button != Qt::LeftButton)
         return;
+    beforeDrag_ = doc_;
     pressView_ = v;
     pressPx_ = px;
     pressPy_ = py;
@@ -808,8 +864,11 @@ void Form1::pictureMouseUp(int, Qt::MouseButton button, float, float) {
     for (const CornerRef &h : clicked ? pendingToggle_ : std::vector<CornerRef>{})
         h.block->flag(h.corner) = !h.block->flag(h.corner);
     pendingToggle_.clear();
+    const bool dragged = dragging_;
     dragging_ = false;
     pressView_ = -1;
+    if (dragged)
+        recordChange(beforeDrag_, QStringLiteral("Déplacer")); // the whole drag is one step
     if (clicked)
         refreshAll();
 }
@@ -878,9 +937,12 @@ void Form1::writeFaceValues() {
             return; // "-" or no whole number: nothing is written
         values[i] = v;
     }
-    forEachBlock(doc_, [&](int, int, Block &b) {
-        if (b.selected())
-            b.faces[size_t(f)] = Face{int16_t(values[0]), int16_t(values[1]), int16_t(values[2])};
+    changing(QStringLiteral("Face"), [&] {
+        forEachBlock(doc_, [&](int, int, Block &b) {
+            if (b.selected())
+                b.faces[size_t(f)] =
+                    Face{int16_t(values[0]), int16_t(values[1]), int16_t(values[2])};
+        });
     });
     filling_ = true;
     for (int i = 0; i < 3; ++i)

@@ -21,6 +21,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class QUndoStack;
 
 namespace mapper {
 
@@ -71,6 +72,9 @@ class Form1 : public QMainWindow {
 
     // Unsaved changes: the document differs from the file it was read from or saved to.
     bool modified() const;
+    QUndoStack *undoStack() const { return undo_; }
+    // Puts a document back for undo and redo.
+    void restoreDocument(const Document &doc);
 
     // File commands
     void nouveau();
@@ -130,12 +134,21 @@ class Form1 : public QMainWindow {
     bool confirmReplace(const QString &path);
     bool saveTo(const QString &path);
     void showModified();
+    // One undo step from `before` to the document as it is now, when its content changed.
+    void recordChange(const Document &before, const QString &what);
+    template <class F> void changing(const QString &what, F &&command) {
+        const Document before = doc_;
+        command();
+        recordChange(before, what);
+    }
     // Warnings for a document just read, with the game's own list limit.
     QString readWarning(const ReadReport &report) const;
 
     Prompts prompts_;
     Document doc_;
     Document saved_; // as last read or saved
+    Document beforeDrag_;
+    QUndoStack *undo_ = nullptr;
     std::array<ViewState, 3> views_{};
     int gridStep_ = 3;
     Rgb gridColour_ = GridColour;

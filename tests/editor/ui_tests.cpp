@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -258,6 +259,100 @@ TEST_F(EditorWindow, AListTheGameCannotHoldOpensWithAWarning) {
     files.push_back(fine);
     form->openMap();
     EXPECT_EQ(told.size(), 1u); // 99 in each list: no warning
+}
+
+// ------------------------------------------------------------ undo and redo
+
+std::vector<uint8_t> bytesOf(const Document &doc) {
+    return encodeMap(doc);
+}
+
+TEST_F(EditorWindow, EveryChangeUndoesToTheExactBytesAndRedoes) {
+    Document start = blocks(3, 2);
+    start.empty().at(2).x2 = 4.25;
+    start.empty().at(2).x1 = -1.3;
+    start.empty().at(3).x1 = 5; // corners in the wrong order, for Debug Map
+    start.full().at(1).y1 = 0.4;
+    start.full().at(2).faces[1] = Face{4, 2, 9};
+    files.push_back(writeMap(QStringLiteral("start.map"), start));
+    form->openMap();
+    Document &d = form->document();
+    d.empty().at(2).sel1 = d.full().at(2).sel2 = true;
+    form->refreshAll();
+    const auto before = bytesOf(d);
+    const QString other = writeMap(QStringLiteral("other.map"), blocks(1, 1));
+    child<QCheckBox>("OptionX")->setChecked(true);
+    child<QCheckBox>("OptionY")->setChecked(true);
+    child<QLineEdit>("Text5")->setText(QStringLiteral("5"));
+
+    struct Case {
+        const char *name;
+        std::function<void()> run;
+    } cases[] = {
+        {"nouveau", [&] { form->nouveau(); }},
+        {"new full block", [&] { form->newBlockCommand(FullList); }},
+        {"new empty block", [&] { form->newBlockCommand(EmptyList); }},
+        {"delete", [&] { form->supprimer(); }},
+        {"mirror", [&] { form->renverser(); }},
+        {"superpose", [&] { form->superposer(); }},
+        {"merge", [&] { form->fusion(false); }},
+        {"merge into the selection", [&] { form->fusion(true); }},
+        {"debug map", [&] { form->debugMap(); }},
+        {"face value",
+         [&] { child<QScrollBar>("VScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"import",
+         [&] {
+             files.push_back(other);
+             form->imperter();
+         }},
+        {"drag",
+         [&] {
+             form->pictureMouseDown(TopView, Qt::LeftButton, 1, 1);
+             for (int step = 1; step <= 5; ++step)
+                 form->pictureMouseMove(TopView, Qt::LeftButton, 1.0f + step, 1);
+             form->pictureMouseUp(TopView, Qt::LeftButton, 6, 1);
+         }},
+    };
+    for (const Case &c : cases) {
+        const int steps = form->undoStack()->index();
+        c.run();
+        const auto after = bytesOf(d);
+        ASSERT_NE(after, before) << c.name;
+        EXPECT_EQ(form->undoStack()->index(), steps + 1) << c.name; // one step each
+        form->undoStack()->undo();
+        EXPECT_EQ(bytesOf(d), before) << c.name;
+        form->undoStack()->redo();
+        EXPECT_EQ(bytesOf(d), after) << c.name;
+        form->undoStack()->undo();
+        EXPECT_TRUE(d.empty().at(2).sel1) << c.name; // the selection comes back too
+    }
+    EXPECT_FALSE(form->modified());
+}
+
+TEST_F(EditorWindow, UndoGoesBackAHundredStepsAndPastASave) {
+    const QString path = dir.filePath(QStringLiteral("steps.map"));
+    child<QLineEdit>("Text1")->setText(path);
+    for (int i = 0; i < 60; ++i) {
+        form->newBlockCommand(EmptyList);
+        form->newBlockCommand(FullList);
+    }
+    form->saveS();
+    EXPECT_FALSE(form->modified());
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(blockTotal(form->document()), 119);
+    EXPECT_TRUE(form->modified()); // undo after a save is a change
+    EXPECT_TRUE(form->windowTitle().endsWith(QLatin1Char('*')));
+    QTest::keyClick(form.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(blockTotal(form->document()), 120);
+    EXPECT_FALSE(form->modified());
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(blockTotal(form->document()), 120);
+    for (int i = 0; i < 100; ++i)
+        form->undoStack()->undo();
+    EXPECT_EQ(blockTotal(form->document()), 20);
 }
 
 TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
