@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,11 @@ TEST(Ticks, RunZeroToFive) {
     EXPECT_EQ(seen, "1234501234501");
 }
 
+void centred(int cx, int cy, int &x, int &y) {
+    x = cx;
+    y = cy;
+}
+
 // A level of its own in a temporary folder, so restarts find their files.
 class States : public ::testing::Test {
   protected:
@@ -54,7 +60,7 @@ class States : public ::testing::Test {
         dir = std::filesystem::temp_directory_path() / "korvane_states";
         std::filesystem::create_directories(dir / "map");
         std::filesystem::current_path(dir);
-        std::ofstream("Game.cfg") << "m 1 f 5 r 1 d Test n 2 x 0 y 0 z 0 h 100 k 0 w 0 c 0 t 1 "
+        std::ofstream("Game.cfg") << "m 1 f 5 r 1 d Test n 2 x 0 y 0 z 0 h 100 k 0 w 4 c 0 t 1 "
                                      "e 0 x 1 y 0 z 1 h 100 k 2 w 2 c 2 t 1 e 1 s 0";
         std::ofstream("wearpon.cfg") << "n 0";
         std::ofstream("map/t.map", std::ios::binary).write("\0\0\0\0", 4);
@@ -76,19 +82,22 @@ class States : public ::testing::Test {
 
 TEST_F(States, Transitions) {
     enum Event { Right, F1, P, Space };
+    // cursor: the change of the show/hide counter (P shows it to pause, hides it to play).
     struct Case {
         int from;
         Event event;
         int to;
+        int cursor;
     } cases[] = {
-        {Title, Right, Waiting},   {Title, F1, Waiting},     {Title, P, Playing},
-        {Title, Space, Title},     {Waiting, Space, Playing}, {Waiting, Right, Playing},
-        {Waiting, P, Playing},     {Waiting, F1, Waiting},   {Playing, P, Waiting},
-        {Playing, F1, Waiting},    {MatchOver, Space, Waiting}, {MatchOver, Right, Waiting},
-        {MatchOver, F1, Waiting},  {MatchOver, P, Playing},
+        {Title, Right, Waiting, 0},     {Title, F1, Waiting, 0},       {Title, P, Playing, -1},
+        {Title, Space, Title, 0},       {Waiting, Space, Playing, 0},  {Waiting, Right, Playing, 0},
+        {Waiting, P, Playing, -1},      {Waiting, F1, Waiting, 0},     {Playing, P, Waiting, 1},
+        {Playing, F1, Waiting, 0},      {MatchOver, Space, Waiting, 0}, {MatchOver, Right, Waiting, 0},
+        {MatchOver, F1, Waiting, 0},    {MatchOver, P, Playing, -1},
     };
     for (const Case &c : cases) {
         gameState = c.from;
+        const int cursor = platform::cursorCounter();
         switch (c.event) {
         case Right:
             rightButtonDown();
@@ -104,7 +113,83 @@ TEST_F(States, Transitions) {
             break;
         }
         EXPECT_EQ(gameState, c.to) << "from " << c.from << " event " << c.event;
+        EXPECT_EQ(platform::cursorCounter() - cursor, c.cursor)
+            << "from " << c.from << " event " << c.event;
     }
+}
+
+TEST_F(States, MatchOverRestartsThenJumpsOrZooms) {
+    // One room, away from player 1's start: a jump takes at the start (no
+    // floor is open there) but not in the room's open air.
+    std::vector<uint8_t> map = {0, 1};
+    for (double c : {5.0, -10.0, 5.0, 15.0, 10.0, 15.0}) {
+        const int w = int(c * 100 + 30000);
+        map.push_back(uint8_t(w >> 8));
+        map.push_back(uint8_t(w & 0xff));
+    }
+    map.resize(map.size() + 18, 0);
+    map.insert(map.end(), {0, 0});
+    std::ofstream("map/room.map", std::ios::binary)
+        .write(reinterpret_cast<const char *>(map.data()), std::streamsize(map.size()));
+    std::strcpy(levels[0].mapFile, "map/room.map");
+    restartLevel();
+    actors[Player1Actor].x = actors[Player1Actor].z = -10; // in the room's air
+    actors[Player1Actor].fallSpeed = 0.5f;
+    gameState = MatchOver;
+    keyDown(VkSpace);
+    EXPECT_EQ(gameState, Waiting);
+    EXPECT_FLOAT_EQ(actors[Player1Actor].fallSpeed, -0.1f); // jumped after the reload
+    // The level's player 1 holds the zoom weapon.
+    gameState = MatchOver;
+    actors[Player1Actor].fov = 15;
+    rightButtonDown();
+    EXPECT_EQ(gameState, Waiting);
+    EXPECT_EQ(actors[Player1Actor].fov, 15); // zoomed after the reload
+}
+
+TEST_F(States, LevelFlagsNeedExactlyOne) {
+    const struct {
+        int value;
+        bool on;
+    } cases[] = {{1, true}, {2, false}, {-1, false}, {0, false}};
+    for (const auto &c : cases) {
+        levels[0].teamPlay = c.value;
+        levels[0].fog = c.value;
+        loadLevel();
+        EXPECT_EQ(teamPlay, c.on) << c.value;
+        EXPECT_EQ(fog, c.on) << c.value;
+    }
+}
+
+TEST_F(States, PlayTickRunsOnlyInPlayFrameTickInEveryState) {
+    platform::readCursorAndCenter = centred;
+    for (int players : {1, 2}) {
+        playerCount = players;
+        for (int state : {Title, Waiting, MatchOver, Playing}) {
+            gameState = state;
+            playTick = 2;
+            frameTick = 2;
+            frameDispatch();
+            EXPECT_EQ(playTick, state == Playing ? 3 : 2) << state << " with " << players;
+            EXPECT_EQ(frameTick, 3) << state << " with " << players;
+        }
+    }
+}
+
+TEST_F(States, TheHandActsOncePerClickFirearmsWhileHeld) {
+    platform::readCursorAndCenter = centred;
+    playerCount = 2;
+    restartLevel();
+    gameState = Playing;
+    for (int weapon : {0, 3}) {
+        actors[Player1Actor].weapon = weapon;
+        actors[Player2Actor].weapon = weapon;
+        p1Fire = p2Fire = true;
+        frameDispatch();
+        EXPECT_EQ(p1Fire, weapon != 0) << weapon;
+        EXPECT_EQ(p2Fire, weapon != 0) << weapon;
+    }
+    p1Fire = p2Fire = false;
 }
 
 TEST_F(States, RestartLoadsTheLevelAndResetsTheCamera) {
@@ -131,6 +216,23 @@ TEST_F(States, CameraTurnsOutsidePlay) {
     EXPECT_EQ(viewActor, CameraActor);
     frameDispatch();
     EXPECT_DOUBLE_EQ(actors[CameraActor].yaw, 1);
+}
+
+TEST_F(States, EveryMovementKeyDrivesItsFlag) {
+    bool *const flags[4] = {&p1Forward, &p1Back, &p1Left, &p1Right};
+    const struct {
+        int vk, flag;
+    } keys[] = {{VkUp, 0}, {VkT, 0}, {VkDown, 1}, {VkG, 1},
+                {VkLeft, 2}, {VkR, 2}, {VkRight, 3}, {VkY, 3}};
+    for (const auto &k : keys) {
+        for (bool *f : flags)
+            *f = false;
+        keyDown(k.vk);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(*flags[i], i == k.flag) << "key " << k.vk << " flag " << i;
+        keyUp(k.vk);
+        EXPECT_FALSE(*flags[k.flag]) << "key " << k.vk;
+    }
 }
 
 TEST_F(States, FlagsFollowBothBindings) {
