@@ -39,11 +39,15 @@ TEST_F(Bots, WeaponFollowsEnergy) {
     const int b = bot(0, 0);
     const struct {
         int energy, weapon;
-    } cases[] = {{21, 1}, {20, 2}, {6, 2}, {5, 3}, {3, 3}};
+        bool draws; // a random number is drawn only at 20 and below
+    } cases[] = {{21, 1, false}, {20, 2, true}, {6, 2, true}, {5, 3, true}, {3, 3, true}};
+    resetGameRandom();
+    const int first = gameRandom(), second = gameRandom();
     for (const auto &c : cases) {
         actors[b].energy = c.energy;
         resetGameRandom(); // first draw 41: not 0
         EXPECT_EQ(chooseBotWeapon(b), c.weapon) << c.energy;
+        EXPECT_EQ(gameRandom(), c.draws ? second : first) << c.energy;
     }
 }
 
@@ -117,6 +121,55 @@ TEST_F(Bots, RevengeReachesOutOfRangeUntilTheAttackerDies) {
     EXPECT_EQ(actors[b].target, near);
     botThink(b);
     EXPECT_EQ(actors[b].aiState, 2);
+}
+
+TEST_F(Bots, AimDeadZoneAndOneSidedFireToleranceAtTheirBounds) {
+    const int b = bot(0, 0);
+    const int enemy = bot(0, 5); // straight ahead: the desired heading is 0
+    const struct {
+        double yaw;
+        int energy; // 30: weapon 1 (5 degrees), 10: weapon 2 (10), 3: weapon 3 (20)
+        double yawAfter;
+        bool fires;
+    } cases[] = {
+        {4, 30, 4, true},    {5, 30, 1, false},       {-4, 30, -4, true},
+        {-4.5, 30, -0.5, true}, {-100, 30, -96, true}, // one-sided: far right still fires
+        {9.5, 10, 5.5, true}, {10, 10, 6, false},      {19.5, 3, 15.5, true},
+        {20, 3, 16, false},
+    };
+    for (const auto &c : cases) {
+        Actor &a = actors[b];
+        a.x = a.y = a.z = 0;
+        a.yaw = c.yaw;
+        a.energy = c.energy;
+        a.target = enemy;
+        a.movedFreely = true;
+        a.lastShotTime = 0;
+        resetGameRandom(); // first draw 41: weapon 3 at energy 3
+        botThink(b);
+        EXPECT_DOUBLE_EQ(a.yaw, c.yawAfter) << c.yaw;
+        EXPECT_EQ(a.energy < c.energy, c.fires) << c.yaw;
+    }
+}
+
+TEST_F(Bots, TwoPlayersMakeBotsThinkAndFallTwicePerFrame) {
+    gravity = 0.01f;
+    const int p2 = placeActor(900, 0, -900);
+    actors[p2].targetable = 0;
+    actors[p2].control = -1;
+    const int b = bot(0, 0); // in the air, nobody in sight: walks ahead
+    for (int players : {1, 2}) {
+        playerCount = players;
+        Actor &a = actors[b];
+        a.x = a.y = a.z = 0;
+        a.yaw = 0;
+        a.fallSpeed = 0;
+        a.movedFreely = true;
+        frameDispatch();
+        EXPECT_NEAR(a.z, players * 0.05, 1e-6) << players;
+        EXPECT_FLOAT_EQ(a.fallSpeed, players * 0.01f) << players;
+    }
+    playerCount = 1;
 }
 
 TEST_F(Bots, CloseRangeStrafesAndBlockedJumps) {

@@ -77,6 +77,38 @@ TEST_F(Drawing, ModelZIsUpAndOnlyFrontFacesShow) {
     EXPECT_FALSE(centreIsRed());
 }
 
+TEST_F(Drawing, SkinCoordinatesDivideByTheSkinsWidthAndHeight) {
+    const float counterClockwise[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
+    oneTriangle(counterClockwise);
+    for (int c = 0; c < 3; ++c) {
+        characterModels[0].mesh.triangles[0].st[c][0] = 52;
+        characterModels[0].mesh.triangles[0].st[c][1] = 3;
+    }
+    // A wide skin: (52 / 64, 3 / 16) lies in the picture's lower right
+    // quarter; the sides the other way round, (52 / 16, 3 / 64), in its lower left.
+    characterModels[0].skin.width = 64;
+    characterModels[0].skin.height = 16;
+    const unsigned char quarters[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 0, 0}};
+    glGenTextures(1, &characterTextures[0]);
+    glBindTexture(GL_TEXTURE_2D, characterTextures[0]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, quarters);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glLoadIdentity();
+    glTranslatef(0, 0, -3);
+    drawCharacterModel(0, 0);
+    const std::vector<unsigned char> px = readPixels(W, H);
+    const unsigned char *c = &px[(size_t(H / 2) * W + W / 2) * 3];
+    EXPECT_TRUE(c[0] < 50 && c[1] > 200 && c[2] < 50)
+        << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDeleteTextures(1, &characterTextures[0]);
+    characterTextures[0] = 0;
+    characterModels[0].skin.width = characterModels[0].skin.height = 0;
+}
+
 TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     const float counterClockwise[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
     oneTriangle(counterClockwise);

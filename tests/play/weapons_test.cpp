@@ -5,6 +5,7 @@
 #include "actors/weapons.h"
 #include "config/config.h"
 #include "control/movement.h"
+#include "effects/particles.h"
 #include "glcontext.h"
 #include "shell/shell.h"
 
@@ -107,6 +108,57 @@ TEST_F(Weapons, StraightDownShotKeepsItsHorizontalSpeed) {
     updateShots();
     EXPECT_NEAR(s.y, -4 + 1.5, 1e-9);
     EXPECT_NEAR(s.z, 1.5, 1e-9);
+}
+
+TEST_F(Weapons, WallIsLookedForOneWholeVelocityAheadWhateverTheSpeed) {
+    gameSpeed = 3; // half-steps of 0.75 for a speed of 0.5
+    const int a = shooter(2, 10);
+    addSolid({-50, -5, 10, 50, 5, 11});
+    fireWeapon(a);
+    const Shot &s = shots[nextShot];
+    for (int i = 0; i < 20 && s.active; ++i)
+        updateShots();
+    EXPECT_FALSE(s.active);
+    // At 9.0 the point 0.5 ahead is still open; at 9.75 it lies in the wall.
+    EXPECT_DOUBLE_EQ(s.z, 9.75);
+}
+
+TEST_F(Weapons, HitEffectsOnlyInTheSecondHalfStep) {
+    hitEffects = true;
+    const int a = shooter(2, 100);
+    const int victim = placeActor(0, 0, 0);
+    // Half-steps of 0.25 against a box 0.3 wide: a victim at 1.0 is reached in
+    // the first half of a frame, one at 1.25 in the second.
+    const struct {
+        double z;
+        bool effects;
+    } cases[] = {{1.0, false}, {1.25, true}};
+    for (const auto &c : cases) {
+        for (Particle &p : particles)
+            p = Particle{};
+        nextParticle = 0;
+        actors[victim].z = c.z;
+        actors[victim].health = 100;
+        actors[a].lastShotTime = 0;
+        fireWeapon(a);
+        for (int i = 0; i < 10 && shots[nextShot].active; ++i)
+            updateShots();
+        EXPECT_DOUBLE_EQ(actors[victim].health, 80) << c.z;
+        EXPECT_EQ(particles[0].active, c.effects) << c.z;
+    }
+}
+
+TEST_F(Weapons, BlastReachesOnlyBelowTwo) {
+    const int owner = placeActor(0, 0, 10);
+    const int edge = placeActor(2, 0, 0);
+    const int inside = placeActor(0, 0, -1.999);
+    Shot &s = shots[7];
+    s = Shot{};
+    s.owner = owner;
+    s.weapon = 1;
+    explodeShot(7);
+    EXPECT_DOUBLE_EQ(actors[edge].health, 100);
+    EXPECT_DOUBLE_EQ(actors[inside].health, 70);
 }
 
 TEST_F(Weapons, ShotEndsAtAWallAndARocketExplodesThere) {
