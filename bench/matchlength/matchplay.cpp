@@ -1,0 +1,166 @@
+#include "matchplay.h"
+
+#include "actors/actors.h"
+#include "actors/bots.h"
+#include "actors/scoring.h"
+#include "actors/weapons.h"
+#include "config/config.h"
+#include "control/movement.h"
+#include "effects/particles.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "world/map.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace matchplay {
+
+namespace {
+
+uint32_t fakeNow = 0;
+uint32_t fakeTicks() { return fakeNow; }
+void centredCursor(int cx, int cy, int &x, int &y) {
+    x = cx;
+    y = cy;
+}
+
+bool settingsRead = false;
+
+void readSettingsOnce() {
+    if (settingsRead)
+        return;
+    readSettingsFile("Config.cfg");
+    fillParticleKinds();
+    settingsRead = true;
+}
+
+// Inside some open block, walls and solids aside: the map is still around it.
+bool insideMap(const Actor &a) {
+    const double x = -a.x, y = a.y, z = -a.z;
+    for (int n = 1; n <= int(emptyBlocks.count); ++n) {
+        const Block &b = emptyBlocks.slots[n];
+        if (b.X1 <= x && x <= b.X2 && b.Y1 < y && y < b.Y2 && b.Z1 < z && z < b.Z2)
+            return true;
+    }
+    return false;
+}
+
+struct Stillness {
+    bool placed = false;
+    double x = 0, z = 0;
+    int since = 0;
+};
+
+} // namespace
+
+std::vector<Start> startsFor(double msPerFrame, int count) {
+    std::vector<Start> out;
+    for (int k = 0; k < count; ++k) {
+        Start s;
+        s.msPerFrame = msPerFrame;
+        s.playerYaw = std::fmod(k * 135.0, 360.0);
+        s.startTick = 5000 + uint32_t(k) * 7919;
+        s.drawsBefore = k * 613;
+        s.leftoverYawSeed = k;
+        out.push_back(s);
+    }
+    return out;
+}
+
+int levelCount() {
+    readSettingsOnce();
+    return ::levelCount;
+}
+
+Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
+             const std::function<void(int frame)> &afterFrame) {
+    readSettingsOnce();
+    platform::ticks = fakeTicks;
+    platform::readCursorAndCenter = centredCursor;
+    playerCount = 1;
+    // A fresh table, as after launch: fields addActor leaves alone start at zero.
+    std::memset(actors, 0, sizeof actors);
+    if (start.leftoverYawSeed != 0)
+        for (int i = 0; i < MaxActors; ++i)
+            actors[i].yaw = double((start.leftoverYawSeed * 97 + i * 53) % 360 - 90);
+    nextShot = 0;
+    resetGameRandom();
+    for (int i = 0; i < start.drawsBefore; ++i)
+        gameRandom();
+    currentLevel = level;
+    loadLevel();
+    actors[Player1Actor].yaw = start.playerYaw;
+    if (playerIgnored)
+        actors[Player1Actor].targetable = 0;
+    playTick = 0;
+    frameTick = 0;
+    gameState = Playing;
+
+    Outcome out;
+    std::vector<Stillness> still(static_cast<size_t>(actorCount));
+    std::vector<bool> escaped(static_cast<size_t>(actorCount), false);
+    std::vector<std::pair<double, double>> lastInside(static_cast<size_t>(actorCount));
+    double clock = start.startTick;
+    int frame = 0;
+    for (; frame < frameLimit && gameState == Playing; ++frame) {
+        fakeNow = uint32_t(clock);
+        // The frame of one player, as the shell runs it.
+        updateShots();
+        updateExplosions();
+        updateParticles();
+        advanceTick(playTick);
+        if (gameState == Playing) {
+            viewActor = Player1Actor;
+            thinkPass();
+            movementStep(Player1Actor, false, false, false, false, false, false, false, false);
+            // The view pass grows the death spheres of every actor in use.
+            for (int i = 0; i < actorCount; ++i)
+                if (actors[i].dying)
+                    growDeathSphere(i);
+        }
+        advanceTick(frameTick);
+        clock += start.msPerFrame;
+        if (afterFrame)
+            afterFrame(frame);
+
+        if (out.playerDeathFrame < 0 && actors[Player1Actor].health <= 0)
+            out.playerDeathFrame = frame;
+        for (int i = 0; i < actorCount; ++i) {
+            const Actor &a = actors[i];
+            Stillness &s = still[size_t(i)];
+            if (a.control != 2 || a.health <= 0) {
+                s.placed = false;
+                continue;
+            }
+            if (insideMap(a)) {
+                lastInside[size_t(i)] = {-a.x, -a.z};
+            } else if (!escaped[size_t(i)]) {
+                escaped[size_t(i)] = true;
+                if (out.escapedBots++ == 0) {
+                    out.escapeX = lastInside[size_t(i)].first;
+                    out.escapeZ = lastInside[size_t(i)].second;
+                }
+            }
+            // Map X, Z are the actor's x, z mirrored.
+            const double x = -a.x, z = -a.z;
+            if (!s.placed || std::hypot(x - s.x, z - s.z) > StillRadius) {
+                s = Stillness{true, x, z, frame};
+                continue;
+            }
+            if (frame - s.since > out.longestStillFrames) {
+                out.longestStillFrames = frame - s.since;
+                out.stillActor = i;
+                out.stillX = s.x;
+                out.stillZ = s.z;
+            }
+        }
+    }
+    out.frames = frame;
+    out.decided = gameState == MatchOver;
+    out.winner = out.decided ? winner : -1;
+    out.playerAlive = actors[Player1Actor].health > 0;
+    return out;
+}
+
+} // namespace matchplay
