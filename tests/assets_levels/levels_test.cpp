@@ -353,39 +353,50 @@ TEST_F(LevelSet, SpawnPointsAreApart) {
     }
 }
 
-// Holding forward and jump from the floor climbs the steps to each map's high
-// place, with the game's own movement, gravity and jump at the level's figures.
-TEST_F(LevelSet, StepsLeadUpToTheHighLedge) {
+// Walking at a high place and jumping whenever the step is blocked, as the
+// bots do, climbs its tiers to the top, for every fighter kind, with the
+// game's own movement, gravity and jump at the level's figures.
+TEST_F(LevelSet, TiersLeadUpToTheHighLedge) {
     struct Climb {
         int level;
-        double mapX, mapZ, yaw; // start on the floor, facing the steps
+        double mapX, mapZ, yaw; // start on the floor, facing the tiers
         double ledge;           // elevation of the top
     };
     const Climb climbs[] = {
-        {0, -9.3, 1.5, 180, 3.6}, // arena: west stairs to the balcony
-        {1, 0, 6, 0, 2.4},        // courtyard: north steps to the tower
-        {2, -0.5, 4.6, 90, 2.4},  // crypt: steps to the raised corner
+        {0, 0.3, 2.5, 180, 1.8}, // arena: over the stage
+        {1, 0.3, 6, 0, 2.4},     // courtyard: up the tower from the north
+        {2, 0.3, 6, 0, 2.4},     // crypt: up the altar from the north
     };
     for (const Climb &c : climbs) {
         SCOPED_TRACE(levels[c.level].mapFile);
         loadLevelRules(c.level);
-        Actor &a = actors[Player2Actor];
-        a.kind = 0;
-        a.health = 100;
-        a.x = -c.mapX;
-        a.z = -c.mapZ;
-        a.y = -kindRow(Player2Actor).footDepth;
-        a.yaw = c.yaw;
-        a.fallSpeed = 0;
-        double highest = 0;
-        for (int frame = 0; frame < 600; ++frame) {
-            gravityStep(Player2Actor);
-            jump(Player2Actor);
-            movementStep(Player2Actor, true, false, false, false, false, false, false, false);
-            if (grounded(Player2Actor))
-                highest = std::max(highest, -(a.y + kindRow(Player2Actor).footDepth));
+        for (int kind = 0; kind <= 4; ++kind) {
+            SCOPED_TRACE("kind " + std::to_string(kind));
+            Actor &a = actors[Player2Actor];
+            a.kind = kind;
+            a.health = 100;
+            a.x = -c.mapX;
+            a.z = -c.mapZ;
+            a.y = -kindRow(Player2Actor).footDepth;
+            a.yaw = c.yaw;
+            a.fallSpeed = 0;
+            double highest = 0;
+            bool moved = true;
+            for (int frame = 0; frame < 900; ++frame) {
+                gravityStep(Player2Actor);
+                if (!moved)
+                    jump(Player2Actor);
+                moved = movementStep(Player2Actor, true, false, false, false, false, false, false,
+                                     false);
+                if (grounded(Player2Actor))
+                    highest = std::max(highest, -a.y);
+            }
+            // Standing over the top: walls are felt at the middle of the body,
+            // so a fighter whose middle clears the top walks on it, even with
+            // its feet sunk in after a short jump.
+            EXPECT_GT(highest, c.ledge);
+            EXPECT_LT(highest, c.ledge + kindRow(Player2Actor).footDepth + 0.05);
         }
-        EXPECT_NEAR(highest, c.ledge, 0.05);
     }
 }
 

@@ -25,236 +25,188 @@ void stepsAlongX(MapBuilder &m, double z1, double z2, double xStart, int dir, do
     }
 }
 
+// A place facing the middle of the map. Bots steer between -90 and 270
+// degrees without wrapping, so headings are written in that range: a fighter
+// that comes back there does not turn the long way round.
 Spot at(double x, double z, double elevation = 0) {
-    return Spot{x, z, elevation, headingTowards(x, z, 0, 0)};
+    double h = headingTowards(x, z, 0, 0);
+    if (h >= 270)
+        h -= 360;
+    return Spot{x, z, elevation, h};
 }
+
+// Things on a wall start this high above the floor below them: a jumping
+// fighter's head and corners stay under it, so none hangs there by a corner.
+constexpr double WallArt = 2.4;
+// Pools lie lower than any fighter's middle, where walls are felt: fighters
+// wade through them.
+constexpr double Pool = 0.2;
 
 } // namespace
 
-// A tall stone hall under a rock roof, with a balcony along its north wall,
-// four wings (cistern, machine room, forge, cave) and a ring of passages that
-// joins the wings corner to corner, so every fight has a way round.
+// The bots walk straight at whoever they hunt, jump when they scrape along a
+// wall, and are pushed back where a corner catches them. So every map's open
+// space is one rectangle seen from above, with no corner of a wall turning in
+// to snag on; rooms are told apart by their ceilings, floors, walls and rows
+// of columns, and everything standing on the floor in the way is either low
+// enough to jump on or a column a fighter slides round. Things on the walls
+// hang above the fighters' heads, where walking never feels them.
+
+// A tall stone nave under a rock roof with a low wing either side (the cave in
+// the west, the machine room in the east), a stage
+// in its north half, the cistern's fall in the north wall and the forge's lava
+// in the south wall.
 LevelPlan arenaPlan() {
     MapBuilder m;
-    // The hall is high enough for the waiting camera, 8 above the floor.
-    m.room(-10, -10, 10, 10, 0, 9, {Tiles, Stone, Rock});
-    m.room(-6, 16, 6, 24, 0, 4, {Wood, Brick, Wood});       // north: cistern
-    m.room(16, -6, 24, 6, 0, 4, {Metal, Tech, Metal});      // east: machine room
-    m.room(-6, -24, 6, -16, 0, 4, {Tiles, Marble, Marble}); // south: forge
-    m.room(-24, -6, -16, 6, 0, 4, {Grass, Rock, Rock});     // west: cave
+    // The nave is high enough for the waiting camera, 8 above the floor.
+    m.room(-12, -12, 12, 12, 0, 9, {Tiles, Stone, Rock});
+    m.room(-17, -12, -12, 12, 0, 4, {Grass, Rock, Rock}, 6);  // west: cave
+    m.room(12, -12, 17, 12, 0, 4, {Metal, Tech, Metal}, 6);   // east: machine room
 
-    const Surface passage{Stone, Stone, Rock};
-    m.corridor({{0, 10}, {0, 16}}, 2, 0, 4, passage);
-    m.corridor({{10, 0}, {16, 0}}, 2, 0, 4, passage);
-    m.corridor({{0, -10}, {0, -16}}, 2, 0, 4, passage);
-    m.corridor({{-10, 0}, {-16, 0}}, 2, 0, 4, passage);
-    const Surface ring{Stone, Brick, Rock};
-    m.corridor({{6, 22}, {22, 22}, {22, 6}}, 2, 0, 4, ring);
-    m.corridor({{-6, 22}, {-22, 22}, {-22, 6}}, 2, 0, 4, ring);
-    m.corridor({{6, -22}, {22, -22}, {22, -6}}, 2, 0, 4, ring);
-    m.corridor({{-6, -22}, {-22, -22}, {-22, -6}}, 2, 0, 4, ring);
+    // The stage, the high ledge: three tiers of timber on brick, free of the
+    // walls, so nobody is pinned between it and them. Every tier is a step a
+    // jump climbs, from any side.
+    m.solid(span(-6, 4.5, 6, 9.5, 0, 0.6),
+            {tex(Wood), tex(Brick), tex(Brick), tex(Brick), tex(Brick), tex(Brick)});
+    m.solid(span(-4.5, 5.3, 4.5, 8.7, 0.6, 1.2),
+            {tex(Tiles), tex(Brick), tex(Brick), tex(Brick), tex(Metal), tex(Brick)});
+    m.solid(span(-3, 6.1, 3, 7.9, 1.2, 1.8),
+            {tex(Wood), tex(Brick), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
+    // The cistern in the north wall: a fall of water into a basin.
+    m.solid(span(-3, 10.5, 3, 12, 0, Pool),
+            {tex(Water, ScrollU), tex(Marble), tex(Marble), tex(Marble), tex(Marble), tex(Marble)});
+    m.solid(span(-2, 11.7, 2, 12, WallArt, 6), tex(Water, ScrollVBack));
+    // The forge in the south wall: a raised lava pool fed by a lava fall.
+    m.solid(span(-3, -12, 3, -10.5, 0, Pool),
+            {tex(Lava, ScrollV), tex(Marble), tex(Marble), tex(Marble), tex(Marble), tex(Marble)});
+    m.solid(span(-1.5, -12, 1.5, -11.7, WallArt, 6), tex(Lava, ScrollVBack));
 
-    // Hall: four marble pillars hold the roof.
-    for (double x : {-5.0, 5.0})
-        for (double z : {-5.0, 5.0})
-            m.pillar(x, z, 0.6, 0, 9, tex(Marble), tex(Marble));
-    // The balcony, the high ledge: timber on a metal frame, walked under to the north door.
-    for (double x = -10; x < 10; x += 4)
-        m.solid(span(x, 7.5, x + 4, 10, 3.0, 3.6),
-                {tex(Wood), tex(Wood), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
-    // Steps up to it along the west and east walls.
-    stepsAlongZ(m, -10, -8.6, 2.2, 1, 1.06, 5, 0.6, tex(Tiles), tex(Brick));
-    stepsAlongZ(m, 8.6, 10, 2.2, 1, 1.06, 5, 0.6, tex(Tiles), tex(Brick));
-    // A low dais in the middle, its top a turning metal seal.
+    // A low dais in the middle, its top a turning metal seal: a jump gets on it.
     m.solid(span(-1.5, -1.5, 1.5, 1.5, 0, 0.6),
             {tex(Metal, Spin), tex(Metal), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
-    // Crates: a climbable pile in the south-west, a tall one for cover in the south-east.
-    m.crate(-7.0, -7.5, 0.9, 0, tex(CrateWood));
-    m.crate(-6.1, -7.5, 0.9, 0, tex(CrateWood));
-    m.crate(-6.55, -7.5, 0.8, 0.9, tex(CrateWood));
-    m.crate(6.5, -7.2, 1.5, 0, tex(CrateWood));
+    // Low crates for cover, a jump high.
+    m.crate(-6.5, -7.5, 0.8, 0, tex(CrateWood));
+    m.crate(-5.7, -7.5, 0.8, 0, tex(CrateWood));
+    m.crate(6.5, -7.2, 0.9, 0, tex(CrateWood));
+    m.crate(8.5, 1.0, 0.7, 0, tex(CrateWood));
 
-    // North, the cistern: a fall of water into a basin against the far wall.
-    m.solid(span(-2.5, 22.6, 2.5, 24, 0, 0.5),
-            {tex(Water, ScrollU), tex(Marble), tex(Marble), tex(Marble), tex(Marble), tex(Marble)});
-    m.solid(span(-2, 23.6, 2, 24, 0.5, 4), tex(Water, ScrollVBack));
-    m.crate(-4.5, 17, 1.2, 0, tex(CrateWood));
-    m.crate(4.5, 17, 1.0, 0, tex(CrateWood));
-    m.crate(4.5, 17, 0.7, 1.0, tex(CrateWood));
-
-    // East, the machine room: a fan in the roof, two humming consoles, a running display.
-    m.solid(span(18.5, -1.5, 21.5, 1.5, 3.7, 4),
+    // The machine room: a fan in the roof, humming panels and a running display.
+    m.solid(span(13.5, -1.5, 16.5, 1.5, 3.7, 4),
             {tex(Metal), tex(Metal, Spin), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
-    m.crate(23, -4, 1.0, 0, tex(Tech, Pulse), tex(Metal));
-    m.crate(23, 4, 1.0, 0, tex(Tech, Pulse), tex(Metal));
-    m.solid(span(23.8, -2, 24, 2, 0.8, 3.2), tex(Tech, ScrollUBack));
-
-    // South, the forge: a raised lava pool, lava pouring down the wall, two pillars.
-    m.solid(span(-3, -22.5, 3, -19.5, 0, 0.5),
-            {tex(Lava, ScrollV), tex(Marble), tex(Marble), tex(Marble), tex(Marble), tex(Marble)});
-    m.solid(span(-1.5, -24, 1.5, -23.7, 0.5, 4), tex(Lava, ScrollVBack));
-    m.pillar(-4, -20, 0.5, 0, 4, tex(Marble), tex(Marble));
-    m.pillar(4, -20, 0.5, 0, 4, tex(Marble), tex(Marble));
-
-    // West, the cave: boulders, one grown over.
-    m.crate(-21.5, -3.5, 1.4, 0, tex(Rock));
-    m.crate(-19.5, 3.8, 1.0, 0, tex(Rock), tex(Grass));
-    m.crate(-22.8, 2.5, 0.8, 0, tex(Rock));
+    for (double z : {-8.0, 6.0})
+        m.solid(span(16.7, z, 17, z + 2, WallArt, 3.6), tex(Tech, Pulse));
+    m.solid(span(16.8, -2, 17, 2, WallArt, 3.6), tex(Tech, ScrollUBack));
+    // The cave: low boulders, one grown over.
+    m.crate(-14.5, -4.5, 0.8, 0, tex(Rock));
+    m.crate(-14.5, 5.0, 0.7, 0, tex(Rock), tex(Grass));
 
     LevelPlan plan;
     plan.map = m.finish();
-    plan.starts = {at(0, 6), at(0, -7), at(3, 19), at(19, 3), at(3, -18), at(-19, -2), at(-3, 3)};
-    plan.spawns = {at(-7, -3),  at(7, -3),    at(-3, -8),   at(3, 7),
-                   at(0, 18.5), at(18.5, -3), at(0, -17.5), at(-18.5, 0)};
+    plan.starts = {at(0, 3.2), at(0, -7), at(6, 2),  at(-6, 2), at(7, -3), at(-7, -3), at(-3, 3)};
+    plan.spawns = {at(-8, -3),   at(8, -3), at(-3, -8), at(3, -8),
+                   at(-8.5, 10.5), at(8, 4),  at(-8, 4),  at(4, -1)};
     return plan;
 }
 
-// Two bases, a tech base in the south and a timber one in the north, facing
-// each other across a courtyard open to the sky. A stone tower stands in the
-// middle of the yard; side halls and long tunnels let a team come round.
+// Two bases, a tech base in the south and a timber one in the north, each
+// across the whole width, facing over a courtyard open to the sky; galleries
+// run along both flanks. A stepped tower in the middle of the yard is climbed
+// from any side: a fighter running from one base at the other goes over it.
 LevelPlan teamsPlan() {
     MapBuilder m;
-    m.room(-8, -8, 8, 8, 0, 10, {Grass, Brick, 0});        // the yard: no roof
-    m.room(-12, -20, 12, -12, 0, 4, {Metal, Tech, Metal}); // south base
-    m.room(-12, 12, 12, 20, 0, 4, {Tiles, Wood, Wood});    // north base
-    m.room(-24, -4, -12, 4, 0, 4, {Stone, Rock, Rock});    // west hall
-    m.room(12, -4, 24, 4, 0, 4, {Stone, Marble, Marble});  // east hall
+    m.room(-10, -12, 10, 12, 0, 10, {Grass, Brick, 0}, 5);    // the yard: no roof
+    m.room(-14, -18, 14, -12, 0, 4, {Metal, Tech, Metal}, 7); // south base
+    m.room(-14, 12, 14, 18, 0, 4, {Tiles, Wood, Wood}, 7);    // north base
+    m.room(-14, -12, -10, 12, 0, 4, {Stone, Rock, Rock}, 6);  // west gallery
+    m.room(10, -12, 14, 12, 0, 4, {Stone, Marble, Marble}, 6); // east gallery
 
-    const Surface gate{Stone, Stone, Rock};
-    m.corridor({{-6, -12}, {-6, -8}}, 2, 0, 4, gate);
-    m.corridor({{6, -12}, {6, -8}}, 2, 0, 4, gate);
-    m.corridor({{-6, 8}, {-6, 12}}, 2, 0, 4, gate);
-    m.corridor({{6, 8}, {6, 12}}, 2, 0, 4, gate);
-    m.corridor({{-12, 2}, {-8, 2}}, 2, 0, 4, gate);
-    m.corridor({{8, -2}, {12, -2}}, 2, 0, 4, gate);
-    const Surface tunnel{Stone, Rock, Rock};
-    m.corridor({{-12, -14}, {-18, -14}, {-18, -4}}, 2, 0, 4, tunnel);
-    m.corridor({{-18, 4}, {-18, 14}, {-12, 14}}, 2, 0, 4, tunnel);
-    m.corridor({{12, -14}, {18, -14}, {18, -4}}, 2, 0, 4, tunnel);
-    m.corridor({{18, 4}, {18, 14}, {12, 14}}, 2, 0, 4, tunnel);
+    // The tower, the high ledge: three tiers, every side a stair a jump
+    // climbs, lava veins running on the middle one.
+    m.solid(span(-3.5, -3.5, 3.5, 3.5, 0, 0.8),
+            {tex(Tiles), tex(Stone), tex(Stone), tex(Stone), tex(Stone), tex(Stone)});
+    m.solid(span(-2.5, -2.5, 2.5, 2.5, 0.8, 1.6), {tex(Tiles), tex(Stone), tex(Lava, ScrollU),
+                                                   tex(Lava, ScrollUBack), tex(Stone), tex(Stone)});
+    m.solid(span(-1.5, -1.5, 1.5, 1.5, 1.6, 2.4),
+            {tex(Marble), tex(Stone), tex(Stone), tex(Stone), tex(Stone), tex(Stone)});
+    // Planters and crates for cover, low enough to jump.
+    m.crate(-7, -2, 0.8, 0, tex(Brick), tex(Grass));
+    m.crate(7, 2, 0.8, 0, tex(Brick), tex(Grass));
+    m.crate(-4, -8, 0.8, 0, tex(CrateWood));
+    m.crate(4, 8, 0.8, 0, tex(CrateWood));
 
-    // The tower, the high ledge: marble top, lava veins running on its flanks.
-    m.solid(span(-2, -2, 2, 2, 0, 2.4), {tex(Marble), tex(Stone), tex(Lava, ScrollU),
-                                         tex(Lava, ScrollUBack), tex(Stone), tex(Stone)});
-    stepsAlongZ(m, -1, 1, 4, -1, 1, 2, 0.8, tex(Tiles), tex(Stone));
-    stepsAlongZ(m, -1, 1, -4, 1, 1, 2, 0.8, tex(Tiles), tex(Stone));
-    // Obelisks at the yard's corners, planters and crates for cover.
-    for (double x : {-5.0, 5.0})
-        for (double z : {-4.5, 4.5})
-            m.pillar(x, z, 0.6, 0, 6, tex(Stone), tex(Marble));
-    m.crate(-7, -2, 1.0, 0, tex(Brick), tex(Grass));
-    m.crate(7, 2, 1.0, 0, tex(Brick), tex(Grass));
-    m.crate(-3, -6.6, 1.2, 0, tex(CrateWood));
-    m.crate(3, 6.6, 1.2, 0, tex(CrateWood));
-
-    // South base: a fan in the roof, consoles along the back wall, a crate pile.
-    m.solid(span(-2, -18, 2, -14, 3.7, 4),
+    // South base: a fan in the roof, humming panels on the back wall.
+    m.solid(span(-2, -17, 2, -13, 3.7, 4),
             {tex(Metal), tex(Metal, Spin), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
-    m.crate(-3, -19.4, 1.0, 0, tex(Tech, Pulse), tex(Metal));
-    m.crate(3, -19.4, 1.0, 0, tex(Tech, Pulse), tex(Metal));
-    m.crate(-10.6, -19, 1.0, 0, tex(CrateWood));
-    m.crate(-10.6, -19, 0.7, 1.0, tex(CrateWood));
-    m.crate(10.6, -19, 1.2, 0, tex(CrateWood));
-
-    // North base: a fountain on the back wall, barrels of crates.
-    m.solid(span(-2.5, 18.6, 2.5, 20, 0, 0.5),
+    for (double x : {-8.0, 6.0})
+        m.solid(span(x, -18, x + 2, -17.7, WallArt, 3.6), tex(Tech, Pulse));
+    // North base: a fountain and timber beams on the back wall.
+    m.solid(span(-2.5, 16.6, 2.5, 18, 0, Pool),
             {tex(Water, ScrollV), tex(Stone), tex(Stone), tex(Stone), tex(Stone), tex(Stone)});
-    m.solid(span(-1.5, 19.7, 1.5, 20, 0.5, 4), tex(Water, ScrollVBack));
-    m.crate(-10.6, 19, 1.2, 0, tex(CrateWood));
-    m.crate(10.6, 19, 1.0, 0, tex(CrateWood));
-    m.crate(10.6, 19, 0.7, 1.0, tex(CrateWood));
-
-    // Side halls: boulders in the west, marble columns in the east.
-    m.crate(-22.5, -2.5, 1.4, 0, tex(Rock));
-    m.crate(-14.5, 2.8, 1.0, 0, tex(Rock));
-    m.pillar(16, 0, 0.5, 0, 4, tex(Marble), tex(Marble));
-    m.pillar(21, 0, 0.5, 0, 4, tex(Marble), tex(Marble));
+    m.solid(span(-1.5, 17.7, 1.5, 18, WallArt, 4), tex(Water, ScrollVBack));
+    for (double x : {-12.0, 4.0})
+        m.solid(span(x, 17.7, x + 8, 18, WallArt, 3.0), tex(Wood));
+    // Galleries: a low boulder in the west, low crates in the east.
+    m.crate(-12, -6, 0.7, 0, tex(Rock));
+    m.crate(12, 6, 0.8, 0, tex(CrateWood));
 
     LevelPlan plan;
     plan.map = m.finish();
-    // Player 1's team holds the north base, player 1 in line with a gate to the
-    // yard (a new actor faces yaw 0, south); the other team the south base.
-    plan.starts = {at(-6, 15),  at(0, -14.5), at(-9.5, 17.5), at(6, 17),
-                   at(-7, -16), at(7, -16),   at(-4.5, 0)};
-    plan.spawns = {at(-5, -16), at(5, -16), at(-5, 16),     at(5, 16),
-                   at(-19, 0),  at(19, 2),  at(-5.5, -1.5), at(5.5, 1.5)};
+    // Player 1's team holds the north base, the other team the south base.
+    plan.starts = {at(-4, 14), at(0, -14.5), at(-6, 15), at(4, 15),
+                   at(-5, -15), at(5, -15),  at(-6.5, 0)};
+    plan.spawns = {at(-8, -15), at(8, -15), at(-8, 15), at(8, 15),
+                   at(-7, -6),  at(7, 6),   at(-7, 6),  at(7, -6)};
     return plan;
 }
 
-// A crypt in the fog: a central hall with a raised corner, and four chambers
-// (forge, cistern, armoury, tombs) on a square ring of passages.
+// A crypt in the fog: a high central hall round a stepped altar (the high
+// ledge), with a low wing either side, each split in two chambers: the
+// cistern and the tombs in the west, the forge and the armoury in the east.
 LevelPlan survivalPlan() {
     MapBuilder m;
-    m.room(-6, -6, 6, 6, 0, 9, {Stone, Rock, Rock});
-    m.room(8, 8, 20, 20, 0, 4, {Stone, Rock, Rock});       // north-east: forge
-    m.room(-20, 8, -8, 20, 0, 4, {Tiles, Marble, Marble}); // north-west: cistern
-    m.room(8, -20, 20, -8, 0, 4, {Metal, Tech, Metal});    // south-east: armoury
-    m.room(-20, -20, -8, -8, 0, 4, {Stone, Brick, Wood});  // south-west: tombs
+    m.room(-10, -10, 10, 10, 0, 9, {Stone, Rock, Rock});
+    m.room(-16, 0, -10, 10, 0, 4, {Tiles, Marble, Marble}, 5); // cistern
+    m.room(-16, -10, -10, 0, 0, 4, {Stone, Brick, Wood}, 5);   // tombs
+    m.room(10, 0, 16, 10, 0, 4, {Stone, Rock, Rock}, 5);       // forge
+    m.room(10, -10, 16, 0, 0, 4, {Metal, Tech, Metal}, 5);     // armoury
+    // Kerbs too low to stumble on part the chambers of a wing.
+    for (double x : {-16.0, 10.0})
+        m.solid(span(x, -0.2, x + 6, 0.2, 0, Pool), tex(Brick));
 
-    // The ring: each side meets the spoke from the hall at a small crossing.
-    const Surface ring{Stone, Rock, Rock};
-    m.corridor({{-8, 14}, {-1, 14}}, 2, 0, 4, ring);
-    m.room(-1, 13, 1, 15, 0, 4, ring);
-    m.corridor({{1, 14}, {8, 14}}, 2, 0, 4, ring);
-    m.corridor({{0, 6}, {0, 13}}, 2, 0, 4, ring);
-
-    m.corridor({{-8, -14}, {-1, -14}}, 2, 0, 4, ring);
-    m.room(-1, -15, 1, -13, 0, 4, ring);
-    m.corridor({{1, -14}, {8, -14}}, 2, 0, 4, ring);
-    m.corridor({{0, -6}, {0, -13}}, 2, 0, 4, ring);
-
-    m.corridor({{14, -8}, {14, -1}}, 2, 0, 4, ring);
-    m.room(13, -1, 15, 1, 0, 4, ring);
-    m.corridor({{14, 1}, {14, 8}}, 2, 0, 4, ring);
-    m.corridor({{6, 0}, {13, 0}}, 2, 0, 4, ring);
-
-    m.corridor({{-14, -8}, {-14, -1}}, 2, 0, 4, ring);
-    m.room(-15, -1, -13, 1, 0, 4, ring);
-    m.corridor({{-14, 1}, {-14, 8}}, 2, 0, 4, ring);
-    m.corridor({{-6, 0}, {-13, 0}}, 2, 0, 4, ring);
-
-    // Hall: a raised corner (the high ledge) with two steps, a brazier, pillars.
-    m.solid(span(3.5, 3.5, 6, 6, 0, 2.4),
+    // The altar: three tiers, each a step a jump climbs from any side, and a
+    // brazier burning on the top.
+    m.solid(span(-3.5, -3.5, 3.5, 3.5, 0, 0.8),
+            {tex(Tiles), tex(Brick), tex(Brick), tex(Brick), tex(Brick), tex(Brick)});
+    m.solid(span(-2.5, -2.5, 2.5, 2.5, 0.8, 1.6),
             {tex(Marble), tex(Brick), tex(Brick), tex(Brick), tex(Brick), tex(Brick)});
-    stepsAlongX(m, 3.5, 5.8, 1.1, 1, 1.2, 2, 0.8, tex(Tiles), tex(Brick));
-    m.solid(span(-0.8, -0.8, 0.8, 0.8, 0, 0.8),
+    m.solid(span(-1.5, -1.5, 1.5, 1.5, 1.6, 2.4),
             {tex(Lava, Pulse), tex(Stone), tex(Stone), tex(Stone), tex(Stone), tex(Stone)});
-    m.pillar(-3.5, -3.5, 0.5, 0, 9, tex(Marble), tex(Marble));
-    m.pillar(3.5, -3.5, 0.5, 0, 9, tex(Marble), tex(Marble));
-    m.pillar(-3.5, 3.5, 0.5, 0, 9, tex(Marble), tex(Marble));
 
-    // Forge: a lava pool in the far corner fed by a lava fall.
-    m.solid(span(15, 15, 19, 20, 0, 0.5),
+    // Forge: a lava pool against the far wall, fed by a lava fall; a crate.
+    m.solid(span(14.5, 3, 16, 8, 0, Pool),
             {tex(Lava, ScrollV), tex(Rock), tex(Rock), tex(Rock), tex(Rock), tex(Rock)});
-    m.solid(span(16, 19.7, 19, 20, 0.5, 4), tex(Lava, ScrollVBack));
-    m.crate(10, 18.6, 1.2, 0, tex(CrateWood));
-
+    m.solid(span(15.7, 4, 16, 7, WallArt, 4), tex(Lava, ScrollVBack));
+    m.crate(12.5, 7, 0.8, 0, tex(CrateWood));
     // Cistern: a pool and a water wall.
-    m.solid(span(-19, 15, -15, 20, 0, 0.5),
+    m.solid(span(-16, 3, -14.5, 8, 0, Pool),
             {tex(Water, ScrollU), tex(Marble), tex(Marble), tex(Marble), tex(Marble), tex(Marble)});
-    m.solid(span(-19, 19.7, -16, 20, 0.5, 4), tex(Water, ScrollVBack));
-    m.pillar(-11, 17, 0.5, 0, 4, tex(Marble), tex(Marble));
-
-    // Armoury: a fan, consoles and a running display.
-    m.solid(span(12, -16, 16, -12, 3.7, 4),
+    m.solid(span(-16, 4, -15.7, 7, WallArt, 4), tex(Water, ScrollVBack));
+    // Armoury: a fan, humming panels and a running display.
+    m.solid(span(11.5, -6.5, 14.5, -3.5, 3.7, 4),
             {tex(Metal), tex(Metal, Spin), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
-    m.crate(19, -19, 1.0, 0, tex(Tech, Pulse), tex(Metal));
-    m.crate(17.8, -19, 1.0, 0, tex(Tech, Pulse), tex(Metal));
-    m.solid(span(19.8, -12, 20, -9, 0.8, 3.2), tex(Tech, ScrollUBack));
-    m.crate(10, -18.6, 1.0, 0, tex(CrateWood));
-    m.crate(10, -18.6, 0.7, 1.0, tex(CrateWood));
-
-    // Tombs: two stone coffins and a mound overgrown with grass.
-    m.solid(span(-18, -19, -16, -15, 0, 0.6), tex(Wood));
-    m.solid(span(-14, -19, -12, -15, 0, 0.6), tex(Wood));
-    m.crate(-18.6, -10, 1.2, 0, tex(Rock), tex(Grass));
+    m.solid(span(12, -10, 14, -9.7, WallArt, 3.6), tex(Tech, Pulse));
+    m.solid(span(15.8, -8, 16, -2, WallArt, 3.6), tex(Tech, ScrollUBack));
+    // Tombs: two stone coffins and a low mound overgrown with grass.
+    m.solid(span(-15, -8, -13, -5, 0, 0.6), tex(Wood));
+    m.solid(span(-15, -4, -13, -1.5, 0, 0.6), tex(Wood));
+    m.crate(-11.8, -8, 0.7, 0, tex(Rock), tex(Grass));
 
     LevelPlan plan;
     plan.map = m.finish();
-    plan.starts = {at(-1, 4.4),  at(0, -4.5), at(11, 11), at(-11, 11), at(11, -11),
-                   at(-11, -11), at(-4.5, 0), at(-2, -2), at(2.5, 0)};
-    plan.spawns = {at(12, 12),  at(-12, 12), at(12, -12), at(-12, -12),
-                   at(0, -4.5), at(-4.5, 0), at(4.5, 0),  at(-2, 4.5)};
+    plan.starts = {at(-4, 6),  at(0, -5),  at(6, -5), at(-6, 5), at(6, 1),
+                   at(-6, -5), at(-6, 0),  at(4, 5),  at(1, 6)};
+    plan.spawns = {at(6, -6),  at(-6, 6),  at(6, -2), at(-6, -6),
+                   at(0, -5), at(-5, 0), at(5, 0),  at(-2, 5)};
     return plan;
 }
 

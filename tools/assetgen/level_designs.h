@@ -28,8 +28,8 @@ enum Wall : int {
     Water = 12,
 };
 
-LevelPlan arenaPlan();    // map/base1.map: a tall hall with four wings and a ring of corridors
+LevelPlan arenaPlan();    // map/base1.map: a tall nave with a stage and a low wing either side
 LevelPlan teamsPlan();    // map/base2.map: two bases facing across an open courtyard
-LevelPlan survivalPlan(); // map/base3.map: a crypt of four chambers round a central hall
+LevelPlan survivalPlan(); // map/base3.map: a crypt hall round an altar, four chambers off it
 
 } // namespace assetgen::level

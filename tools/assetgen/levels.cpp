@@ -43,13 +43,17 @@ struct Cast {
 // Energy comes back at 10 a second. The rocket (12) is slow and strong and
 // empties the bar quickly; the gun (4 each 0.4 s) and the machine gun (1 each
 // 0.1 s) can be fired for ever; the rifle (25) hits hard once in a while. The
-// bots take the rocket above 20 energy, so they fire it in bursts. Muzzles are
-// low (0.02) so level shots still meet the short hellpig.
+// bots take the rocket above 20 energy, so they fire it in bursts. Energy
+// comes back per frame while reloads run in milliseconds, so energy, not
+// reload, bounds what a bot deals at any frame rate: a fighter falls to about
+// 17 energy's worth of machine-gun hits, and the bots decide a match in a
+// minute or two. Muzzles are low (0.02) so level shots still meet the short
+// hellpig.
 std::vector<WeaponLine> arsenal(int rifleDamage) {
     return {
-        {0.15, 40, 0.02, 800, 0, 12},           // 1: rocket
-        {0.30, 15, 0.02, 400, 0, 4},            // 2: gun
-        {0.40, 4, 0.02, 100, 0, 1},             // 3: machine gun
+        {0.15, 50, 0.02, 800, 0, 12},           // 1: rocket
+        {0.30, 20, 0.02, 400, 0, 4},            // 2: gun
+        {0.40, 6, 0.02, 100, 0, 1},             // 3: machine gun
         {0.50, rifleDamage, 0.02, 1500, 0, 25}, // 4: zoom rifle
     };
 }
