@@ -102,7 +102,7 @@ LevelPlan arenaPlan() {
 
     LevelPlan plan;
     plan.map = m.finish();
-    plan.starts = {at(0, 3.2), at(0, -7), at(6, 2),  at(-6, 2), at(7, -3), at(-7, -3), at(-3, 3)};
+    plan.starts = {at(8.5, 7.5), at(0, -7), at(6, 2), at(-6, 2), at(7, -3), at(-7, -3), at(-3, 3)};
     plan.spawns = {at(-8, -3),   at(8, -3), at(-3, -8), at(3, -8),
                    at(-8.5, 10.5), at(8, 4),  at(-8, 4),  at(4, -1)};
     return plan;
