@@ -17,6 +17,22 @@ ModelSlot logoModel;
 float sinTable[721];
 float cosTable[721];
 
+const ModelFile characterFiles[CharacterFileCount] = {
+    {0, "model/player/player1", 0.02, 0},     {1, "model/player/player1", 0.02, 0},
+    {2, "model/player/goblin", 0.02, 0},      {3, "model/player/robot", 0.484, -0.5},
+    {4, "model/player/hellpig", 0.3, -0.25},  {5, "model/objet/tetedemort", 0.02, 0},
+    {6, "model/objet/boul", 0.002, 0},
+};
+
+const ModelFile itemFiles[ItemFileCount] = {
+    {11, "model/wearpon/m_rail", 0.02, 0},   {12, "model/wearpon/m_gun", 0.02, 0},
+    {13, "model/wearpon/m_mitrail", 0.02, 0}, {14, "model/wearpon/m_zoom", 0.02, 0},
+    {21, "model/wearpon/roquette", 0.02, 0}, {22, "model/wearpon/ball", 0.02, 0},
+    {23, "model/wearpon/ball", 0.02, 0},     {24, "model/wearpon/ball", 0.02, 0},
+};
+
+const ModelFile logoFile = {0, "Model/objet/logo", 0.005, 0};
+
 namespace {
 
 const char *const generalFiles[GeneralTextureCount] = {
@@ -37,27 +53,6 @@ const char *const generalParts[GeneralTextureCount] = {
 const char *const skyFiles[SkyTextureCount] = {
     "Textures/SnowCliffBack.bmp", "Textures/SnowCliffFront.bmp", "Textures/SnowCliffBottom.bmp",
     "Textures/SnowCliffTop.bmp",  "Textures/SnowCliffLeft.bmp",  "Textures/SnowCliffRight.bmp",
-};
-
-struct ModelFile {
-    int slot;
-    const char *base;
-    double scale;
-    double lift;
-};
-
-const ModelFile characterFiles[] = {
-    {0, "model/player/player1", 0.02, 0},     {1, "model/player/player1", 0.02, 0},
-    {2, "model/player/goblin", 0.02, 0},      {3, "model/player/robot", 0.484, -0.5},
-    {4, "model/player/hellpig", 0.3, -0.25},  {5, "model/objet/tetedemort", 0.02, 0},
-    {6, "model/objet/boul", 0.002, 0},
-};
-
-const ModelFile itemFiles[] = {
-    {11, "model/wearpon/m_rail", 0.02, 0},   {12, "model/wearpon/m_gun", 0.02, 0},
-    {13, "model/wearpon/m_mitrail", 0.02, 0}, {14, "model/wearpon/m_zoom", 0.02, 0},
-    {21, "model/wearpon/roquette", 0.02, 0}, {22, "model/wearpon/ball", 0.02, 0},
-    {23, "model/wearpon/ball", 0.02, 0},     {24, "model/wearpon/ball", 0.02, 0},
 };
 
 std::string withExtension(const char *base, const char *ext) { return std::string(base) + ext; }
@@ -88,10 +83,10 @@ void loadAssets() {
     for (int i = 0; i < SkyTextureCount; ++i)
         loadTexture(skyTextures, skyFiles[i], i);
     platform::markLaunchStep("sky");
-    setLoadTransform(0.005, 0.005, 0.005, 0);
-    loadTexture(logoTexture, "Model/objet/logo.bmp", 0);
-    readMd2(logoModel.mesh, "Model/objet/logo.md2");
-    readPcxSkin(logoModel.skin, "Model/objet/logo.pcx");
+    setLoadTransform(logoFile.scale, logoFile.scale, logoFile.scale, logoFile.lift);
+    loadTexture(logoTexture, withExtension(logoFile.base, ".bmp").c_str(), logoFile.slot);
+    readMd2(logoModel.mesh, withExtension(logoFile.base, ".md2").c_str());
+    readPcxSkin(logoModel.skin, withExtension(logoFile.base, ".pcx").c_str());
     expandSkin(logoModel.skin);
     platform::markLaunchStep("logo");
     for (const ModelFile &f : itemFiles)

@@ -15,6 +15,20 @@ struct ModelSlot {
     SkinImage skin;
 };
 
+// A model's three files (base name + ".pcx", ".md2", ".bmp"), its slot, and
+// the scale and lift its vertices get while they are read.
+struct ModelFile {
+    int slot;
+    const char *base;
+    double scale;
+    double lift;
+};
+constexpr int CharacterFileCount = 7;
+constexpr int ItemFileCount = 8;
+extern const ModelFile characterFiles[CharacterFileCount];
+extern const ModelFile itemFiles[ItemFileCount];
+extern const ModelFile logoFile;
+
 extern unsigned int generalTextures[GeneralTextureCount];
 extern unsigned int skyTextures[SkyTextureCount];
 extern unsigned int characterTextures[CharacterSlots];

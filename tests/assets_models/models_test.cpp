@@ -42,22 +42,32 @@ fs::path scratch(const std::string &name) {
     return p;
 }
 
-// Every model file with the load transform the game gives it.
-struct ModelFile {
-    const char *base;
-    double s, lift;
-};
-const ModelFile allModels[] = {
-    {"model/player/player1", 0.02, 0},    {"model/player/goblin", 0.02, 0},
-    {"model/player/robot", 0.484, -0.5},  {"model/player/hellpig", 0.3, -0.25},
-    {"model/objet/tetedemort", 0.02, 0},  {"model/objet/boul", 0.002, 0},
-    {"model/wearpon/m_rail", 0.02, 0},    {"model/wearpon/m_gun", 0.02, 0},
-    {"model/wearpon/m_mitrail", 0.02, 0}, {"model/wearpon/m_zoom", 0.02, 0},
-    {"model/wearpon/roquette", 0.02, 0},  {"model/wearpon/ball", 0.02, 0},
-    {"Model/objet/logo", 0.005, 0},
-};
-// Character slot -> its file (slots 0 and 1 share the soldier).
-const int characterFile[7] = {0, 0, 1, 2, 3, 4, 5};
+// Every model file once, with the load transform the game's own catalogue
+// gives it (character slots 0 and 1 share the soldier, item slots 22 to 24 the ball).
+std::vector<ModelFile> everyModelFile() {
+    std::vector<ModelFile> all;
+    auto add = [&](const ModelFile &f) {
+        for (const ModelFile &m : all)
+            if (std::strcmp(m.base, f.base) == 0)
+                return;
+        all.push_back(f);
+    };
+    for (const ModelFile &f : characterFiles)
+        add(f);
+    for (const ModelFile &f : itemFiles)
+        add(f);
+    add(logoFile);
+    return all;
+}
+const std::vector<ModelFile> allModels = everyModelFile();
+
+const ModelFile &itemFile(int slot) {
+    for (const ModelFile &f : itemFiles)
+        if (f.slot == slot)
+            return f;
+    ADD_FAILURE() << "no item slot " << slot;
+    return itemFiles[0];
+}
 
 struct Box {
     double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
@@ -84,7 +94,7 @@ class Models : public ::testing::Test {
 
     static std::string path(const ModelFile &m, const char *ext) { return (dir_ / (std::string(m.base) + ext)).string(); }
     static bool read(ModelMesh &mesh, const ModelFile &m) {
-        setLoadTransform(m.s, m.s, m.s, m.lift);
+        setLoadTransform(m.scale, m.scale, m.scale, m.lift);
         return readMd2(mesh, path(m, ".md2").c_str()) == 1;
     }
     static fs::path dir_;
@@ -167,10 +177,10 @@ TEST_F(Models, SkinsAreTheSamePictureAsPcxAndBmp) {
 }
 
 TEST_F(Models, FramesCoverTheAnimationTableOfEveryCharacterSlot) {
-    for (int slot = 0; slot < 7; ++slot) {
+    for (int slot = 0; slot < CharacterFileCount; ++slot) {
         SCOPED_TRACE(slot);
         ModelMesh mesh;
-        ASSERT_TRUE(read(mesh, allModels[characterFile[slot]]));
+        ASSERT_TRUE(read(mesh, characterFiles[slot]));
         fillAnimationTable(slot);
         for (int a = 1; a <= 4; ++a) {
             EXPECT_LT(animations[slot][a].last, mesh.numFrames) << "animation " << a;
@@ -195,7 +205,7 @@ TEST_F(Models, FightersMoveInEveryAnimationAndKeepTheirFeetOnTheGround) {
     for (int slot = 0; slot <= 4; ++slot) {
         SCOPED_TRACE(slot);
         ModelMesh mesh;
-        ASSERT_TRUE(read(mesh, allModels[characterFile[slot]]));
+        ASSERT_TRUE(read(mesh, characterFiles[slot]));
         fillAnimationTable(slot);
         const float foot = characterKinds[slot].footDepth, head = characterKinds[slot].headHeight;
         const Box first = bounds(mesh.frames[0]);
@@ -221,7 +231,7 @@ TEST_F(Models, CarryableObjectsRestOnTheirFootDepth) {
     fillCharacterKinds();
     for (int slot : {5, 6}) {
         ModelMesh mesh;
-        ASSERT_TRUE(read(mesh, allModels[characterFile[slot]]));
+        ASSERT_TRUE(read(mesh, characterFiles[slot]));
         for (int f = 0; f < mesh.numFrames; ++f) {
             const Box b = bounds(mesh.frames[size_t(f)]);
             EXPECT_NEAR(b.lo[2], -characterKinds[slot].footDepth, 0.01) << slot << " frame " << f;
@@ -261,7 +271,7 @@ TEST_F(Models, FacesPointOutwardsSoCullingKeepsTheOutside) {
 
 TEST_F(Models, RocketPointsAlongItsFlightWithItsTailAtTheFlame) {
     ModelMesh mesh;
-    ASSERT_TRUE(read(mesh, allModels[10]));
+    ASSERT_TRUE(read(mesh, itemFile(21)));
     // Forward of a shot is +X of the model; the flame starts 0.18 behind.
     const Box b = bounds(mesh.frames[0]);
     EXPECT_NEAR(b.lo[0], -0.18, 0.01);
@@ -282,10 +292,11 @@ Eye weaponEye(const MeshVertex &v) { return {double(v.y), double(v.z), double(v.
 
 TEST_F(Models, HandWeaponsSitLowRightInTheViewInEveryFrame) {
     const double tanHalf = std::tan(32.5 * 3.14159265358979 / 180), aspect = 4.0 / 3.0;
-    for (int w = 6; w <= 9; ++w) {
-        SCOPED_TRACE(allModels[w].base);
+    for (int w = 1; w <= 4; ++w) {
+        const ModelFile &m = itemFile(w + 10);
+        SCOPED_TRACE(m.base);
         ModelMesh mesh;
-        ASSERT_TRUE(read(mesh, allModels[w]));
+        ASSERT_TRUE(read(mesh, m));
         EXPECT_GE(mesh.numFrames, assetgen::HandWeaponFrames);
         for (int f = 0; f < mesh.numFrames; ++f) {
             double sx = 0, sy = 0, front = 0;
@@ -315,7 +326,7 @@ TEST_F(Models, HandWeaponsSitLowRightInTheViewInEveryFrame) {
 
 TEST_F(Models, LogoStaysInTheTitleViewWhileItTurns) {
     ModelMesh mesh;
-    ASSERT_TRUE(read(mesh, allModels[12]));
+    ASSERT_TRUE(read(mesh, logoFile));
     const double pi = 3.14159265358979, tanHalf = std::tan(32.5 * pi / 180), aspect = 4.0 / 3.0;
     for (int deg = 0; deg < 360; deg += 5) {
         const double a = deg * pi / 180;

@@ -1,5 +1,6 @@
 #include "assets/texture.h"
 #include "bmp_fixture.h"
+#include "model_fixtures.h"
 #include "glcontext.h"
 
 #include <GL/gl.h>
@@ -71,25 +72,6 @@ TEST_F(Textures, MissingPictureEndsTheGameWithItsMessage) {
     EXPECT_EQ(capturedBoxes()[0].text, "Failed to open DIB file Textures/none.bmp.\n");
     EXPECT_EQ(capturedBoxes()[0].caption, "Error");
     EXPECT_EQ(table[0], 0u);
-}
-
-// A PCX skin of w x h whose pixels all use palette index 1.
-std::vector<uint8_t> flatPcx(int w, int h) {
-    std::vector<uint8_t> b(128, 0);
-    b[0] = 10;
-    b[1] = 5;
-    b[8] = uint8_t((w - 1) & 255);
-    b[9] = uint8_t((w - 1) >> 8);
-    b[10] = uint8_t((h - 1) & 255);
-    b[11] = uint8_t((h - 1) >> 8);
-    for (int n = w * h; n > 0; n -= 63) {
-        b.push_back(uint8_t(192 + (n < 63 ? n : 63)));
-        b.push_back(1);
-    }
-    b.push_back(12);
-    for (int i = 0; i < 768; ++i)
-        b.push_back(i == 3 ? 200 : i == 4 ? 100 : i == 5 ? 50 : 0);
-    return b;
 }
 
 TEST_F(Textures, ExpandedSkinsArePowersOfTwoUpTo512) {
