@@ -1,6 +1,8 @@
-// Module music: libopenmpt renders, a thread keeps a small ring of OpenAL
-// buffers queued on the music source.
+// Module music: libopenmpt renders, a thread keeps a ring of OpenAL buffers
+// queued on the music source, well over a second ahead of what is heard.
 #include "sound/music.h"
+
+#include "sound/sound.h"
 
 #include <AL/al.h>
 #include <libopenmpt/libopenmpt.h>
@@ -15,7 +17,9 @@
 namespace {
 
 constexpr int SampleRate = 44100;
-constexpr int RingBuffers = 4;
+// 16 x 4096 frames hold 1.5 s; a buffer is refilled as soon as it has been
+// heard, so even a thread held off the CPU for a second leaves no gap.
+constexpr int RingBuffers = 16;
 constexpr int FramesPerBuffer = 4096;
 
 struct MusicStream {
@@ -129,6 +133,7 @@ bool openMusicOutput() {
     // The music is heard where the listener is, not placed in the scene.
     alSourcei(stream.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(stream.source, AL_POSITION, 0, 0, 0);
+    alSourcef(stream.source, AL_GAIN, MusicGain);
     stream.outputOpen = alGetError() == AL_NO_ERROR;
     return stream.outputOpen;
 }

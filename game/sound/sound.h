@@ -18,6 +18,9 @@ constexpr int ActorSourceCount = 10;
 constexpr int EffectSourceCount = 4;
 constexpr float SoundGain = 1.0f;
 constexpr float ExplosionGain = 6.0f;
+// The music sits under the effects: their loudest moments stand at least
+// 10 dB above its loudest, and all together stay clear of clipping.
+constexpr float MusicGain = 0.14f;
 
 struct SoundPlay {
     bool played = false; // false until the first play

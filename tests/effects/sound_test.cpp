@@ -7,7 +7,10 @@
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,7 +64,9 @@ std::vector<uint8_t> toneWav(double hz) {
     return v;
 }
 
-// A ScreamTracker 3 module: one looped square-wave instrument holding one note.
+// A ScreamTracker 3 module: one looped square-wave instrument holding one
+// note through one pattern of 64 rows at speed 1, 1.28 s, so a recording of a
+// few seconds hears it end (and start again, if the player loops it).
 std::vector<uint8_t> tinyModule() {
     std::vector<uint8_t> v(0x60, 0);
     std::memcpy(v.data(), "fixture", 7);
@@ -77,7 +83,7 @@ std::vector<uint8_t> tinyModule() {
     at16(0x2A, 2);      // unsigned samples
     std::memcpy(&v[0x2C], "SCRM", 4);
     v[0x30] = 64;   // global volume
-    v[0x31] = 6;    // speed
+    v[0x31] = 1;    // speed
     v[0x32] = 125;  // tempo
     v[0x33] = 0xB0; // stereo, master volume 48
     for (int c = 0; c < 32; ++c)
@@ -331,32 +337,65 @@ TEST(Silent, MissingFilesAreStillReported) {
     EXPECT_EQ(capturedBoxes()[0].text, "Error sound");
 }
 
-// Peak level of a recording made by OpenAL Soft's wave writer.
-float recordingPeak(const char *path) {
+// A recording made by OpenAL Soft's wave writer, as interleaved samples.
+struct Recording {
+    int rate = 0, channels = 0;
+    std::vector<float> samples;
+    size_t frames() const { return channels ? samples.size() / size_t(channels) : 0; }
+};
+
+Recording readRecording(const char *path) {
     std::ifstream f(path, std::ios::binary);
     std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+    Recording r;
     size_t pos = 12;
     int bits = 0;
-    float peak = 0;
     while (pos + 8 <= b.size()) {
         const uint32_t size =
             b[pos + 4] | b[pos + 5] << 8 | b[pos + 6] << 16 | uint32_t(b[pos + 7]) << 24;
         const size_t body = pos + 8;
-        if (std::memcmp(&b[pos], "fmt ", 4) == 0)
+        if (std::memcmp(&b[pos], "fmt ", 4) == 0) {
+            r.channels = b[body + 2];
+            r.rate = b[body + 4] | b[body + 5] << 8 | b[body + 6] << 16;
             bits = b[body + 14] | b[body + 15] << 8;
+        }
         if (std::memcmp(&b[pos], "data", 4) == 0) {
+            // The writer may not have patched the size in: read to the end.
             for (size_t i = body; i + 4 <= b.size() && bits == 32; i += 4) {
-                float s;
-                std::memcpy(&s, &b[i], 4);
-                peak = std::max(peak, std::fabs(s));
+                float v;
+                std::memcpy(&v, &b[i], 4);
+                r.samples.push_back(v);
             }
             for (size_t i = body; i + 2 <= b.size() && bits == 16; i += 2)
-                peak = std::max(peak, std::fabs(int16_t(b[i] | b[i + 1] << 8) / 32768.0f));
+                r.samples.push_back(int16_t(b[i] | b[i + 1] << 8) / 32768.0f);
             break;
         }
         pos = body + size + (size & 1);
     }
+    return r;
+}
+
+float recordingPeak(const char *path) {
+    float peak = 0;
+    for (float v : readRecording(path).samples)
+        peak = std::max(peak, std::fabs(v));
     return peak;
+}
+
+// Level in dB of the loudest 50 ms window of any channel (windows overlapping by half).
+double loudestWindowDb(const std::vector<float> &interleaved, int channels, int rate) {
+    const size_t frames = interleaved.size() / size_t(channels), w = size_t(rate / 20);
+    double loudest = 0;
+    for (size_t start = 0; start + w <= frames; start += w / 2)
+        for (int c = 0; c < channels; ++c) {
+            double sum = 0;
+            for (size_t i = start; i < start + w; ++i) {
+                const double v = interleaved[i * size_t(channels) + size_t(c)];
+                sum += v * v;
+            }
+            loudest = std::max(loudest, std::sqrt(sum / double(w)));
+        }
+    return 20 * std::log10(std::max(loudest, 1e-9));
 }
 
 // Waits for the audio to be mixed; the wave writer runs in real time.
@@ -393,10 +432,176 @@ TEST(Recording, ShotAndMusicAreHeard) {
     const float music = recordPeak([] {
         startMusic();
         // The first buffers are queued at once; later ones only once these were heard.
-        EXPECT_TRUE(waitFor([] { return musicFramesQueued() >= 6 * 4096; }));
+        EXPECT_TRUE(waitFor([] { return musicFramesQueued() >= 20 * 4096; }));
     });
-    EXPECT_GT(music, 0.05f);
+    EXPECT_GT(music, 0.005f);
 }
+
+// Keeps every core busy until destroyed.
+class CpuLoad {
+  public:
+    CpuLoad() {
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                volatile double x = 1;
+                while (!stop_)
+                    x = x * 1.0000001 + 1e-9;
+            });
+    }
+    ~CpuLoad() {
+        stop_ = true;
+        for (std::thread &t : threads_)
+            t.join();
+    }
+    CpuLoad(const CpuLoad &) = delete;
+    CpuLoad &operator=(const CpuLoad &) = delete;
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// The longest run of silent frames, from the first sound to the end.
+size_t longestSilence(const Recording &r, size_t from, size_t to) {
+    size_t longest = 0, run = 0;
+    bool started = false;
+    for (size_t f = from; f < to; ++f) {
+        bool silent = true;
+        for (int c = 0; c < r.channels; ++c)
+            silent = silent && std::fabs(r.samples[f * size_t(r.channels) + size_t(c)]) < 1e-4f;
+        started = started || !silent;
+        run = started && silent ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Four seconds of a 1.28 s module on a machine with no core to spare: the
+// stream must loop the module and keep refilling, or the music falls silent.
+TEST(Recording, MusicNeverDropsOutUnderLoad) {
+    fs::current_path(soundFolder("korvane-sound-load"));
+    captureBoxesAndExits();
+    fs::remove(RECORDING_FILE);
+    startSound();
+    ASSERT_TRUE(soundDeviceOpen());
+    {
+        const CpuLoad load;
+        startMusic();
+        const long long ahead = musicFramesQueued();
+        EXPECT_GE(ahead, 44100) << "less than a second queued ahead";
+        EXPECT_TRUE(waitFor([ahead] { return musicFramesQueued() >= ahead + 4 * 44100; }));
+    }
+    releaseSoundDevice();
+    const Recording r = readRecording(RECORDING_FILE);
+    ASSERT_EQ(r.channels, 2);
+    // Stopping the stream may leave a last few silent milliseconds.
+    const size_t end = r.frames() > size_t(r.rate / 10) ? r.frames() - size_t(r.rate / 10) : 0;
+    ASSERT_GT(end, size_t(3 * r.rate)) << "recording too short";
+    const size_t gap = longestSilence(r, 0, end);
+    std::printf("music under load: %.1f s recorded, longest gap %.1f ms\n",
+                double(r.frames()) / r.rate, 1000.0 * double(gap) / r.rate);
+    EXPECT_LE(gap, size_t(r.rate / 50)) << "a gap of " << 1000.0 * double(gap) / r.rate << " ms";
+}
+
+#ifdef RUN_FOLDER
+// The shipped music as the game plays it (whole module, at the music's gain).
+std::vector<float> shippedMusic() {
+    std::ifstream f(std::string(RUN_FOLDER) + "/Sounds/music.s3m", std::ios::binary);
+    std::vector<char> data((std::istreambuf_iterator<char>(f)), {});
+    openmpt_module *m = openmpt_module_create_from_memory2(
+        data.data(), data.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+        nullptr, nullptr, nullptr, nullptr);
+    std::vector<float> out;
+    if (!m)
+        return out;
+    const size_t total = size_t(openmpt_module_get_duration_seconds(m) * 44100);
+    std::vector<float> chunk(2 * 4096);
+    while (out.size() < 2 * total) {
+        const size_t n = openmpt_module_read_interleaved_float_stereo(m, 44100, 4096, chunk.data());
+        if (n == 0)
+            break;
+        out.insert(out.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(2 * n));
+    }
+    openmpt_module_destroy(m);
+    for (float &v : out)
+        v *= MusicGain;
+    return out;
+}
+
+// The shipped sounds, each as heard from player 1's own place: every shot,
+// pain and explosion stands at least 10 dB above the loudest moment of the
+// music, and the player's shot, a cry and an explosion on top of the music
+// clip no sample.
+TEST(Recording, EffectsStandAboveTheMusic) {
+    const std::vector<float> music = shippedMusic();
+    ASSERT_GT(music.size(), size_t(2 * 44100 * 60));
+    const double musicDb = loudestWindowDb(music, 2, 44100);
+    fs::current_path(RUN_FOLDER);
+    captureBoxesAndExits();
+    for (int i = 0; i < MaxActors; ++i)
+        placeActor(i, 0, 0, 0, 0, 0);
+    struct Effect {
+        const char *name;
+        std::function<void()> play;
+        unsigned (*source)();
+    };
+    std::vector<Effect> effects;
+    for (int kind = 0; kind < PainBankSize; ++kind)
+        effects.push_back({"pain", [kind] {
+                               actors[3].kind = kind;
+                               playPainSound(3);
+                           },
+                           [] { return actorSource(3); }});
+    for (int weapon : {1, 2})
+        effects.push_back({weapon == 1 ? "fire01" : "fire02", [weapon] {
+                               actors[0].weapon = weapon;
+                               playShotSound(0);
+                           },
+                           [] { return actorSource(0); }});
+    effects.push_back({"explosion", [] { playExplosionSound(0, 0, 0); }, explosionSource});
+    for (const Effect &e : effects) {
+        fs::remove(RECORDING_FILE);
+        startSound();
+        e.play();
+        EXPECT_TRUE(waitFor([&e] {
+            ALint state = 0;
+            alGetSourcei(e.source(), AL_SOURCE_STATE, &state);
+            return state == AL_STOPPED;
+        }));
+        releaseSoundDevice();
+        const Recording r = readRecording(RECORDING_FILE);
+        const double db = loudestWindowDb(r.samples, r.channels, r.rate);
+        std::printf("%-10s %6.1f dB, music %6.1f dB: %+5.1f dB\n", e.name, db, musicDb, db - musicDb);
+        EXPECT_GE(db - musicDb, 10.0) << e.name;
+    }
+
+    // The loudest the player hears at once: music, the player's own shot or cry
+    // (one source), a close explosion.
+    fs::remove(RECORDING_FILE);
+    startSound();
+    startMusic();
+    actors[0].weapon = 1;
+    playShotSound(0);
+    playExplosionSound(0, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    playPainSound(0); // the player's cry cuts off the player's shot
+    EXPECT_TRUE(waitFor([] {
+        ALint state = 0;
+        alGetSourcei(explosionSource(), AL_SOURCE_STATE, &state);
+        return state == AL_STOPPED;
+    }));
+    releaseSoundDevice();
+    const Recording mix = readRecording(RECORDING_FILE);
+    float peak = 0;
+    for (float v : mix.samples)
+        peak = std::max(peak, std::fabs(v));
+    std::printf("mix peak %.3f\n", peak);
+    // Below full scale with room to spare: the mixer's limiter holds an
+    // overload just under 1.0, so a peak that close is a clipped one.
+    EXPECT_LT(peak, 0.99f);
+}
+#endif
 #endif
 
 } // namespace

@@ -17,11 +17,15 @@ namespace {
 
 constexpr int Rate = SoundRate;
 
+// Room left above every effect: the player's own shot or cry, a close
+// explosion and the music together stay below full scale.
+constexpr double Headroom = 0.75;
+
 // Every effect ends the same way: no DC, soft edges, a common peak level.
 Signal finish(Signal s, double peak, double fadeOutSeconds = 0.03) {
     dcBlock(s, 30.0, Rate);
     fadeEdges(s, int(0.003 * Rate), int(fadeOutSeconds * Rate));
-    normalise(s, peak);
+    normalise(s, peak * Headroom);
     return s;
 }
 
