@@ -8,28 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "text/words.h"
+
 namespace mapper {
 
-// Words separated by white space; numbers are read from the start of a word as
-// a C stream would, and the first failure stops every later read.
-class WordScanner {
-  public:
-    explicit WordScanner(std::string text) : text_(std::move(text)) {}
-
-    bool readWord(std::string &out);
-    // decimal, 0x.. hexadecimal or 0.. octal; a word that does not start like a
-    // number sets 0 and stops the reading; values beyond 64 bits are clamped
-    bool readInt(long long &out);
-    bool readDouble(double &out);
-    bool skip(int items);
-    bool failed() const { return failed_; }
-
-  private:
-    bool atWord();
-    std::string text_;
-    size_t pos_ = 0;
-    bool failed_ = false;
-};
+// The word-and-number reader the game's own readers use.
+using WordScanner = text::WordReader;
 
 struct PersoValues {
     int16_t gameMode = 0;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 float gameSpeed = 3.0f;
 bool hitEffects = false;
@@ -24,6 +26,16 @@ char Description[DescriptionSize];
 int spawnCount = 0;
 SpawnPoint spawnPoints[MaxSpawnPoints];
 WeaponRow weaponRows[MaxWeaponRows];
+
+bool readTextFile(const char *fileName, std::string &out) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
 
 // A missing settings file ends the program with its message and exit code 1.
 static bool openOrExit(const char *fileName, const char *message, std::string &text) {

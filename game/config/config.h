@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/words.h"
+
 constexpr int MaxLevels = 10;
 constexpr int NameSize = 40;
 
@@ -59,29 +61,8 @@ extern WeaponRow weaponRows[MaxWeaponRows];
 
 void readWeaponsFile(const char *fileName);
 
-// The word reader shared by the three files.
-class WordReader {
-  public:
-    explicit WordReader(std::string text) : text_(std::move(text)) {}
-    bool failed() const { return failed_; }
-    // One word of at most maxLen characters (longer words are cut); false at the end.
-    bool word(std::string &out, size_t maxLen);
-    void skipLabel() { std::string s; word(s, 255); }
-    // Each reader leaves value as it was once the reading has failed.
-    void readInt(int &value);
-    // Like readInt, but a number outside 32 bits fails the reading instead of clamping.
-    void readIntStrict(int &value);
-    void readFloat(float &value);
-    void readDouble(double &value);
-    void readWord(char *dest, size_t size);
-
-  private:
-    bool nextToken(std::string &out);
-    void readIntImpl(int &value, bool strict);
-    std::string text_;
-    size_t pos_ = 0;
-    bool failed_ = false;
-};
+// The word reader of the three files, shared with Mapper.
+using text::WordReader;
 
 // Reads a whole file as text; false when it cannot be opened.
 bool readTextFile(const char *fileName, std::string &out);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,70 @@ TEST(WordReader, RealsAndStickyFailure) {
     int i = 4;
     r.readInt(i);
     EXPECT_EQ(i, 4);
+}
+
+// Real numbers as the C library reads them in the "C" locale, read straight
+// into the field's own precision; "rest" is the word the next read meets.
+TEST(WordReader, RealNumbersFollowTheLexicalRules) {
+    const float nextAfterOne = std::nextafter(1.0f, 2.0f);
+    const struct {
+        const char *text;
+        float expected;
+        bool failed;
+        const char *rest;
+    } cases[] = {
+        {"L .5 z", 0.5f, false, "z"},
+        {"L 5. z", 5.0f, false, "z"},
+        {"L -0.25 z", -0.25f, false, "z"},
+        {"L +.5 z", 0.5f, false, "z"},
+        {"L 2E-1 z", 0.2f, false, "z"},
+        {"L 1,5 z", 1.0f, false, ",5"},    // a comma ends the number whatever the locale
+        {"L 1.5.3 z", 1.5f, false, ".3"},
+        {"L 1e z", 7.0f, true, ""},        // an exponent mark with no digits: malformed
+        {"L 1e+ z", 7.0f, true, ""},
+        {"L 1e40 z", 7.0f, true, ""},      // beyond a float: a failure, never infinity
+        {"L -1e40 z", 7.0f, true, ""},
+        {"L 1e-50 z", 0.0f, false, "z"},   // below a float's smallest: its nearest value
+        {"L inf z", 7.0f, true, ""},
+        {"L nan z", 7.0f, true, ""},
+        {"L . z", 7.0f, true, ""},
+        {"L - z", 7.0f, true, ""},
+        {"L 0x1p3 z", 0.0f, false, "x1p3"}, // no hexadecimal reals
+        // Rounded once, from the text: a double first would land on 1.
+        {"L 1.00000005960464477539062500001 z", nextAfterOne, false, "z"},
+    };
+    for (const auto &c : cases) {
+        WordReader r(c.text);
+        float f = 7.0f;
+        r.skipLabel();
+        r.readFloat(f);
+        EXPECT_EQ(f, c.expected) << c.text;
+        EXPECT_EQ(r.failed(), c.failed) << c.text;
+        std::string rest;
+        r.word(rest, 255);
+        EXPECT_EQ(rest, c.rest) << c.text;
+    }
+    // The same text in double precision.
+    const struct {
+        const char *text;
+        double expected;
+        bool failed;
+    } doubles[] = {
+        {"L 1e40", 1e40, false},
+        {"L 1e400", 7.0, true},
+        {"L -1e-400", -0.0, false},
+        {"L 1.00000005960464477539062500001", 1.0000000596046448, false},
+        {"L +.5", 0.5, false},
+        {"L 1e", 7.0, true},
+    };
+    for (const auto &c : doubles) {
+        WordReader r(c.text);
+        double d = 7.0;
+        r.skipLabel();
+        r.readDouble(d);
+        EXPECT_EQ(d, c.expected) << c.text;
+        EXPECT_EQ(r.failed(), c.failed) << c.text;
+    }
 }
 
 TEST(WordReader, StrictIntegerFailsOutsideThirtyTwoBits) {
