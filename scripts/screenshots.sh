@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plays the built game under a virtual display and captures the title screen
-# and each level with the game's own F4 capture, into docs/screenshots/.
+# Plays the built game under a virtual display and captures the title screen,
+# each level and the end of a match with the game's own F4 capture, into
+# docs/screenshots/.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/docs/screenshots"
@@ -39,6 +40,24 @@ open("Config.cfg", "w").write("\n".join(lines) + "\n")
 PY
 }
 
+# True once a capture no longer shows the weapon in hand (its cyan stripes in
+# the lower right quarter): the end-of-match screen has replaced the view.
+match_over() {
+  python3 - <<'PY'
+import sys
+data = open("Capture.ppm", "rb").read()
+magic, size, _, rgb = data.split(b"\n", 3)
+w, h = map(int, size.split())
+cyan = 0
+for y in range(h // 2, h):
+    row = y * w * 3
+    for x in range(w // 2, w):
+        r, g, b = rgb[row + 3 * x:row + 3 * x + 3]
+        cyan += b > 200 and g > 180 and r < 120
+sys.exit(0 if cyan < 50 else 1)
+PY
+}
+
 capture() { # level, name, keys before the capture
   rm -rf "$work/run"
   cp -r "$root/build/run" "$work/run"
@@ -48,13 +67,18 @@ capture() { # level, name, keys before the capture
   launcher=$(wait_window "KORVANE : Option")
   xdotool windowfocus --sync "$launcher"; sleep 0.3; xdotool key alt+g
   game=$(wait_window "KORVANE")
-  sleep 3
+  sleep "${SETTLE:-5}"
   xdotool windowfocus --sync "$game"
   shift; name=$1; shift
   for step in "$@"; do
     case $step in
       right) xdotool click 3 ;;
       wait*) sleep "${step#wait}" ;;
+      untilover) # at most MATCH_WAIT seconds
+        for _ in $(seq 1 $(( ${MATCH_WAIT:-900} / 10 ))); do
+          sleep 9; xdotool key F4; sleep 1
+          match_over && break
+        done ;;
       *) xdotool key "$step" ;;
     esac
   done
@@ -70,4 +94,7 @@ n=$(awk '{for(i=1;i<=NF;i++) w[++c]=$i} END{print w[8]+0}' "$root/build/run/Conf
 for i in $(seq 0 $((n - 1))); do
   capture "$i" "level$((i + 1))" right wait1 space wait2
 done
+# The end of a match: the last level (the quickest, where the last bot
+# standing wins) played by the bots alone, the player standing still.
+capture $((n - 1)) matchover right wait1 space untilover wait2
 echo "screenshots in $out"
