@@ -163,6 +163,11 @@ TEST_F(Screens, StatusLinesStandVieLowestFragHighest) {
                 countInked(px, textX(-390), textY(other.y - 16), textX(-376), textY(other.y));
             if (other.y == line.y) {
                 EXPECT_GT(n, 20) << line.letter << " at " << other.y;
+                // and the line starts at x = -390, not left of it
+                EXPECT_EQ(countInked(px, textX(-404), textY(other.y - 16), textX(-392),
+                                     textY(other.y)),
+                          0)
+                    << line.letter;
             } else {
                 EXPECT_EQ(n, 0) << line.letter << " at " << other.y;
             }
