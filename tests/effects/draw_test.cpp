@@ -63,8 +63,12 @@ unsigned int fontPicture(int litCode) {
 }
 
 // A 2 x 2 picture, one colour per quarter: red tells the s half, green the t half.
-unsigned char quarterRed(bool sHigh) { return sHigh ? 220 : 60; }
-unsigned char quarterGreen(bool tHigh) { return tHigh ? 220 : 60; }
+unsigned char quarterRed(bool sHigh) {
+    return sHigh ? 220 : 60;
+}
+unsigned char quarterGreen(bool tHigh) {
+    return tHigh ? 220 : 60;
+}
 unsigned int quarterTexture() {
     return makeTexture(2, 2, [](int x, int y, unsigned char *p) {
         p[0] = quarterRed(x == 1);
@@ -164,9 +168,9 @@ TEST_F(Screens, StatusLinesStandVieLowestFragHighest) {
             if (other.y == line.y) {
                 EXPECT_GT(n, 20) << line.letter << " at " << other.y;
                 // and the line starts at x = -390, not left of it
-                EXPECT_EQ(countInked(px, textX(-404), textY(other.y - 16), textX(-392),
-                                     textY(other.y)),
-                          0)
+                EXPECT_EQ(
+                    countInked(px, textX(-404), textY(other.y - 16), textX(-392), textY(other.y)),
+                    0)
                     << line.letter;
             } else {
                 EXPECT_EQ(n, 0) << line.letter << " at " << other.y;

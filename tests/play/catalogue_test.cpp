@@ -21,11 +21,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const generalPaths[17] = {
-    "Textures/explo.bmp",  "Textures/Particle.bmp", "Textures/KorvaneL.bmp", "Textures/Font.bmp",
-    "Textures/crosshair.bmp", "Textures/wall01.bmp", "Textures/wall02.bmp", "Textures/wall03.bmp",
-    "Textures/wall04.bmp", "Textures/wall05.bmp",   "Textures/wall06.bmp",   "Textures/wall07.bmp",
-    "Textures/wall08.bmp", "Textures/wall09.bmp",   "Textures/wall10.bmp",   "Textures/wall11.bmp",
-    "Textures/wall12.bmp",
+    "Textures/explo.bmp",  "Textures/Particle.bmp",  "Textures/KorvaneL.bmp",
+    "Textures/Font.bmp",   "Textures/crosshair.bmp", "Textures/wall01.bmp",
+    "Textures/wall02.bmp", "Textures/wall03.bmp",    "Textures/wall04.bmp",
+    "Textures/wall05.bmp", "Textures/wall06.bmp",    "Textures/wall07.bmp",
+    "Textures/wall08.bmp", "Textures/wall09.bmp",    "Textures/wall10.bmp",
+    "Textures/wall11.bmp", "Textures/wall12.bmp",
 };
 const char *const skyPaths[6] = {
     "Textures/SnowCliffBack.bmp", "Textures/SnowCliffFront.bmp", "Textures/SnowCliffBottom.bmp",
@@ -40,9 +41,9 @@ struct Model {
     int id;
 };
 const Model characters[7] = {
-    {0, "model/player/player1", 0.02, 0, 0},     {1, "model/player/player1", 0.02, 0, 0},
-    {2, "model/player/goblin", 0.02, 0, 1},      {3, "model/player/robot", 0.484, -0.5, 2},
-    {4, "model/player/hellpig", 0.3, -0.25, 3},  {5, "model/objet/tetedemort", 0.02, 0, 4},
+    {0, "model/player/player1", 0.02, 0, 0},    {1, "model/player/player1", 0.02, 0, 0},
+    {2, "model/player/goblin", 0.02, 0, 1},     {3, "model/player/robot", 0.484, -0.5, 2},
+    {4, "model/player/hellpig", 0.3, -0.25, 3}, {5, "model/objet/tetedemort", 0.02, 0, 4},
     {6, "model/objet/boul", 0.002, 0, 5},
 };
 const Model items[8] = {
@@ -54,9 +55,15 @@ const Model items[8] = {
 const Model logo = {0, "Model/objet/logo", 0.005, 0, 12};
 
 // Pictures 0..22 are the general and sky files, 100 + id the model textures.
-Rgb colourOf(int n) { return {uint8_t(10 + 2 * n), uint8_t(250 - n), uint8_t(n % 2 ? 40 : 90)}; }
-int skinWidth(int id) { return 3 + id; }
-int skinHeight(int id) { return 20 - id; }
+Rgb colourOf(int n) {
+    return {uint8_t(10 + 2 * n), uint8_t(250 - n), uint8_t(n % 2 ? 40 : 90)};
+}
+int skinWidth(int id) {
+    return 3 + id;
+}
+int skinHeight(int id) {
+    return 20 - id;
+}
 
 void writeModel(const Model &m) {
     writeSolidBmp(std::string(m.base) + ".bmp", 4, 4, colourOf(100 + m.id));
@@ -75,8 +82,8 @@ void writeModel(const Model &m) {
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
     if (texels[0] == want.r && texels[1] == want.g && texels[2] == want.b)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "holds (" << int(texels[0]) << "," << int(texels[1])
-                                         << "," << int(texels[2]) << ")";
+    return ::testing::AssertionFailure()
+           << "holds (" << int(texels[0]) << "," << int(texels[1]) << "," << int(texels[2]) << ")";
 }
 
 void expectModel(const ModelSlot &slot, unsigned int texture, const Model &m) {
@@ -98,8 +105,8 @@ class Catalogue : public ::testing::Test {
         OPEN_TEST_GL_WINDOW(64, 48);
         previous_ = fs::current_path();
         dir_ = fs::temp_directory_path() / ("korvane_catalogue_" + std::to_string(getpid()));
-        for (const char *sub : {"Textures", "model/player", "model/objet", "model/wearpon",
-                                "Model/objet"})
+        for (const char *sub :
+             {"Textures", "model/player", "model/objet", "model/wearpon", "Model/objet"})
             fs::create_directories(dir_ / sub);
         fs::current_path(dir_);
         for (int i = 0; i < 17; ++i)

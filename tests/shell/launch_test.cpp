@@ -40,11 +40,7 @@ bool videoAvailable() {
 class Resolution : public ::testing::TestWithParam<int> {};
 
 TEST_P(Resolution, WindowTakesTheChosenSize) {
-    if (!videoAvailable()) {
-        if (displayRequired())
-            FAIL() << "no display, and CI=true needs one";
-        GTEST_SKIP() << "no display";
-    }
+    REQUIRE_DISPLAY(videoAvailable());
     // The launcher's sorted list: "1024x768", "1152x864", "320x200", "800x600".
     const int sizes[4][2] = {{1024, 768}, {1152, 864}, {320, 200}, {800, 600}};
     const int index = GetParam();
@@ -63,18 +59,14 @@ TEST_P(Resolution, WindowTakesTheChosenSize) {
 INSTANTIATE_TEST_SUITE_P(Indices, Resolution, ::testing::Values(0, 1, 2, 3));
 
 TEST(Launch, OnlyTheTitlesRightClickStartsTheMusic) {
-    if (!videoAvailable()) {
-        if (displayRequired())
-            FAIL() << "no display, and CI=true needs one";
-        GTEST_SKIP() << "no display";
-    }
+    REQUIRE_DISPLAY(videoAvailable());
     launch(2);
     ASSERT_TRUE(soundDeviceOpen()) << "no audio device, not even the null one";
     enum Event { Right, F1, P, Space };
     const struct {
         int state;
         Event event;
-    } silent[] = {{Title, F1}, {Title, P},        {Title, Space},
+    } silent[] = {{Title, F1},      {Title, P},       {Title, Space},
                   {Waiting, Right}, {Playing, Right}, {MatchOver, Right}};
     for (const auto &c : silent) {
         gameState = c.state;

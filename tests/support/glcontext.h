@@ -11,15 +11,16 @@ bool openTestGlWindow(int w, int h);
 void closeTestGlWindow();
 // True when a missing display must fail the test rather than skip it (CI=true).
 bool displayRequired();
-// For a fixture's SetUp: open the window, or skip (fail under CI) without one.
-#define OPEN_TEST_GL_WINDOW(w, h)                                                              \
-    do {                                                                                       \
-        if (!openTestGlWindow(w, h)) {                                                         \
-            if (displayRequired())                                                             \
-                FAIL() << "no display, and CI=true needs one";                                 \
-            GTEST_SKIP() << "no display";                                                      \
-        }                                                                                      \
+// For a test's set-up: skip without a display (fail under CI=true).
+#define REQUIRE_DISPLAY(available)                                                                 \
+    do {                                                                                           \
+        if (!(available)) {                                                                        \
+            if (displayRequired())                                                                 \
+                FAIL() << "no display, and CI=true needs one";                                     \
+            GTEST_SKIP() << "no display";                                                          \
+        }                                                                                          \
     } while (0)
+#define OPEN_TEST_GL_WINDOW(w, h) REQUIRE_DISPLAY(openTestGlWindow(w, h))
 // The drawing area's pixels as RGB rows, bottom row first.
 std::vector<unsigned char> readPixels(int w, int h);
 

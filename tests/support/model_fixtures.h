@@ -12,8 +12,8 @@ struct Md2Spec {
     int skins = 1, verts = 3, texCoords = 3, tris = 1, frames = 2;
     // Per triangle: vertex indices then texture-coordinate indices, as in the file.
     std::vector<std::array<uint16_t, 6>> triangles = {{0, 1, 2, 0, 1, 2}};
-    size_t cut = 0;          // bytes removed from the end
-    int claimedFrames = -1;  // a frame count in the header other than the one written
+    size_t cut = 0;         // bytes removed from the end
+    int claimedFrames = -1; // a frame count in the header other than the one written
     int claimedTris = -1;
 };
 
