@@ -40,6 +40,9 @@ extern ModelSlot logoModel;
 extern float sinTable[721];
 extern float cosTable[721];
 
+// Starts reading and decoding every file of the pack on worker threads, for
+// the two loading steps that follow; without it each step reads its own.
+void startReadingAhead();
 void loadAssets();
 void loadCharacterModels();
 // The animation records of the character slots, written by loadCharacterModels.

@@ -156,15 +156,25 @@ bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform
     return true;
 }
 
-int readMd2(ModelMesh &mesh, const char *path) {
+int readMd2(ModelMesh &mesh, const char *path, const LoadTransform &transform) {
     mesh.clear();
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return 0;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-    return decodeMd2(bytes, loadTransform, mesh) ? 1 : 0;
+    std::vector<uint8_t> bytes;
+    const std::streamoff size = file.tellg();
+    if (size >= 0 && file.seekg(0)) {
+        bytes.resize(size_t(size));
+        file.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(size));
+        bytes.resize(size_t(file.gcount()));
+    } else { // no size to ask for: read to the end
+        file.clear();
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    return decodeMd2(bytes, transform, mesh) ? 1 : 0;
 }
+
+int readMd2(ModelMesh &mesh, const char *path) { return readMd2(mesh, path, loadTransform); }
 
 void setAnimation(int slot, int number, const char *name, int first, int last) {
     if (slot < 0 || slot >= AnimatedSlots || number < 0 || number >= AnimationsPerSlot)

@@ -36,6 +36,8 @@ struct LoadTransform {
 // one set above is left alone); false, with the mesh left empty, when refused.
 bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform,
                ModelMesh &mesh);
+// readMd2 with a transform of its own, for readers on other threads.
+int readMd2(ModelMesh &mesh, const char *path, const LoadTransform &transform);
 // 1 when the file was read; 0 when it could not be opened or was refused
 // (then the mesh is left empty).
 int readMd2(ModelMesh &mesh, const char *path);

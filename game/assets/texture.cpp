@@ -1,6 +1,7 @@
 // BMP pictures into OpenGL textures, and the PCX skins of the models.
 #include "assets/texture.h"
 
+#include "assets/upload.h"
 #include "platform/platform.h"
 
 #include <GL/gl.h>
@@ -112,36 +113,26 @@ static bool readPictureFile(const char *path, std::vector<uint8_t> &out) {
     return true;
 }
 
-static bool loadBmp(const char *path, BmpPicture &out) {
+bool readBmpFile(const char *path, BmpPicture &out) {
     std::vector<uint8_t> bytes;
-    if (!readPictureFile(path, bytes) || !decodeBmp(bytes.data(), bytes.size(), out)) {
-        platform::showMessage(std::string("Failed to open DIB file ") + path + ".\n", "Error",
-                              platform::Icon::Stop);
-        return false;
-    }
-    return true;
+    return path && readPictureFile(path, bytes) && decodeBmp(bytes.data(), bytes.size(), out);
+}
+
+void pictureMissing(const char *path) {
+    platform::showMessage(std::string("Failed to open DIB file ") + path + ".\n", "Error",
+                          platform::Icon::Stop);
+    platform::exitProcess(0);
 }
 
 void loadTexture(unsigned int *table, const char *path, int slot) {
     if (!path)
         return;
     BmpPicture picture;
-    if (!loadBmp(path, picture)) {
-        platform::exitProcess(0);
+    if (!readBmpFile(path, picture)) {
+        pictureMissing(path);
         return;
     }
-    glGenTextures(1, &table[slot]);
-    glBindTexture(GL_TEXTURE_2D, table[slot]);
-    // Rows are packed: a width that is not a multiple of four must not be read
-    // as padded rows.
-    GLint oldAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE,
-                      picture.rgb.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    uploadPicture(table, slot, picture.rgb.get(), picture.width, picture.height);
 }
 
 SkinImage::SkinImage()
@@ -264,6 +255,18 @@ void expandSkin(SkinImage &skin) {
     skin.rgba = new (std::nothrow) uint8_t[size_t(skin.paddedWidth) * skin.paddedHeight * 4]();
     if (!skin.rgba)
         return;
+    // GLU's scaler copies a picture already at its size; copying needs no GL,
+    // so a skin of a power-of-two size can be expanded on any thread.
+    if (fromW == skin.paddedWidth && fromH == skin.paddedHeight) {
+        std::memcpy(skin.rgba, full.data(), full.size());
+        return;
+    }
     gluScaleImage(GL_RGBA, fromW, fromH, GL_UNSIGNED_BYTE, full.data(), skin.paddedWidth,
                   skin.paddedHeight, GL_UNSIGNED_BYTE, skin.rgba);
+}
+
+bool skinExpandsWithoutGl(const SkinImage &skin) {
+    return skin.width > 1 && skin.height > 1 && skin.width <= MaxPaddedSide &&
+           skin.height <= MaxPaddedSide && paddedSide(skin.width, 0) == skin.width &&
+           paddedSide(skin.height, 0) == skin.height;
 }

@@ -38,6 +38,11 @@ bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out);
 // Loads a BMP into the texture table's slot; a missing picture ends the game
 // with its message. No path leaves the slot as it is.
 void loadTexture(unsigned int *table, const char *path, int slot);
+// The two halves of it that need no GL: reading the file (false when it is
+// missing or no picture the game takes), and the message and the end of the
+// game when a picture is missing.
+bool readBmpFile(const char *path, BmpPicture &out);
+void pictureMissing(const char *path);
 
 // Reads a PCX skin's size, palette indices and palette; false when the file is
 // missing, is no PCX, or has a size no skin can have (the record's size stays).
@@ -46,6 +51,9 @@ bool readPcxSkin(SkinImage &skin, const char *path);
 bool decodePcxSkin(SkinImage &skin, const uint8_t *data, size_t size);
 // Builds the power-of-two RGBA picture of a skin already read.
 void expandSkin(SkinImage &skin);
+// True when the skin read is already of a power-of-two size that expandSkin
+// keeps: then it makes no GL call, and a thread without a context may run it.
+bool skinExpandsWithoutGl(const SkinImage &skin);
 
 // Power-of-two side for a skin side, at most 512; a side of 1 or less keeps
 // the previous one (or 1 when there is none).

@@ -237,6 +237,9 @@ void runGameLoop() {
 void startGame(int playersIndex, int resolutionIndex, int displayIndex,
                const std::function<void()> &hideLauncher) {
     readSettingsFile("Config.cfg");
+    // The pictures and models are read and decoded on other threads while
+    // the sound starts and the window opens; the loading steps below upload.
+    startReadingAhead();
     platform::markLaunchStep("settings");
     gameState = Title;
     if (hideLauncher)
