@@ -118,6 +118,10 @@ void readMatchFile(const char *fileName) {
     double x = 0, y = 0, z = 0, health = 0;
     int kind = 0, weapon = 0, control = 0, targetable = 0, team = 0;
     for (int i = 0; i < count; ++i) {
+        // Once the reading has failed every entry left is the same; past a
+        // full table none of them is added, so a huge count ends here.
+        if (r.failed() && actorCount >= CameraActor)
+            break;
         labelled(r, x);
         labelled(r, y);
         labelled(r, z);

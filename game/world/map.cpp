@@ -34,8 +34,12 @@ static int readList(MapBytes &bytes, BlockTable &table) {
     const int high = bytes.next();
     const int announced = countWord(high, bytes.next());
     Block spill;
-    for (int n = 1; n <= announced; ++n)
+    for (int n = 1; n <= announced; ++n) {
+        // Past the table and past the end of the file nothing more can change.
+        if (n > MaxBlocks && bytes.atEnd())
+            break;
         readBlock(bytes, n <= MaxBlocks ? table.slots[n] : spill);
+    }
     // Readers stop at the count, so it must never name a slot the table lacks.
     table.count = announced < 0 ? 0 : announced > MaxBlocks ? MaxBlocks : announced;
     return announced;

@@ -33,6 +33,7 @@ class MapBytes {
   public:
     MapBytes(const uint8_t *data, size_t size) : data_(data), size_(size) {}
     int next() { return pos_ < size_ ? data_[pos_++] : -1; }
+    bool atEnd() const { return pos_ >= size_; }
 
   private:
     const uint8_t *data_;
