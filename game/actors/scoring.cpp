@@ -63,10 +63,10 @@ void creditKill(int killer, int victim) {
     }
     if (k.team == actors[victim].team)
         return;
-    // A team without a counter scores for nobody.
-    if (!validTeam(k.team))
-        return;
-    teamFrags[k.team] += 1;
+    // A team without a counter scores for nobody, but the kill still counts
+    // for who is left standing.
+    if (validTeam(k.team))
+        teamFrags[k.team] += 1;
     checkWin(k.team);
 }
 
@@ -108,6 +108,9 @@ static int lastTeamStanding() {
 }
 
 void checkWin(int who) {
+    // One blast can credit several kills in a step; the match is won once.
+    if (gameState == MatchOver)
+        return;
     if (GameMode == 1) {
         if (!teamPlay) {
             if (who >= 0 && who < MaxActors && actors[who].frags >= MaxFrag)

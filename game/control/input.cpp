@@ -37,6 +37,15 @@ static bool *movementFlag(int vk) {
 static void previousWeapon(Actor &a) { a.weapon = a.weapon > 0 ? a.weapon - 1 : 4; }
 static void nextWeapon(Actor &a) { a.weapon = a.weapon < 4 ? a.weapon + 1 : 0; }
 
+// The hidden cursor gathers motion in every state; only what comes after
+// play starts turns the view.
+static void startPlaying() {
+    int x = 0, y = 0;
+    if (platform::readCursorAndCenter)
+        platform::readCursorAndCenter(screenWidth / 2, screenHeight / 2, x, y);
+    gameState = Playing;
+}
+
 void keyDown(int vk) {
     if (bool *flag = movementFlag(vk)) {
         *flag = true;
@@ -56,7 +65,7 @@ void keyDown(int vk) {
         if (gameState == Playing) {
             jump(Player1Actor);
         } else if (gameState == Waiting) {
-            gameState = Playing;
+            startPlaying();
         } else if (gameState == MatchOver) {
             restartLevel();
             jump(Player1Actor);
@@ -77,7 +86,7 @@ void keyDown(int vk) {
             platform::showCursor(true);
         } else {
             platform::showCursor(false);
-            gameState = Playing;
+            startPlaying();
         }
         break;
     case VkF1:
@@ -105,7 +114,7 @@ void rightButtonDown() {
         toggleZoom(Player1Actor);
         break;
     case Waiting:
-        gameState = Playing;
+        startPlaying();
         break;
     case MatchOver:
         restartLevel();
