@@ -12,9 +12,17 @@ case "${1:-}" in
   *) each=$(awk -v h="$1" 'BEGIN { printf "%d", h * 3600 / 9 }') ;;
 esac
 . "$(dirname "$0")/sanitizer-env.sh"
-sanitizer_build >/dev/null
-[ -x "$SAN_DIR/tests/fuzz/fuzz_bmp" ] || { echo "fuzz: no harnesses (clang with libFuzzer is missing)" >&2; exit 1; }
+readers="game_map mapper_map settings match weapons md2 pcx bmp mapper_match"
+case "${SAN_CONFIG[*]}" in
+  *KORVANE_FUZZ=ON*) ;;
+  *) echo "fuzz: clang with libFuzzer is missing (scripts/setup.sh --fuzz)" >&2; exit 1 ;;
+esac
+sanitizer_build $(for r in $readers; do echo "fuzz_$r"; done) >/dev/null
+# Seeds come from a generated run folder: this build's, or the normal one's.
+[ -f "$SAN_DIR/run/Config.cfg" ] || [ -f "$root/build/run/Config.cfg" ] ||
+  sanitizer_build assets >/dev/null
 run="$SAN_DIR/run"
+[ -f "$run/Config.cfg" ] || run="$root/build/run"
 fixtures="$root/tests/fuzz/fixtures"
 work="$SAN_DIR/fuzz"
 
@@ -33,7 +41,7 @@ seeds() {
 
 failed=0
 summary=""
-for name in game_map mapper_map settings match weapons md2 pcx bmp mapper_match; do
+for name in $readers; do
   corpus="$work/corpus/$name"
   findings="$work/findings/$name"
   rm -rf "$findings"
@@ -44,6 +52,8 @@ for name in game_map mapper_map settings match weapons md2 pcx bmp mapper_match;
         -print_final_stats=1 -artifact_prefix="$findings/")
   case "$name" in
     settings|match|weapons|mapper_match) opts+=(-dict="$root/tests/fuzz/settings.dict") ;;
+    # The big models and pictures are cut down: small inputs run far faster.
+    md2|pcx|bmp) opts+=(-max_len=65536) ;;
   esac
   log="$work/$name.log"
   echo "fuzz: $name for ${each}s"

@@ -14,9 +14,12 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
+# sanitizer_build [TARGET...]: everything, or only the targets named.
 sanitizer_build() {
   "$root/scripts/setup.sh"
   cmake -S "$root" -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${SAN_CONFIG[@]}" >/dev/null
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
   # Leaks of the asset generator at build time are not the game's.
-  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" cmake --build "$SAN_DIR" -j2
+  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" cmake --build "$SAN_DIR" -j2 "${targets[@]}"
 }

@@ -7,7 +7,7 @@
 set -eu
 minutes=${1:?usage: scripts/soak.sh MINUTES}
 . "$(dirname "$0")/sanitizer-env.sh"
-sanitizer_build >/dev/null
+sanitizer_build soak_driver assets >/dev/null
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export ALSOFT_DRIVERS=null

@@ -2,6 +2,7 @@
 #include "world/map.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     MapBytes bytes(data, size);

@@ -2,6 +2,9 @@
 #include "config/config.h"
 #include "memfile.h"
 
+#include <cstring>
+#include <initializer_list>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static MemoryFile file;
     readSettingsFile(file.fill(data, size));
@@ -9,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::abort();
     for (int i = 0; i < MaxLevels; ++i)
         for (const char *name : {levels[i].mapFile, levels[i].matchFile, levels[i].weaponsFile})
-            if (!memchr(name, 0, NameSize))
+            if (!std::memchr(name, 0, NameSize))
                 std::abort();
     return 0;
 }

@@ -45,7 +45,7 @@ int main(int argc, char **argv) {
     platform::showMessage = reportBox;
     platform::exitProcess = failOnExit;
     platform::paceSwaps = false; // as many frames as the machine gives
-    startGame(0, 3, 0, nullptr); // one player, 800 x 600, in a window
+    startGame(0, 2, 0, nullptr); // one player, 320 x 200 (the cheapest to draw), in a window
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -82,7 +82,8 @@ int main(int argc, char **argv) {
                 status = 1;
         }
     }
+    // The display and sound libraries stay loaded, so that what they keep
+    // until exit is told apart from the game's own leaks.
     closeSound();
-    SDL_Quit();
     return status;
 }
