@@ -136,6 +136,19 @@ TEST(FuzzFindings, EveryReaderEndsOnEveryFixture) {
     EXPECT_GT(seen, 0);
 }
 
+// A count that runs on after the file has ended must not keep the reader going.
+TEST(FuzzFindings, MatchCountPastTheEndAddsNothingFurther) {
+    captureBoxesAndExits();
+    const fs::path p = fs::path(FIXTURES_DIR) / "match" / "count-past-end.cfg";
+    resetActorsForLevel();
+    readMatchFile(p.c_str());
+    EXPECT_STREQ(Description, "d");
+    EXPECT_LE(actorCount, 1);
+    const mapper::MatchActors a = mapper::readMatchActors(std::string(
+        "a 1 a 1 a 1 a d a 2147483647"));
+    EXPECT_EQ(a.actorsRead, 0);
+}
+
 // A picture the loader refuses ends the game with the loader's box, as a
 // missing one does, and the slot keeps no texture name.
 TEST(FuzzFindings, RefusedPicturesEndTheGameWithTheDibBox) {
