@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "mapcheck.h"
 #include "mapfile.h"
 
 #include <QApplication>
@@ -161,6 +162,10 @@ void PictureView::keyPressEvent(QKeyEvent *event) {
 Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KORVANE MAP EDITOR"));
+    // The match file shipped beside the program, unless the current folder has its own.
+    matchPath_ = QFileInfo::exists(QStringLiteral("Game.cfg"))
+                     ? QDir::current().absoluteFilePath(QStringLiteral("Game.cfg"))
+                     : QCoreApplication::applicationDirPath() + QStringLiteral("/Game.cfg");
     undo_ = new QUndoStack(this);
     undo_->setUndoLimit(200);
     client_ = new QWidget(this);
@@ -291,6 +296,10 @@ void Form1::buildMenus() {
     entry(tool, QStringLiteral("Fusionner"), "fusion", [this] { fusion(false); });
     entry(tool, QStringLiteral("Fusionner par Selection"), "fisionpS", [this] { fusion(true); });
     entry(tool, QStringLiteral("Debug Map"), "debugmap", [this] { debugMap(); });
+    tool->addSeparator();
+    entry(tool, QStringLiteral("Vérifier la carte"), "verifier", [this] { verifierCarte(); });
+    entry(tool, QStringLiteral("Fichier de partie..."), "fichierPartie",
+          [this] { chooseMatchFile(); });
 
     QMenu *help = menu(QStringLiteral("&?"), "aidemenu");
     entry(
@@ -792,6 +801,40 @@ void Form1::gameCfg() {
     prompts_.tell(this, ProgramTitle,
                   QStringLiteral("%1   %2").arg(actors_.actorCount).arg(actors_.spawnCount),
                   QMessageBox::NoIcon);
+}
+
+void Form1::verifierCarte() {
+    std::optional<MatchActors> match;
+    if (const auto text = readTextFile(matchPath_))
+        match = readMatchActors(*text);
+    const QString name = QFileInfo(matchPath_).fileName();
+    if (!check_) {
+        check_ = new MapCheckWindow(this);
+        check_->onPick = [this](int list, int block) { selectBlock(list, block); };
+        check_->onRecheck = [this] { verifierCarte(); };
+        check_->onChooseMatch = [this] { chooseMatchFile(); };
+    }
+    check_->showLines(checkMap(doc_, match ? &*match : nullptr, name),
+                      match ? matchPath_ : QString());
+    check_->show();
+    check_->raise();
+}
+
+void Form1::chooseMatchFile() {
+    const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.cfg"));
+    if (path.isEmpty())
+        return;
+    matchPath_ = path;
+    if (check_ && check_->isVisible())
+        verifierCarte();
+}
+
+void Form1::selectBlock(int list, int block) {
+    if (list < 0 || list > 1 || block < 1 || block > doc_.lists[list].count)
+        return;
+    selectNone(doc_);
+    doc_.lists[list].at(block).sel1 = doc_.lists[list].at(block).sel2 = true;
+    refreshAll();
 }
 
 // ---------------------------------------------------------------- views

@@ -100,6 +100,13 @@ class Form1 : public QMainWindow {
     void persoConfig();
     void regarder();
     void gameCfg();
+    void verifierCarte();
+    void chooseMatchFile();
+    // Selects the one block, for a line of the map check.
+    void selectBlock(int list, int block);
+    QString matchFile() const { return matchPath_; }
+    void setMatchFile(const QString &path) { matchPath_ = path; }
+    MapCheckWindow *checkWindow() const { return check_; }
 
     // Views
     void zoomAll(double delta);
@@ -179,6 +186,8 @@ class Form1 : public QMainWindow {
     QScrollBar *speedbar_ = nullptr, *hscroll1_ = nullptr, *hscroll2_ = nullptr;
     QPointer<Personnage> personnage_;
     QPointer<Form2> form2_;
+    QPointer<MapCheckWindow> check_;
+    QString matchPath_; // the match file the map is checked and tried with
 };
 
 } // namespace mapper

@@ -3,12 +3,16 @@
 #include "viewmath.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -234,6 +238,55 @@ void Personnage::rafrechir() {
     // The game takes any value but 0 as on, so the box shows it checked.
     check1_->setChecked(values_.regeneration != 0);
     text4_->setText(values_.description);
+}
+
+MapCheckWindow::MapCheckWindow(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Verification"));
+    setWindowTitle(QStringLiteral("Vérifier la carte"));
+    resize(620, 320);
+    auto *column = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    match_ = new QLabel(this);
+    match_->setObjectName(QStringLiteral("MatchFile"));
+    row->addWidget(match_, 1);
+    auto *choose = new QPushButton(QStringLiteral("Fichier de partie..."), this);
+    choose->setObjectName(QStringLiteral("ChooseMatch"));
+    row->addWidget(choose);
+    auto *again = new QPushButton(QStringLiteral("Vérifier à nouveau"), this);
+    again->setObjectName(QStringLiteral("Recheck"));
+    row->addWidget(again);
+    column->addLayout(row);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("Problems"));
+    list_->setWordWrap(true);
+    column->addWidget(list_, 1);
+    connect(choose, &QPushButton::clicked, this, [this] {
+        if (onChooseMatch)
+            onChooseMatch();
+    });
+    connect(again, &QPushButton::clicked, this, [this] {
+        if (onRecheck)
+            onRecheck();
+    });
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = list_->row(item);
+        if (row >= 0 && size_t(row) < lines_.size() && lines_[size_t(row)].block > 0 && onPick)
+            onPick(lines_[size_t(row)].list, lines_[size_t(row)].block);
+    });
+}
+
+void MapCheckWindow::showLines(const std::vector<CheckLine> &lines, const QString &matchPath) {
+    lines_ = lines;
+    match_->setText(matchPath.isEmpty()
+                        ? QStringLiteral("Aucun fichier de partie : les départs ne sont pas "
+                                         "vérifiés.")
+                        : QStringLiteral("Départs lus dans : %1")
+                              .arg(QDir::toNativeSeparators(matchPath)));
+    list_->clear();
+    for (const CheckLine &line : lines_)
+        list_->addItem(line.text);
+    if (lines_.empty())
+        list_->addItem(QStringLiteral("Aucun problème trouvé : le jeu peut charger cette carte."));
 }
 
 bool COpenGL::Initialize(QOpenGLWidget *window, const Prompts &prompts) {

@@ -2,6 +2,7 @@
 // `Personnage` and the 3D window `Form2`; and the prompts every window uses.
 #pragma once
 
+#include "mapcheck.h"
 #include "matchfile.h"
 
 #include <QDialog>
@@ -12,7 +13,9 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 
 namespace mapper {
 
@@ -71,6 +74,26 @@ class Personnage : public QMainWindow {
     PersoValues values_;
     QLineEdit *text1_, *text2_, *text3_, *text4_;
     QCheckBox *check1_;
+};
+
+// The list of "Vérifier la carte": one line per problem; a click on a line
+// selects the block it names.
+class MapCheckWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit MapCheckWindow(QWidget *parent = nullptr);
+    void showLines(const std::vector<CheckLine> &lines, const QString &matchPath);
+    QListWidget *list() const { return list_; }
+    const std::vector<CheckLine> &lines() const { return lines_; }
+
+    std::function<void(int list, int block)> onPick;
+    std::function<void()> onRecheck;
+    std::function<void()> onChooseMatch;
+
+  private:
+    std::vector<CheckLine> lines_;
+    QLabel *match_;
+    QListWidget *list_;
 };
 
 // Owns the window's GL state set-up; the rendering context itself is the widget's.
