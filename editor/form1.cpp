@@ -21,6 +21,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QUndoStack>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -162,6 +165,10 @@ void PictureView::keyPressEvent(QKeyEvent *event) {
 Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KORVANE MAP EDITOR"));
+    runFolder_ = QCoreApplication::applicationDirPath();
+    startGame = [](const QString &program, const QString &folder) {
+        return QProcess::startDetached(program, {}, folder);
+    };
     // The match file shipped beside the program, unless the current folder has its own.
     matchPath_ = QFileInfo::exists(QStringLiteral("Game.cfg"))
                      ? QDir::current().absoluteFilePath(QStringLiteral("Game.cfg"))
@@ -252,6 +259,11 @@ void Form1::buildMenus() {
     entry(file, QStringLiteral("&Importer"), "imperter", [this] { imperter(); });
     file->addSeparator();
     entry(file, QStringLiteral("&Quitter"), "exit", [this] { quitNow(); });
+
+    file->addSeparator();
+    entry(
+        file, QStringLiteral("Tester la carte (F5)"), "tester", [this] { testerCarte(); },
+        QKeySequence(Qt::Key_F5));
 
     QMenu *edit = menu(QStringLiteral("&Edition"), "edit");
     entry(
@@ -748,8 +760,11 @@ void Form1::superposer() {
 }
 
 void Form1::fusion(bool selectionOnly) {
+    // "0,5" and "0.5" are the same tolerance, whatever the user's decimal sign.
+    QString written = text5_->text().trimmed();
+    written.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    double tolerance = QLocale().toDouble(text5_->text().trimmed(), &ok);
+    double tolerance = QLocale::c().toDouble(written, &ok);
     if (!ok)
         tolerance = 0;
     bar1_->setValue(0);
@@ -818,6 +833,60 @@ void Form1::verifierCarte() {
                       match ? matchPath_ : QString());
     check_->show();
     check_->raise();
+}
+
+Form1::~Form1() = default;
+
+QString Form1::scratchFolder() const {
+    return scratch_ && scratch_->isValid() ? scratch_->path() : QString();
+}
+
+void Form1::testerCarte() {
+    const auto fail = [&](const QString &why) {
+        prompts_.tell(this, ProgramTitle, QStringLiteral("Impossible de tester la carte : ") + why,
+                      QMessageBox::Critical);
+    };
+    // A fixed program beside Mapper; nothing typed by the user reaches its command line.
+    const QString game = runFolder_ + QStringLiteral("/Korvane");
+    if (!QFileInfo(game).isExecutable())
+        return fail(QStringLiteral("Korvane est introuvable à côté de Mapper (%1).")
+                        .arg(QDir::toNativeSeparators(game)));
+    if (!scratch_) {
+        scratch_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                   QStringLiteral("/mapper-essai-XXXXXX"));
+        // The game reads the map again at every restart, maybe after Mapper has quit.
+        scratch_->setAutoRemove(false);
+    }
+    if (!scratch_->isValid())
+        return fail(scratch_->errorString());
+    const QDir folder(scratch_->path());
+
+    // The user's document and files stay as they are: the copy is ordered and saved here.
+    Document copy = doc_;
+    debugmaper(copy);
+    const SaveResult saved = save(copy, folder.filePath(QStringLiteral("essai.map")));
+    if (!saved.ok)
+        return fail(saved.message);
+    QFile::remove(folder.filePath(QStringLiteral("Game.cfg")));
+    if (!QFile::copy(matchPath_, folder.filePath(QStringLiteral("Game.cfg"))))
+        return fail(QStringLiteral("le fichier de partie %1 ne peut pas être lu.")
+                        .arg(QDir::toNativeSeparators(matchPath_)));
+    QSaveFile settings(folder.filePath(QStringLiteral("Config.cfg")));
+    const QByteArray level = "GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\n"
+                             "Map essai.map\nMatch Game.cfg\nWeapons wearpon.cfg\n"
+                             "Gravity 0.0070\nTeamPlay 0\nFog 0\n";
+    if (!settings.open(QIODevice::WriteOnly) || settings.write(level) != level.size() ||
+        !settings.commit())
+        return fail(settings.errorString());
+    // The game's read-only files are linked, not copied.
+    for (const char *name : {"Textures", "model", "Model", "Sounds", "BG.bmp", "wearpon.cfg"}) {
+        const QString from = runFolder_ + QLatin1Char('/') + QLatin1String(name);
+        const QString to = folder.filePath(QLatin1String(name));
+        if (QFileInfo::exists(from) && !QFileInfo(to).isSymLink())
+            QFile::link(from, to);
+    }
+    if (!startGame(game, folder.path()))
+        fail(QStringLiteral("Korvane n'a pas pu être lancé."));
 }
 
 void Form1::chooseMatchFile() {
@@ -959,8 +1028,7 @@ void Form1::textraff() {
 
     const bool full = shown >= &doc_.full().blocks.front() && shown <= &doc_.full().blocks.back();
     const QString relative = texturePicture(face.texture);
-    const QString path =
-        full ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative : relative;
+    const QString path = full ? runFolder_ + QLatin1Char('/') + relative : relative;
     const QPixmap picture(path);
     if (!picture.isNull()) // a picture that cannot be loaded leaves the preview as it was
         image1_->setPixmap(picture);
