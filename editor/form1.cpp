@@ -508,6 +508,8 @@ void Form1::refreshAll() {
     cubes2_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
     cubes2_->adjustSize();
     showModified();
+    if (form2_)
+        form2_->update(); // the map mode shows the document as it is now
 }
 
 void Form1::recordChange(const Document &before, const QString &what) {
@@ -795,8 +797,10 @@ void Form1::regarder() {
                       QMessageBox::Critical);
         return;
     }
-    if (!form2_)
+    if (!form2_) {
         form2_ = new Form2(prompts_, this);
+        form2_->setDocument(&doc_, runFolder_);
+    }
     form2_->show();
     form2_->raise();
 }

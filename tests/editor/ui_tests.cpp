@@ -1086,6 +1086,60 @@ TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
     EXPECT_TRUE(told.empty());
 }
 
+TEST_F(EditorWindow, RegarderCarteShowsTheMapWithItsWallPictures) {
+    if (!openGLAvailable()) {
+        RecordProperty("opengl", "none");
+        return; // the sphere test checks what is said then
+    }
+    QTemporaryDir run;
+    QDir(run.path()).mkpath(QStringLiteral("Textures"));
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(green.save(run.filePath(QStringLiteral("Textures/wall03.bmp")), "BMP"));
+    form->setRunFolder(run.path());
+    Document &d = form->document();
+    d = blocks(1, 0);
+    Block &room = d.empty().at(1);
+    room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
+    for (int f = 1; f <= 6; ++f)
+        room.faces[size_t(f)] = Face{3, 0, 0};
+    form->refreshAll();
+    form->regarder();
+    auto *view = form->findChild<Form2 *>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    view->setMode(Form2::MapMode);
+    view->resetCamera(); // in the room, looking at its far wall (face 5, z = -5)
+    const auto centre = [&] {
+        const QImage frame = view->grabFramebuffer();
+        return frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    };
+    const auto yellow = [&] {
+        const QImage frame = view->grabFramebuffer();
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                count += frame.pixelColor(x, y) == QColor(255, 255, 0);
+        return count;
+    };
+    EXPECT_EQ(centre(), QColor(0, 200, 0)); // the wall picture's own colour
+    EXPECT_EQ(yellow(), 0);
+
+    // Changes to the document show: a face without texture is not drawn, a
+    // selected block is outlined.
+    room.faces[5].texture = 0;
+    form->selectAllCommand();
+    EXPECT_EQ(centre(), QColor(0, 0, 0));
+    EXPECT_GT(yellow(), 0);
+
+    // The camera flies: backing out through the open wall shows the room from outside.
+    QTest::keyClick(view, Qt::Key_S);
+    EXPECT_GT(view->camera().z, 0.4);
+    view->setMode(Form2::SphereMode);
+    EXPECT_GT(centre().red(), 40); // the sphere is still there
+    view->close();
+}
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
