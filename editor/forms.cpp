@@ -111,8 +111,12 @@ void fitToText(QWidget *root) {
             fit(l);
     for (QCheckBox *c : root->findChildren<QCheckBox *>())
         fit(c);
-    for (QPushButton *b : root->findChildren<QPushButton *>())
-        fit(b);
+    // A button's size hint has a floor wider than "+" needs: measure its text instead.
+    for (QPushButton *b : root->findChildren<QPushButton *>()) {
+        const int want = b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 12;
+        if (want > b->width())
+            b->resize(want, b->height());
+    }
 }
 
 QString systemInfoProgram() {
