@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "mapcheck.h"
 #include "mapfile.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QUndoStack>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -161,6 +165,14 @@ void PictureView::keyPressEvent(QKeyEvent *event) {
 Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KORVANE MAP EDITOR"));
+    runFolder_ = QCoreApplication::applicationDirPath();
+    startGame = [](const QString &program, const QString &folder) {
+        return QProcess::startDetached(program, {}, folder);
+    };
+    // The match file shipped beside the program, unless the current folder has its own.
+    matchPath_ = QFileInfo::exists(QStringLiteral("Game.cfg"))
+                     ? QDir::current().absoluteFilePath(QStringLiteral("Game.cfg"))
+                     : QCoreApplication::applicationDirPath() + QStringLiteral("/Game.cfg");
     undo_ = new QUndoStack(this);
     undo_->setUndoLimit(200);
     client_ = new QWidget(this);
@@ -248,6 +260,11 @@ void Form1::buildMenus() {
     file->addSeparator();
     entry(file, QStringLiteral("&Quitter"), "exit", [this] { quitNow(); });
 
+    file->addSeparator();
+    entry(
+        file, QStringLiteral("Tester la carte (F5)"), "tester", [this] { testerCarte(); },
+        QKeySequence(Qt::Key_F5));
+
     QMenu *edit = menu(QStringLiteral("&Edition"), "edit");
     entry(
         edit, QStringLiteral("Nouveau blok plein (F1)"), "NouveaublokPlein",
@@ -291,6 +308,10 @@ void Form1::buildMenus() {
     entry(tool, QStringLiteral("Fusionner"), "fusion", [this] { fusion(false); });
     entry(tool, QStringLiteral("Fusionner par Selection"), "fisionpS", [this] { fusion(true); });
     entry(tool, QStringLiteral("Debug Map"), "debugmap", [this] { debugMap(); });
+    tool->addSeparator();
+    entry(tool, QStringLiteral("Vérifier la carte"), "verifier", [this] { verifierCarte(); });
+    entry(tool, QStringLiteral("Fichier de partie..."), "fichierPartie",
+          [this] { chooseMatchFile(); });
 
     QMenu *help = menu(QStringLiteral("&?"), "aidemenu");
     entry(
@@ -487,6 +508,8 @@ void Form1::refreshAll() {
     cubes2_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
     cubes2_->adjustSize();
     showModified();
+    if (form2_)
+        form2_->update(); // the map mode shows the document as it is now
 }
 
 void Form1::recordChange(const Document &before, const QString &what) {
@@ -739,8 +762,11 @@ void Form1::superposer() {
 }
 
 void Form1::fusion(bool selectionOnly) {
+    // "0,5" and "0.5" are the same tolerance, whatever the user's decimal sign.
+    QString written = text5_->text().trimmed();
+    written.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    double tolerance = QLocale().toDouble(text5_->text().trimmed(), &ok);
+    double tolerance = QLocale::c().toDouble(written, &ok);
     if (!ok)
         tolerance = 0;
     bar1_->setValue(0);
@@ -771,8 +797,10 @@ void Form1::regarder() {
                       QMessageBox::Critical);
         return;
     }
-    if (!form2_)
+    if (!form2_) {
         form2_ = new Form2(prompts_, this);
+        form2_->setDocument(&doc_, runFolder_);
+    }
     form2_->show();
     form2_->raise();
 }
@@ -792,6 +820,94 @@ void Form1::gameCfg() {
     prompts_.tell(this, ProgramTitle,
                   QStringLiteral("%1   %2").arg(actors_.actorCount).arg(actors_.spawnCount),
                   QMessageBox::NoIcon);
+}
+
+void Form1::verifierCarte() {
+    std::optional<MatchActors> match;
+    if (const auto text = readTextFile(matchPath_))
+        match = readMatchActors(*text);
+    const QString name = QFileInfo(matchPath_).fileName();
+    if (!check_) {
+        check_ = new MapCheckWindow(this);
+        check_->onPick = [this](int list, int block) { selectBlock(list, block); };
+        check_->onRecheck = [this] { verifierCarte(); };
+        check_->onChooseMatch = [this] { chooseMatchFile(); };
+    }
+    check_->showLines(checkMap(doc_, match ? &*match : nullptr, name),
+                      match ? matchPath_ : QString());
+    check_->show();
+    check_->raise();
+}
+
+Form1::~Form1() = default;
+
+QString Form1::scratchFolder() const {
+    return scratch_ && scratch_->isValid() ? scratch_->path() : QString();
+}
+
+void Form1::testerCarte() {
+    const auto fail = [&](const QString &why) {
+        prompts_.tell(this, ProgramTitle, QStringLiteral("Impossible de tester la carte : ") + why,
+                      QMessageBox::Critical);
+    };
+    // A fixed program beside Mapper; nothing typed by the user reaches its command line.
+    const QString game = runFolder_ + QStringLiteral("/Korvane");
+    if (!QFileInfo(game).isExecutable())
+        return fail(QStringLiteral("Korvane est introuvable à côté de Mapper (%1).")
+                        .arg(QDir::toNativeSeparators(game)));
+    if (!scratch_) {
+        scratch_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                   QStringLiteral("/mapper-essai-XXXXXX"));
+        // The game reads the map again at every restart, maybe after Mapper has quit.
+        scratch_->setAutoRemove(false);
+    }
+    if (!scratch_->isValid())
+        return fail(scratch_->errorString());
+    const QDir folder(scratch_->path());
+
+    // The user's document and files stay as they are: the copy is ordered and saved here.
+    Document copy = doc_;
+    debugmaper(copy);
+    const SaveResult saved = save(copy, folder.filePath(QStringLiteral("essai.map")));
+    if (!saved.ok)
+        return fail(saved.message);
+    QFile::remove(folder.filePath(QStringLiteral("Game.cfg")));
+    if (!QFile::copy(matchPath_, folder.filePath(QStringLiteral("Game.cfg"))))
+        return fail(QStringLiteral("le fichier de partie %1 ne peut pas être lu.")
+                        .arg(QDir::toNativeSeparators(matchPath_)));
+    QSaveFile settings(folder.filePath(QStringLiteral("Config.cfg")));
+    const QByteArray level = "GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\n"
+                             "Map essai.map\nMatch Game.cfg\nWeapons wearpon.cfg\n"
+                             "Gravity 0.0070\nTeamPlay 0\nFog 0\n";
+    if (!settings.open(QIODevice::WriteOnly) || settings.write(level) != level.size() ||
+        !settings.commit())
+        return fail(settings.errorString());
+    // The game's read-only files are linked, not copied.
+    for (const char *name : {"Textures", "model", "Model", "Sounds", "BG.bmp", "wearpon.cfg"}) {
+        const QString from = runFolder_ + QLatin1Char('/') + QLatin1String(name);
+        const QString to = folder.filePath(QLatin1String(name));
+        if (QFileInfo::exists(from) && !QFileInfo(to).isSymLink())
+            QFile::link(from, to);
+    }
+    if (!startGame(game, folder.path()))
+        fail(QStringLiteral("Korvane n'a pas pu être lancé."));
+}
+
+void Form1::chooseMatchFile() {
+    const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.cfg"));
+    if (path.isEmpty())
+        return;
+    matchPath_ = path;
+    if (check_ && check_->isVisible())
+        verifierCarte();
+}
+
+void Form1::selectBlock(int list, int block) {
+    if (list < 0 || list > 1 || block < 1 || block > doc_.lists[list].count)
+        return;
+    selectNone(doc_);
+    doc_.lists[list].at(block).sel1 = doc_.lists[list].at(block).sel2 = true;
+    refreshAll();
 }
 
 // ---------------------------------------------------------------- views
@@ -916,8 +1032,7 @@ void Form1::textraff() {
 
     const bool full = shown >= &doc_.full().blocks.front() && shown <= &doc_.full().blocks.back();
     const QString relative = texturePicture(face.texture);
-    const QString path =
-        full ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative : relative;
+    const QString path = full ? runFolder_ + QLatin1Char('/') + relative : relative;
     const QPixmap picture(path);
     if (!picture.isNull()) // a picture that cannot be loaded leaves the preview as it was
         image1_->setPixmap(picture);

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class QTemporaryDir;
 class QUndoStack;
 
 namespace mapper {
@@ -63,6 +65,7 @@ class Form1 : public QMainWindow {
     Q_OBJECT
   public:
     explicit Form1(const Prompts &prompts = Prompts::standard(), QWidget *parent = nullptr);
+    ~Form1() override;
 
     Document &document() { return doc_; }
     ViewState &view(int v) { return views_[size_t(v)]; }
@@ -100,6 +103,22 @@ class Form1 : public QMainWindow {
     void persoConfig();
     void regarder();
     void gameCfg();
+    void verifierCarte();
+    // "Tester la carte": the document, saved to a scratch folder, played by Korvane.
+    void testerCarte();
+    // The folder of the shipped files: Korvane, its pictures, models and sounds,
+    // and the full blocks' previews. The program's own folder; tests point it elsewhere.
+    QString runFolder() const { return runFolder_; }
+    void setRunFolder(const QString &folder) { runFolder_ = folder; }
+    QString scratchFolder() const;
+    // Starts a program detached in a folder; tests replace it.
+    std::function<bool(const QString &program, const QString &folder)> startGame;
+    void chooseMatchFile();
+    // Selects the one block, for a line of the map check.
+    void selectBlock(int list, int block);
+    QString matchFile() const { return matchPath_; }
+    void setMatchFile(const QString &path) { matchPath_ = path; }
+    MapCheckWindow *checkWindow() const { return check_; }
 
     // Views
     void zoomAll(double delta);
@@ -179,6 +198,10 @@ class Form1 : public QMainWindow {
     QScrollBar *speedbar_ = nullptr, *hscroll1_ = nullptr, *hscroll2_ = nullptr;
     QPointer<Personnage> personnage_;
     QPointer<Form2> form2_;
+    QPointer<MapCheckWindow> check_;
+    QString matchPath_; // the match file the map is checked and tried with
+    QString runFolder_;
+    std::unique_ptr<QTemporaryDir> scratch_;
 };
 
 } // namespace mapper

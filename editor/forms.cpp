@@ -3,12 +3,19 @@
 #include "viewmath.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QDir>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -17,10 +24,14 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
+#include <algorithm>
 #include <cmath>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+// The game's own face rules: where a face's corners lie and how its picture sits.
+#include "world/face_coords.h"
 
 namespace mapper {
 
@@ -100,8 +111,12 @@ void fitToText(QWidget *root) {
             fit(l);
     for (QCheckBox *c : root->findChildren<QCheckBox *>())
         fit(c);
-    for (QPushButton *b : root->findChildren<QPushButton *>())
-        fit(b);
+    // A button's size hint has a floor wider than "+" needs: measure its text instead.
+    for (QPushButton *b : root->findChildren<QPushButton *>()) {
+        const int want = b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 12;
+        if (want > b->width())
+            b->resize(want, b->height());
+    }
 }
 
 QString systemInfoProgram() {
@@ -236,6 +251,55 @@ void Personnage::rafrechir() {
     text4_->setText(values_.description);
 }
 
+MapCheckWindow::MapCheckWindow(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Verification"));
+    setWindowTitle(QStringLiteral("Vérifier la carte"));
+    resize(620, 320);
+    auto *column = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    match_ = new QLabel(this);
+    match_->setObjectName(QStringLiteral("MatchFile"));
+    row->addWidget(match_, 1);
+    auto *choose = new QPushButton(QStringLiteral("Fichier de partie..."), this);
+    choose->setObjectName(QStringLiteral("ChooseMatch"));
+    row->addWidget(choose);
+    auto *again = new QPushButton(QStringLiteral("Vérifier à nouveau"), this);
+    again->setObjectName(QStringLiteral("Recheck"));
+    row->addWidget(again);
+    column->addLayout(row);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("Problems"));
+    list_->setWordWrap(true);
+    column->addWidget(list_, 1);
+    connect(choose, &QPushButton::clicked, this, [this] {
+        if (onChooseMatch)
+            onChooseMatch();
+    });
+    connect(again, &QPushButton::clicked, this, [this] {
+        if (onRecheck)
+            onRecheck();
+    });
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = list_->row(item);
+        if (row >= 0 && size_t(row) < lines_.size() && lines_[size_t(row)].block > 0 && onPick)
+            onPick(lines_[size_t(row)].list, lines_[size_t(row)].block);
+    });
+}
+
+void MapCheckWindow::showLines(const std::vector<CheckLine> &lines, const QString &matchPath) {
+    lines_ = lines;
+    match_->setText(matchPath.isEmpty()
+                        ? QStringLiteral("Aucun fichier de partie : les départs ne sont pas "
+                                         "vérifiés.")
+                        : QStringLiteral("Départs lus dans : %1")
+                              .arg(QDir::toNativeSeparators(matchPath)));
+    list_->clear();
+    for (const CheckLine &line : lines_)
+        list_->addItem(line.text);
+    if (lines_.empty())
+        list_->addItem(QStringLiteral("Aucun problème trouvé : le jeu peut charger cette carte."));
+}
+
 bool COpenGL::Initialize(QOpenGLWidget *window, const Prompts &prompts) {
     window_ = window;
     QOpenGLContext *context = window->context();
@@ -311,6 +375,16 @@ Form2::Form2(const Prompts &prompts, QWidget *parent)
     setWindowTitle(QStringLiteral("View"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFormat(form2Format());
+    setFocusPolicy(Qt::StrongFocus);
+    modeBox_ = new QComboBox(this);
+    modeBox_->setObjectName(QStringLiteral("Mode"));
+    modeBox_->addItems({QStringLiteral("Sphère"), QStringLiteral("Carte")});
+    modeBox_->move(4, 4);
+    modeBox_->setFocusPolicy(Qt::NoFocus);
+    connect(modeBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        mode_ = index;
+        update();
+    });
     resize(320, 320);
 }
 
@@ -318,20 +392,37 @@ Form2::~Form2() {
     if (ready_ && context()) {
         makeCurrent();
         glDeleteTextures(10, textureNames_);
+        if (wallsLoaded_)
+            glDeleteTextures(13, walls_);
     }
     delete gl_;
+}
+
+void Form2::setMode(int mode) {
+    modeBox_->setCurrentIndex(mode == MapMode ? MapMode : SphereMode);
+}
+
+void Form2::setDocument(const Document *doc, const QString &runFolder) {
+    doc_ = doc;
+    runFolder_ = runFolder;
+    resetCamera();
+    update();
+}
+
+void Form2::resetCamera() {
+    camera_ = Camera{};
+    if (!doc_ || doc_->empty().count == 0)
+        return;
+    const Block &room = doc_->empty().at(1);
+    camera_.x = (room.x1 + room.x2) / 2;
+    camera_.z = (room.z1 + room.z2) / 2;
+    camera_.y = std::min(room.y1, room.y2) + 0.96; // a fighter's eyes above the floor
 }
 
 void Form2::initializeGL() {
     gl_ = new COpenGL;
     if (!gl_->Initialize(this, prompts_))
         return; // told; the window stays open and shows nothing
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // The box is 10 deep around the looked-at origin; measured from the eye, as
-    // the projection needs, so the sphere lies inside it.
-    const double eye = std::sqrt(EyeX * EyeX + EyeY * EyeY + EyeZ * EyeZ);
-    glOrtho(-10, 10, -10, 10, eye - 5, eye + 5);
     glMatrixMode(GL_MODELVIEW);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -358,6 +449,25 @@ void Form2::paintGL() {
     if (!ready_)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (mode_ == MapMode)
+        drawMap();
+    else
+        drawSphere();
+}
+
+void Form2::drawSphere() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // The box is 10 deep around the looked-at origin; measured from the eye, as
+    // the projection needs, so the sphere lies inside it.
+    const double eye = std::sqrt(EyeX * EyeX + EyeY * EyeY + EyeZ * EyeZ);
+    glOrtho(-10, 10, -10, 10, eye - 5, eye + 5);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     // Qt sets up the widget's framebuffer after the load and unbinds textures doing so.
     glBindTexture(GL_TEXTURE_2D, textureNames_[1]);
     glLoadIdentity();
@@ -367,6 +477,149 @@ void Form2::paintGL() {
     GLUquadric *sphere = gluNewQuadric();
     gluSphere(sphere, 1, 32, 32);
     gluDeleteQuadric(sphere);
+}
+
+void Form2::drawMap() {
+    if (!wallsLoaded_) {
+        glGenTextures(13, walls_);
+        for (int n = 1; n <= 12; ++n)
+            BasicTEX::LoadTexture(walls_[n], runFolder_ + QLatin1Char('/') + texturePicture(n),
+                                  GL_LINEAR, GL_DECAL, GL_RGB);
+        wallsLoaded_ = true;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, height() > 0 ? double(width()) / height() : 1, 0.05, 2000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(camera_.pitch, 1, 0, 0);
+    glRotated(camera_.yaw, 0, 1, 0);
+    glTranslated(-camera_.x, -camera_.y, -camera_.z);
+    // As the game draws the world: both sides of every face, the picture's own colours.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glColor3f(1, 1, 1);
+    if (!doc_)
+        return;
+    static float sine[SineTableSize], cosine[SineTableSize];
+    static const bool tables = (computeSineTables(sine, cosine), true);
+    (void)tables;
+    const AnimationClock still; // the pictures at rest
+    const auto gameBlock = [](const Block &b) {
+        ::Block g{};
+        g.X1 = std::min(b.x1, b.x2), g.X2 = std::max(b.x1, b.x2);
+        g.Y1 = std::min(-b.y1, -b.y2), g.Y2 = std::max(-b.y1, -b.y2);
+        g.Z1 = std::min(b.z1, b.z2), g.Z2 = std::max(b.z1, b.z2);
+        return g;
+    };
+    for (int l = 0; l < 2; ++l) {
+        const BlockList &list = doc_->lists[size_t(l)];
+        for (int n = 1; n <= list.count; ++n) {
+            const Block &b = list.at(n);
+            const ::Block g = gameBlock(b);
+            for (int f = 1; f <= 6; ++f) {
+                const Face &face = b.faces[size_t(f)];
+                if (face.texture == 0 || wallTextureSlot(face.texture) < 0)
+                    continue; // absent, or no wall picture of that number
+                double corners[4][3];
+                float coords[4][2];
+                faceCorners(g, f, corners);
+                // Rooms show their pictures fixed; only full blocks move them.
+                faceTexCoords(l == FullList ? face.motion : 0, still, sine, cosine, coords);
+                glBindTexture(GL_TEXTURE_2D, walls_[face.texture]);
+                glBegin(GL_QUADS);
+                for (int c = 0; c < 4; ++c) {
+                    glTexCoord2f(coords[c][0], coords[c][1]);
+                    glVertex3d(corners[c][0], corners[c][1], corners[c][2]);
+                }
+                glEnd();
+            }
+        }
+    }
+    // The selected blocks outlined over everything.
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glLineWidth(2);
+    glColor3f(1, 1, 0);
+    glBegin(GL_LINES);
+    for (const BlockList &list : doc_->lists)
+        for (int n = 1; n <= list.count; ++n) {
+            const Block &b = list.at(n);
+            if (!b.selected())
+                continue;
+            const double xs[2] = {b.x1, b.x2}, ys[2] = {b.y1, b.y2}, zs[2] = {b.z1, b.z2};
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    glVertex3d(b.x1, ys[i], zs[j]), glVertex3d(b.x2, ys[i], zs[j]);
+                    glVertex3d(xs[i], b.y1, zs[j]), glVertex3d(xs[i], b.y2, zs[j]);
+                    glVertex3d(xs[i], ys[j], b.z1), glVertex3d(xs[i], ys[j], b.z2);
+                }
+        }
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void Form2::keyPressEvent(QKeyEvent *event) {
+    if (mode_ != MapMode)
+        return QOpenGLWidget::keyPressEvent(event);
+    const double step = event->modifiers() & Qt::ShiftModifier ? 2.0 : 0.5;
+    const double yaw = camera_.yaw * M_PI / 180, pitch = camera_.pitch * M_PI / 180;
+    const double fx = std::cos(pitch) * std::sin(yaw), fy = -std::sin(pitch),
+                 fz = -std::cos(pitch) * std::cos(yaw);
+    const double rx = std::cos(yaw), rz = std::sin(yaw);
+    double dx = 0, dy = 0, dz = 0;
+    switch (event->key()) {
+    case Qt::Key_W:
+    case Qt::Key_Up:
+        dx = fx, dy = fy, dz = fz;
+        break;
+    case Qt::Key_S:
+    case Qt::Key_Down:
+        dx = -fx, dy = -fy, dz = -fz;
+        break;
+    case Qt::Key_D:
+    case Qt::Key_Right:
+        dx = rx, dz = rz;
+        break;
+    case Qt::Key_A:
+    case Qt::Key_Left:
+        dx = -rx, dz = -rz;
+        break;
+    case Qt::Key_E:
+    case Qt::Key_PageUp:
+        dy = 1;
+        break;
+    case Qt::Key_Q:
+    case Qt::Key_PageDown:
+        dy = -1;
+        break;
+    case Qt::Key_Home:
+        resetCamera();
+        update();
+        return;
+    default:
+        return QOpenGLWidget::keyPressEvent(event);
+    }
+    camera_.x += dx * step, camera_.y += dy * step, camera_.z += dz * step;
+    update();
+}
+
+void Form2::mousePressEvent(QMouseEvent *event) {
+    lastMouse_ = event->position().toPoint();
+}
+
+void Form2::mouseMoveEvent(QMouseEvent *event) {
+    const QPoint at = event->position().toPoint();
+    if (mode_ == MapMode && (event->buttons() & Qt::LeftButton)) {
+        camera_.yaw += (at.x() - lastMouse_.x()) * 0.3;
+        camera_.pitch = std::clamp(camera_.pitch + (at.y() - lastMouse_.y()) * 0.3, -89.0, 89.0);
+        update();
+    }
+    lastMouse_ = at;
 }
 
 } // namespace mapper

@@ -2,6 +2,7 @@
 // `Personnage` and the 3D window `Form2`; and the prompts every window uses.
 #pragma once
 
+#include "mapcheck.h"
 #include "matchfile.h"
 
 #include <QDialog>
@@ -12,7 +13,10 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 
 namespace mapper {
 
@@ -73,6 +77,26 @@ class Personnage : public QMainWindow {
     QCheckBox *check1_;
 };
 
+// The list of "Vérifier la carte": one line per problem; a click on a line
+// selects the block it names.
+class MapCheckWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit MapCheckWindow(QWidget *parent = nullptr);
+    void showLines(const std::vector<CheckLine> &lines, const QString &matchPath);
+    QListWidget *list() const { return list_; }
+    const std::vector<CheckLine> &lines() const { return lines_; }
+
+    std::function<void(int list, int block)> onPick;
+    std::function<void()> onRecheck;
+    std::function<void()> onChooseMatch;
+
+  private:
+    std::vector<CheckLine> lines_;
+    QLabel *match_;
+    QListWidget *list_;
+};
+
 // Owns the window's GL state set-up; the rendering context itself is the widget's.
 class COpenGL {
   public:
@@ -103,16 +127,46 @@ class Form2 : public QOpenGLWidget {
     ~Form2() override;
     bool ready() const { return ready_; }
 
+    // "Sphère" is the lit sphere; "Carte" draws the document with the game's
+    // wall pictures and face rules, seen from a camera that flies freely.
+    enum Mode { SphereMode = 0, MapMode = 1 };
+    void setMode(int mode);
+    int mode() const { return mode_; }
+    // The document drawn in the map mode, and the folder of its wall pictures.
+    void setDocument(const Document *doc, const QString &runFolder);
+
+    struct Camera {
+        double x = 0, y = 1, z = 10; // editor axes, y up
+        double yaw = 0, pitch = 0;   // degrees; 0 looks towards -z, pitch > 0 looks down
+    };
+    Camera &camera() { return camera_; }
+    // Inside the first room, at a fighter's eye height, looking towards -z.
+    void resetCamera();
+
   protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
   private:
+    void drawSphere();
+    void drawMap();
+
     Prompts prompts_;
     COpenGL *gl_ = nullptr;
     unsigned textureNames_[10] = {};
+    unsigned walls_[13] = {}; // wall pictures 1..12
+    bool wallsLoaded_ = false;
     bool ready_ = false; // the context is set up and the textures are made
+    int mode_ = SphereMode;
+    const Document *doc_ = nullptr;
+    QString runFolder_;
+    Camera camera_;
+    QPoint lastMouse_;
+    QComboBox *modeBox_ = nullptr;
 };
 
 } // namespace mapper

@@ -35,14 +35,8 @@ void addActor(double x, double y, double z, double health, int kind, int weapon,
 void resetActorsForLevel() { actorCount = 0; }
 
 void fillCharacterKinds() {
-    static const CharacterKind table[KindCount] = {
-        {0.3f, 0.05, 0.48f, 0.48f, false},  {0.3f, 0.03, 0.48f, 0.48f, false},
-        {0.4f, 0.04, 0.48f, 0.48f, false},  {0.4f, 0.03, 0.5f, 0.3f, false},
-        {0.4f, 0.03, 0.27f, 0.25f, false},  {0.13f, 0.03, 0.01f, 0.26f, true},
-        {0.408f, 0.03, 0.32f, 0.32f, true},
-    };
     for (int k = 0; k < KindCount; ++k)
-        characterKinds[k] = table[k];
+        characterKinds[k] = characterKindRows[k];
 }
 
 const CharacterKind &kindOf(const Actor &a) {

@@ -45,6 +45,10 @@ struct CharacterKind {
     bool carryable;
 };
 
+// The sizes and speeds of the seven kinds, as fillCharacterKinds sets them
+// (kinds.cpp, which holds nothing else, so the map editor can link it alone).
+extern const CharacterKind characterKindRows[KindCount];
+
 extern Actor actors[MaxActors];
 extern int actorCount;
 extern int viewActor;

@@ -5,21 +5,8 @@
 
 #include <cmath>
 
-// X bounds count as inside, Y and Z bounds as outside, for both tables alike.
-static bool contains(const Block &b, double X, double Y, double Z) {
-    return b.X1 <= X && X <= b.X2 && b.Y1 < Y && Y < b.Y2 && b.Z1 < Z && Z < b.Z2;
-}
-
-static bool anyContains(const BlockTable &table, double X, double Y, double Z) {
-    for (int n = 1; n <= table.count && n <= MaxBlocks; ++n)
-        if (contains(table.slots[n], X, Y, Z))
-            return true;
-    return false;
-}
-
 bool walkable(double x, double y, double z) {
-    const double X = -x, Y = y, Z = -z;
-    return anyContains(emptyBlocks, X, Y, Z) && !anyContains(fullBlocks, X, Y, Z);
+    return walkableIn(emptyBlocks, fullBlocks, x, y, z);
 }
 
 double distance(double x1, double y1, double z1, double x2, double y2, double z2) {

@@ -1,6 +1,7 @@
 // Editor rules without a window: the map file, the block operations, view
 // geometry and the match file readers.
 #include "document.h"
+#include "mapcheck.h"
 #include "mapfile.h"
 #include "matchfile.h"
 #include "viewmath.h"
@@ -698,4 +699,139 @@ TEST(MatchFile, GameCfgActorsAndSpawnPoints) {
     const MatchActors cut = readMatchActors(text.substr(0, text.find("h 80")));
     EXPECT_EQ(cut.actorsRead, 1);
     EXPECT_EQ(cut.spawnCount, 0);
+}
+
+// ------------------------------------------------------------------ map check
+
+namespace {
+
+// Editor coordinates: y up. Rooms stand on y = 0.
+void box(Document &doc, ListKind list, double x1, double y1, double z1, double x2, double y2,
+         double z2) {
+    addBlock(doc, list, blockAt(x1, y1, z1, x2, y2, z2));
+}
+
+// Two rooms ten units apart, joined by a corridor two high and two wide.
+Document twoRooms(double corridorHeight = 2) {
+    Document doc;
+    box(doc, EmptyList, -5, 4, -5, 5, 0, 5);
+    box(doc, EmptyList, 20, 4, -5, 30, 0, 5);
+    box(doc, EmptyList, 4, corridorHeight, -1, 21, 0, 1);
+    return doc;
+}
+
+// A fighter of kind 0 standing at (x, z) of the map, feet on y = 0.
+MatchActors standing(std::initializer_list<std::array<double, 3>> where, double kind = 0) {
+    MatchActors m;
+    for (const auto &w : where) {
+        MatchActor &a = m.actors[size_t(m.actorsRead++)];
+        a.x = -w[0], a.y = -w[1] - 0.48, a.z = -w[2]; // the actor's own convention
+        a.kind = kind;
+    }
+    m.actorCount = m.actorsRead;
+    return m;
+}
+
+struct Named {
+    int list, block;
+    const char *words;
+};
+
+void expectLines(const std::vector<CheckLine> &lines, const std::vector<Named> &want,
+                 const char *what) {
+    std::string all;
+    for (const CheckLine &l : lines)
+        all += "\n  " + l.text.toStdString();
+    ASSERT_EQ(lines.size(), want.size()) << what << all;
+    size_t i = 0;
+    for (const Named &w : want) {
+        EXPECT_EQ(lines[i].list, w.list) << what << " " << lines[i].text.toStdString();
+        EXPECT_EQ(lines[i].block, w.block) << what << " " << lines[i].text.toStdString();
+        EXPECT_TRUE(lines[i].text.contains(QString::fromUtf8(w.words)))
+            << what << ": " << lines[i].text.toStdString();
+        ++i;
+    }
+}
+
+} // namespace
+
+TEST(MapCheck, AGoodMapHasNothingToSay) {
+    const Document doc = twoRooms();
+    MatchActors m = standing({{0, 0, 0}, {25, 0, 0}});
+    m.spawnCount = 1;
+    m.spawns[0] = MatchSpawn{-26, -0.48, -2};
+    expectLines(checkMap(doc, &m, QStringLiteral("Game.cfg")), {}, "good");
+    expectLines(checkMap(doc, nullptr, QString()), {}, "no match file");
+}
+
+TEST(MapCheck, EachFaultNamesItsBlock) {
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const MatchActors one = standing({{0, 0, 0}});
+    struct Case {
+        const char *what;
+        std::function<void(Document &)> make;
+        const MatchActors *match;
+        std::vector<Named> lines;
+    } cases[] = {
+        {"a list over 99",
+         [](Document &d) {
+             while (d.empty().count < 100)
+                 box(d, EmptyList, -5, 4, -5, 5, 0, 5);
+         },
+         nullptr,
+         {{EmptyList, 100, "le jeu n'en lit que 99"}}},
+        {"a coordinate outside the file's range",
+         [](Document &d) { box(d, FullList, 0, 1, 0, 400, 0, 1); },
+         nullptr,
+         {{FullList, 1, "x2 = 400 est hors des limites"}}},
+        {"a face value over 255",
+         [](Document &d) { d.empty().at(2).faces[3].motion = 300; },
+         nullptr,
+         {{EmptyList, 2, "face 3 : motion = 300"}}},
+        {"a full block in no room",
+         [](Document &d) {
+             box(d, FullList, -1, 1, -1, 1, 0, 1); // a crate in the first room: fine
+             box(d, FullList, 50, 2, 50, 52, 0, 52);
+         },
+         nullptr,
+         {{FullList, 2, "en dehors de tout bloc vide"}}},
+        {"a start inside a crate",
+         [](Document &d) { box(d, FullList, -1, 2, -1, 1, 0, 1); },
+         &one,
+         {{FullList, 1, "Personnage 1 de Game.cfg"}}},
+        {"a room nobody reaches",
+         [](Document &d) { box(d, EmptyList, 60, 4, 60, 70, 0, 70); },
+         &one,
+         {{EmptyList, 4, "aucun combattant ne peut y arriver"}}},
+        {"a doorway lower than a fighter",
+         [](Document &d) { d.empty().at(3).y1 = 0.5; },
+         &one,
+         {{EmptyList, 3, "vers le bloc vide 1 n'a que 0.5 de haut"},
+          {EmptyList, 3, "vers le bloc vide 2 n'a que 0.5 de haut"},
+          {EmptyList, 2, "aucun combattant"}}},
+        {"a corridor blocked by a full block",
+         [](Document &d) { box(d, FullList, 10, 2, -1, 12, 0, 1); },
+         &one,
+         {{EmptyList, 2, "aucun combattant"}}},
+    };
+    for (const Case &c : cases) {
+        Document doc = twoRooms();
+        c.make(doc);
+        const auto lines = checkMap(doc, c.match, QStringLiteral("Game.cfg"));
+        expectLines(lines, c.lines, c.what);
+    }
+    // A start outside every room names no block.
+    const MatchActors away = standing({{0, 0, 40}});
+    expectLines(checkMap(twoRooms(), &away, QStringLiteral("Game.cfg")),
+                {{-1, 0, "n'est pas debout dans un espace libre"}}, "start outside");
+    QLocale::setDefault(before);
+}
+
+TEST(MapCheck, AnEmptyWorldIsOneLine) {
+    Document doc;
+    box(doc, FullList, -1, 1, -1, 1, 0, 1);
+    const MatchActors one = standing({{0, 0, 0}});
+    expectLines(checkMap(doc, &one, QStringLiteral("Game.cfg")), {{-1, 0, "aucun bloc vide"}},
+                "empty world");
 }

@@ -15,6 +15,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAction>
+#include <QListWidget>
+#include <QPixmap>
 #include <QUndoStack>
 #include <deque>
 #include <gtest/gtest.h>
@@ -355,6 +358,186 @@ TEST_F(EditorWindow, UndoGoesBackAHundredStepsAndPastASave) {
     EXPECT_EQ(blockTotal(form->document()), 20);
 }
 
+// ------------------------------------------------------------ map check, play the map
+
+TEST_F(EditorWindow, MapCheckListsProblemsAndAClickSelectsTheBlock) {
+    const QString match = dir.filePath(QStringLiteral("duel.cfg"));
+    QFile f(match);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GameMode 1 MaxFrag 5 Regeneration 1 Description Duel Actors 1\n"
+            "X 0 Y -0.48 Z 0 Health 100 Kind 0 Weapon 1 Control 1 Targetable 1 Team 0\n"
+            "Spawns 0\n");
+    f.close();
+    form->setMatchFile(match);
+    Document &d = form->document();
+    d = blocks(2, 1);
+    d.empty().at(1) = Block{};
+    Block room;
+    room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
+    d.empty().at(1) = room;
+    room.x1 = 40, room.x2 = 50; // a second room nobody reaches
+    d.empty().at(2) = room;
+    d.full().at(1).x1 = 90, d.full().at(1).x2 = 92; // a full block in no room
+    form->refreshAll();
+    form->verifierCarte();
+    MapCheckWindow *check = form->checkWindow();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->windowTitle(), QStringLiteral("Vérifier la carte"));
+    ASSERT_EQ(check->lines().size(), 2u);
+    EXPECT_TRUE(check->lines()[0].text.startsWith(QStringLiteral("Bloc plein 1")));
+    EXPECT_TRUE(check->lines()[1].text.contains(QStringLiteral("duel.cfg")));
+    QListWidget *list = check->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(d.empty().at(2).sel1 && d.empty().at(2).sel2);
+    EXPECT_FALSE(d.empty().at(1).selected());
+    EXPECT_FALSE(d.full().at(1).selected());
+}
+
+TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
+    // A run folder with a stand-in for the game and its read-only files.
+    QTemporaryDir run;
+    QFile game(run.filePath(QStringLiteral("Korvane")));
+    ASSERT_TRUE(game.open(QIODevice::WriteOnly));
+    game.write("#!/bin/sh\n");
+    game.close();
+    game.setPermissions(game.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(QDir(run.path()).mkdir(QStringLiteral("Textures")));
+    QFile weapons(run.filePath(QStringLiteral("wearpon.cfg")));
+    ASSERT_TRUE(weapons.open(QIODevice::WriteOnly));
+    weapons.close();
+    form->setRunFolder(run.path());
+    const QString match = writeMap(QStringLiteral("match.cfg"), Document{}); // any bytes
+    form->setMatchFile(match);
+
+    // The user's own map, open and changed but not saved.
+    const QString mine = writeMap(QStringLiteral("mine.map"), blocks(1, 0));
+    files.push_back(mine);
+    form->openMap();
+    const QByteArray mineBefore = readAll(mine);
+    form->newBlockCommand(FullList);
+    form->document().full().at(1).x1 = 5; // the wrong way round
+    QString startedProgram, startedIn;
+    form->startGame = [&](const QString &program, const QString &folder) {
+        startedProgram = program;
+        startedIn = folder;
+        return true;
+    };
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    ASSERT_TRUE(told.empty()) << told[0].text.toStdString();
+    EXPECT_EQ(startedProgram, run.filePath(QStringLiteral("Korvane")));
+    EXPECT_EQ(startedIn, form->scratchFolder());
+    const QDir scratch(startedIn);
+    EXPECT_NE(QDir(startedIn).canonicalPath(), QDir(dir.path()).canonicalPath());
+    Document ordered = form->document();
+    debugmaper(ordered);
+    const auto want = encodeMap(ordered);
+    EXPECT_EQ(readAll(scratch.filePath(QStringLiteral("essai.map"))),
+              QByteArray(reinterpret_cast<const char *>(want.data()), qsizetype(want.size())));
+    EXPECT_EQ(readAll(scratch.filePath(QStringLiteral("Game.cfg"))), readAll(match));
+    const QByteArray config = readAll(scratch.filePath(QStringLiteral("Config.cfg")));
+    EXPECT_TRUE(config.contains("Levels 1"));
+    EXPECT_TRUE(config.contains("Map essai.map"));
+    EXPECT_TRUE(config.contains("Match Game.cfg"));
+    EXPECT_TRUE(QFileInfo(scratch.filePath(QStringLiteral("Textures"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(scratch.filePath(QStringLiteral("wearpon.cfg"))).isSymLink());
+    // Nothing of the user's changed: not the file, not the document, not its state.
+    EXPECT_EQ(readAll(mine), mineBefore);
+    EXPECT_EQ(form->document().full().at(1).x1, 5);
+    EXPECT_TRUE(form->modified());
+
+    // Without the game beside Mapper, it says so and starts nothing.
+    form->setRunFolder(dir.filePath(QStringLiteral("nowhere")));
+    startedProgram.clear();
+    form->testerCarte();
+    EXPECT_TRUE(startedProgram.isEmpty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("Korvane")));
+    QDir(startedIn).removeRecursively(); // links are removed, not what they point at
+    EXPECT_TRUE(QFileInfo(run.filePath(QStringLiteral("Textures"))).isDir());
+}
+
+// ------------------------------------------------------------ guards of the views and panel
+
+TEST_F(EditorWindow, InverserLaSeletionFlipsEveryCorner) {
+    form->newBlockCommand(EmptyList);
+    form->newBlockCommand(FullList);
+    Document &d = form->document();
+    d.empty().at(1).sel2 = false; // first corner only
+    d.full().at(1).sel1 = d.full().at(1).sel2 = false;
+    QAction *invert = form->findChild<QAction *>(QStringLiteral("Inverserlaseletion"));
+    ASSERT_NE(invert, nullptr);
+    EXPECT_EQ(invert->text(), QStringLiteral("Inverser la seletion"));
+    invert->trigger();
+    EXPECT_FALSE(d.empty().at(1).sel1);
+    EXPECT_TRUE(d.empty().at(1).sel2);
+    EXPECT_TRUE(d.full().at(1).sel1 && d.full().at(1).sel2);
+}
+
+TEST_F(EditorWindow, AResizeResetsTheSpansButKeepsTheZooms) {
+    for (int v = 0; v < 3; ++v) {
+        form->view(v).zoom = 25;
+        echelleMove(form->view(v), 25);
+    }
+    form->resize(form->width() + 37, form->height() + 23);
+    QCoreApplication::processEvents();
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(form->view(v).span, 40) << v;
+        EXPECT_EQ(form->view(v).zoom, 25) << v;
+    }
+    QTest::mouseClick(child<QWidget>("Command1"), Qt::LeftButton); // "+": the zoom goes on from 25
+    EXPECT_EQ(form->view(FrontView).span, 48);
+}
+
+TEST_F(EditorWindow, TheSideViewPicksByZAndY) {
+    form->newBlockCommand(EmptyList);
+    form->selectNoneCommand();
+    Block &b = form->document().empty().at(1);
+    b.x1 = 6, b.y1 = 2, b.z1 = -4, b.x2 = 9, b.y2 = -1, b.z2 = 3;
+    form->refreshAll();
+    // The first corner lies at (z, y) = (-4, 2): view (16, 18) in the side view.
+    form->pictureMouseDown(SideView, Qt::LeftButton, 16.1f, 18.1f);
+    form->pictureMouseUp(SideView, Qt::LeftButton, 16.1f, 18.1f);
+    EXPECT_TRUE(b.sel1);
+    EXPECT_FALSE(b.sel2);
+    // Where x and y would put it (26, 18) is empty space in the side view.
+    form->pictureMouseDown(SideView, Qt::LeftButton, 26.0f, 18.0f);
+    form->pictureMouseUp(SideView, Qt::LeftButton, 26.0f, 18.0f);
+    EXPECT_TRUE(b.sel1);
+    EXPECT_FALSE(b.sel2);
+    // The second corner, (z, y) = (3, -1): view (23, 21).
+    form->pictureMouseDown(SideView, Qt::LeftButton, 23.0f, 21.0f);
+    form->pictureMouseUp(SideView, Qt::LeftButton, 23.0f, 21.0f);
+    EXPECT_TRUE(b.sel2);
+}
+
+TEST_F(EditorWindow, PreviewOfEmptyBlocksFromTheCurrentFolderOfFullBlocksFromTheProgramFolder) {
+    QTemporaryDir run;
+    const auto picture = [](const QString &folder, QColor colour) {
+        QDir(folder).mkpath(QStringLiteral("Textures"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(folder + QStringLiteral("/Textures/wall05.bmp"), "BMP"));
+    };
+    picture(dir.path(), Qt::red);   // the current folder
+    picture(run.path(), Qt::blue);  // the program's folder
+    form->setRunFolder(run.path());
+    QLabel *preview = child<QLabel>("Image1");
+    const auto shown = [&] { return preview->pixmap().toImage().pixelColor(1, 1); };
+
+    form->newBlockCommand(EmptyList);
+    form->document().empty().at(1).faces[1].texture = 5;
+    form->refreshAll();
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    form->selectNoneCommand();
+    form->newBlockCommand(FullList);
+    form->document().full().at(1).faces[1].texture = 5;
+    form->refreshAll();
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+}
+
 TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
     const QString path = dir.filePath(QStringLiteral("base1.map"));
     child<QLineEdit>("Text1")->setText(path);
@@ -496,16 +679,19 @@ TEST_F(EditorWindow, SuperposeWithoutSelectionSaysSo) {
     EXPECT_EQ(form->document().full().at(1).x2, 9);
 }
 
-TEST_F(EditorWindow, MergeToleranceIsReadByTheLocale) {
+TEST_F(EditorWindow, MergeToleranceTakesEitherDecimalSign) {
     struct Case {
         QLocale locale;
         QString tolerance;
         double second, after;
     } cases[] = {
         {QLocale(QLocale::French, QLocale::France), QStringLiteral("0,5"), 0.4, 0.0},
+        {QLocale(QLocale::French, QLocale::France), QStringLiteral("0.5"), 0.4, 0.0},
         {QLocale(QLocale::French, QLocale::France), QStringLiteral("0,5"), 0.5, 0.5},
         {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0.5"), 0.4, 0.0},
-        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0,5"), 0.4, 0.4},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0,5"), 0.4, 0.0},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0,05"), 0.04, 0.0},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0,05"), 0.4, 0.4},
         {QLocale(QLocale::French, QLocale::France), QStringLiteral("abc"), 0.1, 0.1},
     };
     const QLocale before;
@@ -518,7 +704,8 @@ TEST_F(EditorWindow, MergeToleranceIsReadByTheLocale) {
         form->document().empty().at(2).x1 = c.second;
         child<QLineEdit>("Text5")->setText(c.tolerance);
         form->fusion(false);
-        EXPECT_EQ(form->document().empty().at(2).x1, c.after) << c.tolerance.toStdString();
+        EXPECT_EQ(form->document().empty().at(2).x1, c.after)
+            << c.tolerance.toStdString() << " " << c.second;
         EXPECT_FALSE(child<QWidget>("Bar1")->isVisible());
     }
     QLocale::setDefault(before);
@@ -897,6 +1084,60 @@ TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
     }
     EXPECT_EQ(centres[0], centres[1]);
     EXPECT_TRUE(told.empty());
+}
+
+TEST_F(EditorWindow, RegarderCarteShowsTheMapWithItsWallPictures) {
+    if (!openGLAvailable()) {
+        RecordProperty("opengl", "none");
+        return; // the sphere test checks what is said then
+    }
+    QTemporaryDir run;
+    QDir(run.path()).mkpath(QStringLiteral("Textures"));
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(green.save(run.filePath(QStringLiteral("Textures/wall03.bmp")), "BMP"));
+    form->setRunFolder(run.path());
+    Document &d = form->document();
+    d = blocks(1, 0);
+    Block &room = d.empty().at(1);
+    room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
+    for (int f = 1; f <= 6; ++f)
+        room.faces[size_t(f)] = Face{3, 0, 0};
+    form->refreshAll();
+    form->regarder();
+    auto *view = form->findChild<Form2 *>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    view->setMode(Form2::MapMode);
+    view->resetCamera(); // in the room, looking at its far wall (face 5, z = -5)
+    const auto centre = [&] {
+        const QImage frame = view->grabFramebuffer();
+        return frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    };
+    const auto yellow = [&] {
+        const QImage frame = view->grabFramebuffer();
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                count += frame.pixelColor(x, y) == QColor(255, 255, 0);
+        return count;
+    };
+    EXPECT_EQ(centre(), QColor(0, 200, 0)); // the wall picture's own colour
+    EXPECT_EQ(yellow(), 0);
+
+    // Changes to the document show: a face without texture is not drawn, a
+    // selected block is outlined.
+    room.faces[5].texture = 0;
+    form->selectAllCommand();
+    EXPECT_EQ(centre(), QColor(0, 0, 0));
+    EXPECT_GT(yellow(), 0);
+
+    // The camera flies: backing out through the open wall shows the room from outside.
+    QTest::keyClick(view, Qt::Key_S);
+    EXPECT_GT(view->camera().z, 0.4);
+    view->setMode(Form2::SphereMode);
+    EXPECT_GT(centre().red(), 40); // the sphere is still there
+    view->close();
 }
 
 int main(int argc, char **argv) {

@@ -1,0 +1,380 @@
+#include "mapcheck.h"
+
+#include "mapfile.h"
+
+// The game's own rule and sizes: its walkable test and its kind rows.
+#include "actors/actors.h"
+#include "world/collision.h"
+#include "world/map.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+
+namespace mapper {
+
+namespace {
+
+const char *const ListWords[2] = {"vide", "plein"};
+const char *const CoordNames[6] = {"x1", "y1", "z1", "x2", "y2", "z2"};
+const char *const FaceValueNames[3] = {"texture", "motion", "spare"};
+
+QString num(double v) {
+    return QLocale().toString(std::round(v * 100) / 100 + 0.0, 'g', QLocale::FloatingPointShortest);
+}
+
+QString blockName(int list, int n) {
+    return QStringLiteral("Bloc %1 %2").arg(QLatin1String(ListWords[list])).arg(n);
+}
+
+// The map as the game's tables hold it: file axes (Y down), first corner the
+// smaller, at most the game's 99 blocks per list.
+struct GameTables {
+    ::BlockTable empty{};
+    ::BlockTable full{};
+};
+
+void fill(::BlockTable &table, const BlockList &list) {
+    const int n = std::min(list.count, ::MaxBlocks);
+    table.count = n;
+    for (int i = 1; i <= n; ++i) {
+        const Block &b = list.at(i);
+        ::Block &g = table.slots[i];
+        g.X1 = std::min(b.x1, b.x2), g.X2 = std::max(b.x1, b.x2);
+        g.Y1 = std::min(-b.y1, -b.y2), g.Y2 = std::max(-b.y1, -b.y2);
+        g.Z1 = std::min(b.z1, b.z2), g.Z2 = std::max(b.z1, b.z2);
+    }
+}
+
+struct Fighter {
+    double r, foot, head;
+    double height() const { return foot + head; }
+};
+
+Fighter fighterOfKind(double kind) {
+    const int k = kind >= 0 && kind < KindCount ? int(kind) : 0; // as the game reads a stray kind
+    const CharacterKind &row = characterKindRows[k];
+    return {row.halfWidth, row.footDepth, row.headHeight};
+}
+
+// Probes are actor positions: the map point (X, Y, Z) is the actor (-X, Y, -Z).
+class Probe {
+  public:
+    explicit Probe(const GameTables &t) : t_(t) {}
+    bool open(double X, double Y, double Z) const { return walkableIn(t_.empty, t_.full, -X, Y, -Z); }
+    // Where the movement step feels walls and the head stops a rise.
+    bool bodyFits(const Fighter &f, double X, double Y, double Z) const {
+        const double r = f.r;
+        return open(X, Y, Z) && open(X, Y - f.head, Z) && open(X + r, Y, Z + r) &&
+               open(X - r, Y, Z - r) && open(X + r, Y, Z - r) && open(X - r, Y, Z + r);
+    }
+    // The gravity step's ground probe, at feet level d.
+    bool ground(const Fighter &f, double X, double d, double Z) const {
+        const double r = f.r;
+        return !open(X, d, Z) || !open(X + r, d, Z + r) || !open(X - r, d, Z - r) ||
+               !open(X + r, d, Z - r) || !open(X - r, d, Z + r);
+    }
+
+  private:
+    const GameTables &t_;
+};
+
+bool inside(const ::Block &b, double X, double Y, double Z) {
+    return b.X1 <= X && X <= b.X2 && b.Y1 < Y && Y < b.Y2 && b.Z1 < Z && Z < b.Z2;
+}
+
+// Feet level where a fighter standing at (X, Y, Z) comes to rest: walkability
+// along a column changes only at block planes, so those and the gaps between
+// them are all that needs probing.
+double landing(const GameTables &t, const Probe &probe, const Fighter &f, double X, double Y,
+               double Z) {
+    const double feet = Y + f.foot;
+    std::vector<double> planes;
+    for (const ::BlockTable *table : {&t.empty, &t.full})
+        for (int n = 1; n <= int(table->count); ++n)
+            for (double p : {table->slots[n].Y1, table->slots[n].Y2})
+                if (p > feet)
+                    planes.push_back(p);
+    std::sort(planes.begin(), planes.end());
+    double previous = feet;
+    if (probe.ground(f, X, previous, Z))
+        return previous;
+    for (double p : planes) {
+        if (probe.ground(f, X, (previous + p) / 2, Z))
+            return previous;
+        if (probe.ground(f, X, p, Z))
+            return p;
+        previous = p;
+    }
+    return previous;
+}
+
+struct Start {
+    QString who;
+    double X, Y, Z; // map point
+    Fighter fighter;
+};
+
+
+// How far a fighter rises by jumping, with the shipped speed and gravity.
+constexpr double JumpRise = 1.0;
+
+// Where fighters can go: a grid of columns over the rooms, walked from the
+// starts with the game's walkable test. A fighter moves to a neighbouring column
+// where its body fits at its height (or, jumping, up to JumpRise higher), then
+// falls to the ground there. Each probe looks only at the blocks near its
+// tile of columns, so the walk stays quick on a full map.
+std::vector<bool> reachedRooms(const GameTables &t, const Fighter &f,
+                               const std::vector<const Start *> &starts) {
+    const int empties = int(t.empty.count);
+    std::vector<bool> reached(size_t(empties) + 1, false);
+    double minX = 1e9, maxX = -1e9, minZ = 1e9, maxZ = -1e9;
+    for (int n = 1; n <= empties; ++n) {
+        const ::Block &b = t.empty.slots[n];
+        minX = std::min(minX, b.X1), maxX = std::max(maxX, b.X2);
+        minZ = std::min(minZ, b.Z1), maxZ = std::max(maxZ, b.Z2);
+    }
+    double step = 0.25;
+    while ((maxX - minX) / step * (maxZ - minZ) / step > 80000)
+        step *= 1.5;
+    const int nx = int((maxX - minX) / step) + 1, nz = int((maxZ - minZ) / step) + 1;
+    // Off the quarter-unit planes that maps are drawn on.
+    const auto colX = [&](int i) { return minX + (i + 0.5) * step - 0.0031; };
+    const auto colZ = [&](int k) { return minZ + (k + 0.5) * step - 0.0029; };
+
+    constexpr int TileCells = 16;
+    const int tx = (nx + TileCells - 1) / TileCells, tz = (nz + TileCells - 1) / TileCells;
+    struct Tile {
+        std::unique_ptr<GameTables> tables;
+        std::vector<int> emptyIndex; // slot in the tile -> block number
+    };
+    std::vector<Tile> tiles(size_t(tx) * size_t(tz));
+    const auto tileOf = [&](int i, int k) -> const Tile & {
+        Tile &tile = tiles[size_t(i / TileCells) * size_t(tz) + size_t(k / TileCells)];
+        if (tile.tables)
+            return tile;
+        tile.tables = std::make_unique<GameTables>();
+        const double margin = f.r + 2 * step;
+        const double x0 = colX(i / TileCells * TileCells) - margin;
+        const double x1 = colX(i / TileCells * TileCells + TileCells - 1) + margin;
+        const double z0 = colZ(k / TileCells * TileCells) - margin;
+        const double z1 = colZ(k / TileCells * TileCells + TileCells - 1) + margin;
+        tile.emptyIndex.push_back(0);
+        for (int l = 0; l < 2; ++l) {
+            const ::BlockTable &from = l == 0 ? t.empty : t.full;
+            ::BlockTable &to = l == 0 ? tile.tables->empty : tile.tables->full;
+            int count = 0;
+            for (int n = 1; n <= int(from.count); ++n) {
+                const ::Block &b = from.slots[n];
+                if (b.X2 < x0 || b.X1 > x1 || b.Z2 < z0 || b.Z1 > z1)
+                    continue;
+                to.slots[++count] = b;
+                if (l == 0)
+                    tile.emptyIndex.push_back(n);
+            }
+            to.count = count;
+        }
+        return tile;
+    };
+
+    std::vector<std::pair<int, double>> queue; // column, feet level
+    std::unordered_set<long long> seen;
+    const auto visit = [&](int col, double feet) {
+        const long long key = (long long)col * 4000000 + std::llround(feet * 64) + 2000000;
+        if (seen.insert(key).second)
+            queue.emplace_back(col, feet);
+    };
+    const auto fitsAt = [&](int i, int k, double Y) {
+        return Probe(*tileOf(i, k).tables).bodyFits(f, colX(i), Y, colZ(k));
+    };
+    const auto fallAt = [&](int i, int k, double Y) {
+        const GameTables &tt = *tileOf(i, k).tables;
+        return landing(tt, Probe(tt), f, colX(i), Y, colZ(k));
+    };
+
+    for (const Start *s : starts) {
+        const int i0 = std::clamp(int((s->X - minX) / step), 0, nx - 1);
+        const int k0 = std::clamp(int((s->Z - minZ) / step), 0, nz - 1);
+        const double feet = landing(t, Probe(t), s->fighter, s->X, s->Y, s->Z);
+        for (int n = 1; n <= empties; ++n)
+            if (inside(t.empty.slots[n], s->X, feet - s->fighter.foot, s->Z))
+                reached[size_t(n)] = true;
+        const double Y = feet - f.foot;
+        for (int di = -1; di <= 1; ++di)
+            for (int dk = -1; dk <= 1; ++dk) {
+                const int i = i0 + di, k = k0 + dk;
+                if (i >= 0 && i < nx && k >= 0 && k < nz && fitsAt(i, k, Y))
+                    visit(i * nz + k, fallAt(i, k, Y));
+            }
+    }
+    for (size_t at = 0; at < queue.size(); ++at) {
+        const auto [col, feet] = queue[at];
+        const int i = col / nz, k = col % nz;
+        const Tile &tile = tileOf(i, k);
+        const double Y = feet - f.foot;
+        for (int n = 1; n < int(tile.emptyIndex.size()); ++n)
+            if (inside(tile.tables->empty.slots[n], colX(i), Y, colZ(k)))
+                reached[size_t(tile.emptyIndex[size_t(n)])] = true;
+        const int around[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto &d : around) {
+            const int ni = i + d[0], nk = k + d[1];
+            if (ni < 0 || ni >= nx || nk < 0 || nk >= nz)
+                continue;
+            if (fitsAt(ni, nk, Y))
+                visit(ni * nz + nk, fallAt(ni, nk, Y));
+            else if (fitsAt(i, k, Y - JumpRise) && fitsAt(ni, nk, Y - JumpRise))
+                visit(ni * nz + nk, fallAt(ni, nk, Y - JumpRise));
+        }
+    }
+    return reached;
+}
+
+} // namespace
+
+std::vector<CheckLine> checkMap(const Document &doc, const MatchActors *match,
+                                const QString &matchName) {
+    std::vector<CheckLine> lines;
+    const auto say = [&](const QString &text, int list = -1, int block = 0) {
+        lines.push_back({text, list, block});
+    };
+
+    for (int l = 0; l < 2; ++l)
+        if (doc.lists[l].count > GameMaxBlocks)
+            say(QStringLiteral("%1 : la liste des blocs %2s compte %3 blocs, le jeu n'en lit que "
+                               "%4 ; celui-ci et les suivants seront ignorés.")
+                    .arg(blockName(l, GameMaxBlocks + 1), QLatin1String(ListWords[l]))
+                    .arg(doc.lists[l].count)
+                    .arg(GameMaxBlocks),
+                l, GameMaxBlocks + 1);
+
+    for (int l = 0; l < 2; ++l)
+        for (int n = 1; n <= doc.lists[l].count; ++n) {
+            const Block &b = doc.lists[l].at(n);
+            for (int k = 0; k < 6; ++k) {
+                const int axis = k % 3;
+                const double c = b.coord(k / 3, axis);
+                const double w = mapper::coordinateWord(c, axis);
+                if (std::isfinite(w) && w >= 0 && w <= 65535)
+                    continue;
+                const QString range = axis == 1 ? num(-355.35) + QStringLiteral(" à ") + num(300)
+                                                : num(-300) + QStringLiteral(" à ") + num(355.35);
+                say(QStringLiteral("%1 : %2 = %3 est hors des limites de la carte (%4).")
+                        .arg(blockName(l, n), QLatin1String(CoordNames[k]), num(c), range),
+                    l, n);
+            }
+            for (int f = 1; f <= 6; ++f) {
+                const Face &face = b.faces[size_t(f)];
+                const int values[3] = {face.texture, face.motion, face.spare};
+                for (int k = 0; k < 3; ++k)
+                    if (values[k] < 0 || values[k] > 255)
+                        say(QStringLiteral("%1, face %2 : %3 = %4 est hors de 0 à 255.")
+                                .arg(blockName(l, n))
+                                .arg(f)
+                                .arg(QLatin1String(FaceValueNames[k]))
+                                .arg(values[k]),
+                            l, n);
+            }
+        }
+
+    if (doc.empty().count == 0) {
+        say(QStringLiteral("La carte n'a aucun bloc vide : aucun point n'est praticable, "
+                           "personne ne pourra bouger."));
+        return lines;
+    }
+
+    const auto tables = std::make_unique<GameTables>();
+    fill(tables->empty, doc.empty());
+    fill(tables->full, doc.full());
+    const Probe probe(*tables);
+    const int empties = int(tables->empty.count);
+
+    for (int i = 1; i <= int(tables->full.count); ++i) {
+        const ::Block &f = tables->full.slots[i];
+        bool touches = false;
+        for (int j = 1; j <= empties && !touches; ++j) {
+            const ::Block &e = tables->empty.slots[j];
+            touches = f.X1 < e.X2 && e.X1 < f.X2 && f.Y1 < e.Y2 && e.Y1 < f.Y2 && f.Z1 < e.Z2 &&
+                      e.Z1 < f.Z2;
+        }
+        if (!touches)
+            say(QStringLiteral("%1 : il est en dehors de tout bloc vide ; on ne le verra pas "
+                               "et il n'arrête rien.")
+                    .arg(blockName(FullList, i)),
+                FullList, i);
+    }
+
+    // Passages are judged for the biggest fighter of the match (the player's kind
+    // when there is no match).
+    Fighter biggest = fighterOfKind(0);
+    std::vector<Start> starts;
+    if (match) {
+        const int actors = std::min(match->actorsRead, MaxMatchEntries);
+        for (int i = 0; i < actors; ++i) {
+            const MatchActor &a = match->actors[size_t(i)];
+            const Fighter f = fighterOfKind(a.kind);
+            const int kind = a.kind >= 0 && a.kind < KindCount ? int(a.kind) : 0;
+            if (!characterKindRows[kind].carryable && f.height() > biggest.height())
+                biggest = f;
+            starts.push_back({QStringLiteral("Personnage %1").arg(i + 1), -a.x, a.y, -a.z, f});
+        }
+        const int spawns = std::clamp(match->spawnCount, 0, MaxMatchEntries);
+        for (int i = 0; i < spawns; ++i) {
+            const MatchSpawn &s = match->spawns[size_t(i)];
+            starts.push_back({QStringLiteral("Point de réapparition %1").arg(i + 1), -s.x, s.y,
+                              -s.z, fighterOfKind(0)});
+        }
+    }
+
+    // Starts that cannot stand where they are.
+    std::vector<const Start *> standing;
+    for (const Start &s : starts) {
+        if (probe.bodyFits(s.fighter, s.X, s.Y, s.Z)) {
+            standing.push_back(&s);
+            continue;
+        }
+        int list = -1, block = 0;
+        for (int l = 1; l >= 0 && block == 0; --l) {
+            const ::BlockTable &t = l == FullList ? tables->full : tables->empty;
+            for (int n = 1; n <= int(t.count) && block == 0; ++n)
+                if (inside(t.slots[n], s.X, s.Y, s.Z))
+                    list = l, block = n;
+        }
+        const QString where = block ? QStringLiteral(" (%1)").arg(blockName(list, block)) : QString();
+        say(QStringLiteral("%1 de %2 : son départ (%3 ; %4 ; %5) n'est pas debout dans un "
+                           "espace libre%6 ; il restera bloqué.")
+                .arg(s.who, matchName, num(-s.X), num(s.Y), num(-s.Z), where),
+            list, block);
+    }
+
+    // Doorways: where two empty blocks overlap, the opening must let a fighter through.
+    for (int i = 1; i <= empties; ++i)
+        for (int j = i + 1; j <= empties; ++j) {
+            const ::Block &a = tables->empty.slots[i], &b = tables->empty.slots[j];
+            const double x1 = std::max(a.X1, b.X1), x2 = std::min(a.X2, b.X2);
+            const double y1 = std::max(a.Y1, b.Y1), y2 = std::min(a.Y2, b.Y2);
+            const double z1 = std::max(a.Z1, b.Z1), z2 = std::min(a.Z2, b.Z2);
+            if (x2 < x1 || z2 < z1 || y2 <= y1 || y2 - y1 >= biggest.height())
+                continue;
+            say(QStringLiteral("%1 : le passage vers le bloc vide %2 n'a que %3 de haut, un "
+                               "combattant en demande %4.")
+                    .arg(blockName(EmptyList, j))
+                    .arg(i)
+                    .arg(num(y2 - y1), num(biggest.height())),
+                EmptyList, j);
+        }
+
+    if (standing.empty())
+        return lines;
+    const std::vector<bool> reached = reachedRooms(*tables, biggest, standing);
+    for (int j = 1; j <= empties; ++j)
+        if (!reached[size_t(j)])
+            say(QStringLiteral("%1 : aucun combattant ne peut y arriver depuis les départs de %2.")
+                    .arg(blockName(EmptyList, j), matchName),
+                EmptyList, j);
+    return lines;
+}
+
+} // namespace mapper
