@@ -9,4 +9,5 @@ void makeModels(const std::string &outDir);   // models.cpp: MD2 + PCX + BMP tri
 void makeSounds(const std::string &outDir);   // sounds.cpp: the WAV effects
 void makeMusic(const std::string &outDir);    // music.cpp: Sounds/music.s3m
 void makeLevels(const std::string &outDir);   // levels.cpp: Config.cfg, match/weapons files, maps
+void makeIcons(const std::string &outDir);    // icons.cpp: hicolor/<n>x<n>/apps/*.png for the desktop
 } // namespace assetgen
