@@ -1,3 +1,4 @@
+#include "desktop.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -5,6 +6,8 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mapper"));
+    desktop::installQtTranslations(app);
+    QApplication::setWindowIcon(desktop::programIcon(QStringLiteral("korvane-mapper")));
     mapper::Form1 window;
     window.show();
     return app.exec();

@@ -2,6 +2,8 @@
 #include "shell/launcher.h"
 #include "shell/shell.h"
 
+#include "desktop.h"
+
 #include <GL/freeglut.h>
 #include <QApplication>
 #include <SDL2/SDL.h>
@@ -11,6 +13,8 @@ int main(int argc, char **argv) {
     char *glutArgv[] = {argv[0], nullptr};
     glutInit(&glutArgc, glutArgv);
     QApplication app(argc, argv);
+    desktop::installQtTranslations(app);
+    QApplication::setWindowIcon(desktop::programIcon(QStringLiteral("korvane")));
     LauncherWindow launcher;
     bool started = false;
     launcher.onGo = [&](int players, int resolution, int display) {

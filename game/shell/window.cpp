@@ -1,5 +1,6 @@
 // The game window, its OpenGL context and the event loop on SDL.
 #include "shell/shell.h"
+#include "shell/window_icon.h"
 
 #include "actors/actors.h"
 #include "assets/catalogue.h"
@@ -83,6 +84,7 @@ bool createGameWindow() {
         pixelFormatFailure();
         return false;
     }
+    setGameWindowIcon(gameWindow);
     if (!fullScreen) {
         // The chosen size is the outer size; the drawing area is what is left.
         int top = 0, left = 0, bottom = 0, right = 0;
