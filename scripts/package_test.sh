@@ -89,6 +89,9 @@ wait_window() {
   done
   return 1
 }
+viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"
+}
 has_icon() {
   xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q "Icon ("
 }
@@ -108,9 +111,17 @@ play_once() {
   pid=$!
   if launcher=$(wait_window "KORVANE : Option"); then
     has_icon "$launcher" || fail "$1: the launcher has no window icon"
-    xdotool windowfocus --sync "$launcher" 2>/dev/null
-    sleep 0.3
-    xdotool key alt+g
+    # "&GO" hides the launcher; on a busy machine a key can arrive before the
+    # focus does, so press again while the launcher is still up.
+    for _ in 1 2 3; do
+      xdotool windowfocus --sync "$launcher" 2>/dev/null
+      sleep 0.3
+      xdotool key alt+g
+      for _ in $(seq 1 25); do
+        viewable "$launcher" || break 2
+        sleep 0.2
+      done
+    done
     if game=$(wait_window "KORVANE"); then
       has_icon "$game" || fail "$1: the game window has no window icon"
       xdotool windowfocus --sync "$game" 2>/dev/null
