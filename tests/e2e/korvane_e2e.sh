@@ -14,7 +14,7 @@ window_named() {
 }
 
 wait_window() {
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 "${2:-150}"); do
     id=$(window_named "$1")
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
@@ -31,25 +31,30 @@ wait_exit() {
   return 124
 }
 
-press_go() {
-  launcher=$(wait_window "KORVANE : Option") || { fail "no launcher window"; return 1; }
-  xdotool windowfocus --sync "$launcher" 2>/dev/null
-  sleep 0.3
-  xdotool key alt+g
+# Presses "&GO" until the window $1 opens: a busy machine may drop the first
+# key before the launcher has the focus. Prints that window's id.
+go_until() {
+  launcher=$(wait_window "KORVANE : Option") || return 1
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$launcher" 2>/dev/null
+    sleep 0.3
+    xdotool key alt+g
+    wait_window "$1" 50 && return 0
+    [ -n "$(window_named "KORVANE : Option")" ] || break
+  done
+  return 1
 }
 
 # 1. No settings file: the box "Error", then exit code 1.
 mkdir -p "$work/empty"
 (cd "$work/empty" && exec "$korvane") &
 pid=$!
-if press_go; then
-  if box=$(wait_window "Error"); then
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    sleep 0.3
-    xdotool key Return
-  else
-    fail "no Error box for a missing Config.cfg"
-  fi
+if box=$(go_until "Error"); then
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  sleep 0.3
+  xdotool key Return
+else
+  fail "no Error box for a missing Config.cfg"
 fi
 wait_exit $pid
 code=$?
@@ -60,21 +65,19 @@ cp -r "$rundir" "$work/run"
 rm -f "$work/run/Capture.ppm"
 (cd "$work/run" && exec ./"$(basename "$korvane")") &
 pid=$!
-if press_go; then
-  if game=$(wait_window "KORVANE"); then
-    xdotool windowfocus --sync "$game" 2>/dev/null
-    xdotool key F4
-    # The key waits in the queue while the launch still loads the pack.
-    for _ in $(seq 1 150); do
-      [ -s "$work/run/Capture.ppm" ] && break
-      sleep 0.2
-    done
-    sleep 0.5
-    head -c 2 "$work/run/Capture.ppm" 2>/dev/null | grep -q P6 || fail "F4 wrote no Capture.ppm"
-    xdotool key Escape
-  else
-    fail "no KORVANE game window"
-  fi
+if game=$(go_until "KORVANE"); then
+  xdotool windowfocus --sync "$game" 2>/dev/null
+  xdotool key F4
+  # The key waits in the queue while the launch still loads the pack.
+  for _ in $(seq 1 150); do
+    [ -s "$work/run/Capture.ppm" ] && break
+    sleep 0.2
+  done
+  sleep 0.5
+  head -c 2 "$work/run/Capture.ppm" 2>/dev/null | grep -q P6 || fail "F4 wrote no Capture.ppm"
+  xdotool key Escape
+else
+  fail "no KORVANE game window"
 fi
 wait_exit $pid
 code=$?
