@@ -15,6 +15,9 @@ extern char **environ;
 namespace platform {
 
 void sdlMessageBox(const std::string &text, const std::string &caption, Icon icon) {
+    // A stop box ends the game: the desktop comes back before it shows.
+    if (icon == Icon::Stop)
+        restoreDisplayMode();
     // SDL's own box needs a desktop helper that many systems lack; the widget
     // toolkit the launcher already runs on is always there.
     if (QApplication::instance()) {
@@ -34,6 +37,7 @@ uint32_t sdlTicks() { return SDL_GetTicks(); }
 TicksFn ticks = sdlTicks;
 
 static void stdExit(int code) {
+    restoreDisplayMode();
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -119,21 +123,51 @@ void sdlReadCursorAndCenter(int cx, int cy, int &x, int &y) {
 }
 CursorReadFn readCursorAndCenter = sdlReadCursorAndCenter;
 
-bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore) {
-    if (!window)
-        return true; // the window is created full screen at the chosen size
-    if (restore) {
+// The window whose full-screen mode changed the display, until restored.
+static SDL_Window *switchedWindow = nullptr;
+
+void restoreDisplayMode() {
+    SDL_Window *window = switchedWindow;
+    switchedWindow = nullptr;
+    if (window)
         SDL_SetWindowFullscreen(window, 0);
+}
+
+static void restoreAtExit() { restoreDisplayMode(); }
+
+bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore) {
+    if (restore) {
+        restoreDisplayMode();
         return true;
     }
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(0, &mode) != 0)
+    if (!window)
+        return true; // the display changes through the window, once it exists
+    // Only the exact size: a near mode would crop or stretch the view.
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode want, mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &want) != 0)
         return false;
-    mode.w = width;
-    mode.h = height;
-    if (SDL_SetWindowDisplayMode(window, &mode) != 0)
+    want.w = width;
+    want.h = height;
+    if (!SDL_GetClosestDisplayMode(display, &want, &mode) || mode.w != width ||
+        mode.h != height)
         return false;
-    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    if (SDL_SetWindowDisplayMode(window, &mode) != 0 ||
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window, 0);
+        return false;
+    }
+    static bool atExitSet = false;
+    if (!atExitSet)
+        atExitSet = std::atexit(restoreAtExit) == 0;
+    switchedWindow = window;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w != width || h != height) {
+        restoreDisplayMode(); // the server kept another size
+        return false;
+    }
+    return true;
 }
 
 static bool onPath(const char *tool, std::string &full) {

@@ -43,8 +43,11 @@ using CursorReadFn = void (*)(int cx, int cy, int &x, int &y);
 extern CursorReadFn readCursorAndCenter;
 void sdlReadCursorAndCenter(int cx, int cy, int &x, int &y);
 
-// Full-screen display mode; restore returns to the desktop mode.
+// Full-screen display mode: switches only to a mode of exactly the given size,
+// through the window (without one it has nothing to do yet). Restore returns
+// to the desktop mode; so do exiting, a stop message box and closing.
 bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore);
+void restoreDisplayMode();
 
 // Runs the desktop's joystick settings tool, detached; tells the user when none exists.
 void runJoystickSettings();

@@ -3,6 +3,7 @@
 #include <functional>
 
 struct SDL_Window;
+union SDL_Event;
 
 enum GameState { Launcher = 1, Playing = 2, Waiting = 3, MatchOver = 4, Title = 5 };
 
@@ -45,5 +46,7 @@ void setupPixelFormat(); // applied before the window exists; exits with its mes
 // Launch sequence of the launcher's "&GO".
 void startGame(int playersIndex, int resolutionIndex, int displayIndex,
                const std::function<void()> &hideLauncher);
+// One event of the game window; true when it asks for a frame.
+bool handleEvent(const SDL_Event &e);
 // Event loop of the game window; returns when the quit message arrives.
 void runGameLoop();

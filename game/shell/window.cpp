@@ -73,7 +73,9 @@ bool createGameWindow() {
         platform::exitProcess(1);
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-    flags |= fullScreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
+    // Full screen is a borderless window of the chosen size; the display takes
+    // that size too when it offers it, else the desktop stays as it is.
+    flags |= fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
     setupPixelFormat();
     if (!createWithFormats(flags)) {
         // Tell a missing window apart from a missing pixel format.
@@ -85,7 +87,9 @@ bool createGameWindow() {
         return false;
     }
     setGameWindowIcon(gameWindow);
-    if (!fullScreen) {
+    if (fullScreen) {
+        platform::changeDisplayMode(gameWindow, screenWidth, screenHeight, false);
+    } else {
         // The chosen size is the outer size; the drawing area is what is left.
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(gameWindow, &top, &left, &bottom, &right) == 0 &&
@@ -97,8 +101,9 @@ bool createGameWindow() {
     SDL_GL_SetSwapInterval(1);
     SDL_WarpMouseInWindow(gameWindow, 400, 300);
     platform::showCursor(false);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(gameWindow, &w, &h);
+    int w = screenWidth, h = screenHeight;
+    if (!fullScreen)
+        SDL_GL_GetDrawableSize(gameWindow, &w, &h);
     resizeView(w, h);
     gameFrame();
     return true;
@@ -132,6 +137,7 @@ void initGlState() {
 }
 
 void onClose() {
+    platform::restoreDisplayMode();
     if (gameWindow)
         SDL_GL_MakeCurrent(gameWindow, nullptr);
     if (glContext)
@@ -182,7 +188,7 @@ static int translateKey(SDL_Keycode k) {
 }
 
 // One handled event; true when it runs a frame.
-static bool handleEvent(const SDL_Event &e) {
+bool handleEvent(const SDL_Event &e) {
     switch (e.type) {
     case SDL_KEYDOWN:
         keyDown(translateKey(e.key.keysym.sym));
@@ -205,8 +211,11 @@ static bool handleEvent(const SDL_Event &e) {
         return true;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(gameWindow, &w, &h);
+            // Full screen keeps drawing at the chosen size whatever a window
+            // manager does to the window.
+            int w = screenWidth, h = screenHeight;
+            if (!fullScreen)
+                SDL_GL_GetDrawableSize(gameWindow, &w, &h);
             if (glContext)
                 resizeView(w, h);
             return true;

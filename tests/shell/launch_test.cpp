@@ -2,14 +2,24 @@
 // game: the resolution a launcher index gives the window, and which state
 // change starts the music.
 #include "actors/actors.h"
+#include "effects/hud.h"
 #include "control/input.h"
 #include "glcontext.h"
 #include "platform/platform.h"
+#include "shell/screenshot.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -18,14 +28,14 @@ void centred(int cx, int cy, int &x, int &y) {
     y = cy;
 }
 
-// "&GO" with one player, windowed, at the launcher's resolution index.
-void launch(int resolutionIndex) {
+// "&GO" with one player at the launcher's resolution index, windowed or full screen.
+void launch(int resolutionIndex, int displayIndex = 0) {
     captureBoxesAndExits();
     platform::queryJoystick = nullptr;
     platform::readCursorAndCenter = centred;
     setFakeTicks(1000);
     try {
-        startGame(0, resolutionIndex, 0, nullptr);
+        startGame(0, resolutionIndex, displayIndex, nullptr);
     } catch (const ExitCalled &e) {
         FAIL() << "the launch ended with code " << e.code
                << (capturedBoxes().empty() ? "" : ": " + capturedBoxes()[0].text);
@@ -90,6 +100,115 @@ TEST(Launch, OnlyTheTitlesRightClickStartsTheMusic) {
     rightButtonDown();
     EXPECT_EQ(gameState, Waiting);
     EXPECT_TRUE(musicPlaying());
+    closeSound();
+}
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1; // inclusive; empty when x1 < x0
+};
+
+// Where anything was drawn on a black drawing area, in GL's bottom-up rows.
+Box drawnBox(int w, int h) {
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    Box b;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char *p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            if (p[0] + p[1] + p[2] > 60) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+        }
+    return b;
+}
+
+// Full screen at 1024 x 768 on a larger desktop that has no such mode (the
+// virtual display offers one mode): the desktop stays, and the game draws in a
+// borderless 1024 x 768 window in its corner, exactly as the windowed game.
+TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
+    REQUIRE_DISPLAY(videoAvailable());
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    if (desktop.w <= 1024 || desktop.h <= 768 || SDL_GetNumDisplayModes(0) != 1)
+        GTEST_SKIP() << "needs a one-mode display larger than 1024 x 768";
+    launch(0, 1);
+    ASSERT_NE(gameWindow, nullptr);
+    constexpr int W = 1024, H = 768;
+    int w = 0, h = 0, x = -1, y = -1;
+    SDL_GetWindowSize(gameWindow, &w, &h);
+    EXPECT_EQ(w, W);
+    EXPECT_EQ(h, H);
+    SDL_GL_GetDrawableSize(gameWindow, &w, &h);
+    EXPECT_EQ(w, W);
+    EXPECT_EQ(h, H);
+    SDL_GetWindowPosition(gameWindow, &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_TRUE(SDL_GetWindowFlags(gameWindow) & SDL_WINDOW_BORDERLESS);
+    EXPECT_FALSE(SDL_GetWindowFlags(gameWindow) & SDL_WINDOW_FULLSCREEN);
+    SDL_DisplayMode now;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &now), 0);
+    EXPECT_EQ(now.w, desktop.w);
+    EXPECT_EQ(now.h, desktop.h);
+    EXPECT_EQ(screenWidth, W);
+    EXPECT_EQ(screenHeight, H);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], W);
+    EXPECT_EQ(viewport[3], H);
+
+    // A resize from outside (a window manager) does not change the drawing size.
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.windowID = SDL_GetWindowID(gameWindow);
+    resized.window.data1 = desktop.w;
+    resized.window.data2 = desktop.h;
+    handleEvent(resized);
+    EXPECT_EQ(screenWidth, W);
+    EXPECT_EQ(screenHeight, H);
+
+    // The capture is the chosen size.
+    const std::string shot = "fullscreen_capture_" + std::to_string(getpid()) + ".ppm";
+    gameFrame();
+    saveScreenshot(shot.c_str());
+    std::ifstream in(shot, std::ios::binary);
+    std::string magic;
+    int cw = 0, ch = 0;
+    in >> magic >> cw >> ch;
+    in.close();
+    std::remove(shot.c_str());
+    EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(cw, W);
+    EXPECT_EQ(ch, H);
+
+    // The crosshair sits at the centre of the drawing area, and the waiting
+    // lines stay inside it (the cropped view put them at its right edge).
+    gameState = Playing;
+    // The projection and culling a view pass leaves for its crosshair and HUD.
+    resizeView(screenWidth, screenHeight);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawCrosshair();
+    const Box cross = drawnBox(W, H);
+    ASSERT_GE(cross.x1, cross.x0) << "no crosshair drawn";
+    EXPECT_NEAR((cross.x0 + cross.x1) / 2.0, W / 2.0, 2.0);
+    EXPECT_NEAR((cross.y0 + cross.y1) / 2.0, H / 2.0, 2.0);
+    gameState = Waiting;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawHud();
+    const Box hud = drawnBox(W, H);
+    ASSERT_GE(hud.x1, hud.x0) << "no HUD drawn";
+    EXPECT_GT(hud.x0, 0);
+    EXPECT_LT(hud.x1, W - 1);
+    EXPECT_GT(hud.y0, 0);
+    EXPECT_LT(hud.y1, H - 1);
+    platform::changeDisplayMode(gameWindow, 0, 0, true);
     closeSound();
 }
 
