@@ -3,6 +3,7 @@
 
 #include "actors/actors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 bool formatText(char (&buffer)[TextBufferSize], const char *format, va_list args) {
@@ -50,6 +51,11 @@ int clampTextSet(int set) {
 
 int glyphList(unsigned char code, int set) {
     return int(code) - 32 + 128 * clampTextSet(set);
+}
+
+unsigned char fontTexelAlpha(unsigned char r, unsigned char g, unsigned char b) {
+    const int level = std::max({int(r), int(g), int(b)});
+    return static_cast<unsigned char>(std::min(255, level * 255 / FontOutlineLevel));
 }
 
 GlyphWindow glyphWindow(int n) {

@@ -9,6 +9,11 @@ struct Actor;
 constexpr int TextBufferSize = 1024; // 1023 characters and the terminator
 constexpr int FontLists = 256;
 constexpr int GlyphAdvance = 14;
+// The font picture is its own mask: black is clear, a texel whose brightest
+// channel reaches this level (the glyphs' dark outline) or more is opaque.
+constexpr int FontOutlineLevel = 32;
+// Opacity of a font texel from its colour.
+unsigned char fontTexelAlpha(unsigned char r, unsigned char g, unsigned char b);
 
 // Formats into buffer (at most 1023 characters); false when the text was cut
 // or could not be formatted (the buffer then holds what fits, or nothing).

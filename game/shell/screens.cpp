@@ -105,20 +105,27 @@ void drawWaitingOverlay() {
     glDisable(GL_BLEND);
 }
 
+// Half the end picture's width: wide enough that "Sauter pour recommencer",
+// running right from the centre, ends inside it (324 of 362 text units), and
+// narrower than the view at every launcher resolution.
+constexpr float EndPictureHalfWidth = 1.45f;
+
 static void drawEndPicture() {
     glColor3f(1, 1, 1);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, generalTextures[6]);
-    // Laid along the other diagonal: its s axis runs up the screen.
+    // Laid along the other diagonal: its s axis runs up the screen. The wall
+    // picture repeats across the extra width rather than stretch.
+    const float t0 = 0.5f - EndPictureHalfWidth / 2, t1 = 0.5f + EndPictureHalfWidth / 2;
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(0, 1);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(1, 0);
-    glVertex2f(-1, 1);
+    glTexCoord2f(0, t0);
+    glVertex2f(-EndPictureHalfWidth, -1);
+    glTexCoord2f(0, t1);
+    glVertex2f(EndPictureHalfWidth, -1);
+    glTexCoord2f(1, t1);
+    glVertex2f(EndPictureHalfWidth, 1);
+    glTexCoord2f(1, t0);
+    glVertex2f(-EndPictureHalfWidth, 1);
     glEnd();
 }
 

@@ -382,16 +382,27 @@ TEST_F(Pack, FontHasRedGlyphsInTheRightCells) {
         SCOPED_TRACE(std::string(1, ch));
         EXPECT_GT(inkCount(f, ch), 12);
     }
-    // The glyphs are red, the HUD adding the picture's own colours.
+    // The glyphs are a light red, the HUD showing the picture's own colours;
+    // their outline is dark.
     const Cell v = cellOf(f, 'V');
+    int outline = 0;
     for (int y = 0; y < v.h; ++y)
         for (int x = 0; x < v.w; ++x) {
             const uint8_t *p = f.at(v.x0 + x, v.y0 + y);
             if (p[0] > 100) {
-                EXPECT_GT(p[0], 2 * p[1]);
+                EXPECT_GT(p[0], 1.5 * p[1]);
                 EXPECT_GT(p[0], 2 * p[2]);
             }
+            outline += p[0] > 0 && p[0] <= 40;
         }
+    EXPECT_GT(outline, 20);
+    // The last column of every cell stays blank: filtering would draw it at
+    // the left edge of the next glyph.
+    for (int code = 32; code < 160; ++code) {
+        const Cell c = cellOf(f, code);
+        for (int y = 0; y < c.h; ++y)
+            EXPECT_EQ(f.lum(c.x0 + c.w - 1, c.y0 + y), 0) << code;
+    }
     // Upright: a full stop sits low in its cell, an apostrophe high.
     int dotRows = 0, quoteRows = 0;
     const int dots = inkCount(f, '.', &dotRows), quotes = inkCount(f, '\'', &quoteRows);

@@ -1,16 +1,20 @@
 // Textures/Font.bmp: 16 columns x 8 rows of cells, codes 32..159, row 0 at
 // the top of the picture. The game draws each glyph from a window 0.0815 wide
 // and 0.12 high starting at its cell's top left corner, so a window also
-// shows the left strip of the next cell: glyphs keep clear of that strip and
-// of the cell's last rows. The HUD blends the picture's own colours
-// additively, so the glyphs are red and everything else black.
+// shows the left strip of the next cell: glyphs keep clear of that strip, of
+// the cell's last column (linear filtering pulls it into the next window) and
+// of the cell's last rows. Glyphs are bold red with a dark outline on black;
+// the game takes black as clear and the outline's level and above as opaque
+// (FontOutlineLevel), so the outline darkens whatever wall is behind it.
 #include "assetgen.h"
 #include "pic_makers.h"
 #include "pic_text.h"
 #include "pic_util.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <vector>
 
 namespace assetgen {
 namespace pic {
@@ -22,7 +26,7 @@ constexpr int CellW = FontSize / Columns, CellH = FontSize / Rows; // 16 x 32 te
 // 20.9 texels from its corner, i.e. 4.9 texels into this cell, and linear
 // filtering reads one texel more; the window's 0.12 * 256 = 30.7 rows end in
 // row 30, and its top edge filters against the row above.
-constexpr int InkX0 = 6, InkX1 = CellW;     // columns 6..15
+constexpr int InkX0 = 6, InkX1 = CellW - 1; // columns 6..14
 constexpr int InkY0 = 1, InkY1 = CellH - 2; // rows 1..29
 constexpr int Over = 4;                     // oversampling of the rendering
 
@@ -43,9 +47,41 @@ char32_t unicodeFor(int code) {
     return 0; // space and DEL stay blank
 }
 
-// Glyph colour down the ink area: a warm top over a deep red.
+// Glyph colour down the ink area: a light red, lighter at the top, light
+// enough to stand out from the outline by well over 4.5:1.
 Rgb inkColour(float down) {
-    return mix(rgb8(255, 78, 48), rgb8(206, 6, 4), clamp01(down));
+    return mix(rgb8(255, 168, 128), rgb8(255, 150, 112), clamp01(down));
+}
+
+// The outline: dark, its red channel the level the game reads as opaque.
+const Rgb OutlineColour = rgb8(FontOutlineLevel, 4, 2);
+
+// Outline and emboldening radii in texels. A texel is narrower on screen
+// (16 / 20.9 units) than it is tall (16 / 30.7): the radii keep them round.
+// The outline comes to most of a pixel at 640 x 480, the smallest view a
+// player reads; any thinner and the wall shows between the samples there.
+constexpr float OutlineX = 1.5f, OutlineY = 2.2f;
+constexpr float BoldX = 0.4f, BoldY = 0.5f;
+
+// Largest value within an ellipse of radii rx, ry (in samples) around each sample.
+std::vector<float> dilate(const std::vector<float> &v, int w, int h, float rx, float ry) {
+    std::vector<float> out(v.size(), 0.0f);
+    const int ix = int(std::ceil(rx)), iy = int(std::ceil(ry));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float m = 0;
+            for (int dy = -iy; dy <= iy; ++dy)
+                for (int dx = -ix; dx <= ix; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h)
+                        continue;
+                    const float ex = rx > 0 ? dx / rx : 0, ey = ry > 0 ? dy / ry : 0;
+                    if (ex * ex + ey * ey <= 1.0f)
+                        m = std::max(m, v[size_t(sy) * w + sx]);
+                }
+            out[size_t(y) * w + x] = m;
+        }
+    return out;
 }
 
 void drawGlyph(Image &img, const TextFace &face, int code, float emY, float baseline) {
@@ -58,7 +94,8 @@ void drawGlyph(Image &img, const TextFace &face, int code, float emY, float base
     const float upem = float(face.unitsPerEm());
     const int inkW = (InkX1 - InkX0) * Over, inkH = (InkY1 - InkY0) * Over;
     // Shrink glyphs that would leave the ink area: tall accents, wide capitals.
-    const float roomUp = baseline * Over, roomDown = inkH - baseline * Over;
+    const float roomUp = (baseline - OutlineY - BoldY) * Over;
+    const float roomDown = inkH - (baseline + OutlineY + BoldY) * Over;
     float scale = 1;
     if (box.top > 0)
         scale = std::min(scale, roomUp / (box.top * emY * Over / upem));
@@ -68,10 +105,15 @@ void drawGlyph(Image &img, const TextFace &face, int code, float emY, float base
     // for a HUD face, and more where a glyph is still too wide.
     const float condense = 0.82f;
     float emX = emY * scale * (UnitsPerTexelY / UnitsPerTexelX) * condense;
-    const float margin = 0.3f * Over;
+    float boldX = BoldX, margin = (OutlineX + boldX + 0.2f) * Over;
     const float natW = box.width * emX * Over / upem;
-    if (natW > inkW - 2 * margin)
-        emX *= (inkW - 2 * margin) / natW;
+    if (natW > inkW - 2 * margin) {
+        // Wide capitals keep their strokes apart rather than grow bolder.
+        boldX = 0;
+        margin = (OutlineX + 0.2f) * Over;
+        if (natW > inkW - 2 * margin)
+            emX *= (inkW - 2 * margin) / natW;
+    }
     const GlyphBitmap g = face.render(ch, emX * Over, emY * scale * Over);
     if (g.width == 0 || g.rows == 0)
         return;
@@ -86,18 +128,27 @@ void drawGlyph(Image &img, const TextFace &face, int code, float emY, float base
                 continue;
             cov[size_t(cy) * inkW + cx] = g.coverage[size_t(y) * g.width + x] / 255.0f;
         }
+    cov = dilate(cov, inkW, inkH, boldX * Over, BoldY * Over);
+    const std::vector<float> ring = dilate(cov, inkW, inkH, OutlineX * Over, OutlineY * Over);
     const int cell = code - FirstCode;
     const int cellX = (cell % Columns) * CellW, cellY = (cell / Columns) * CellH;
     for (int ty = 0; ty < InkY1 - InkY0; ++ty)
         for (int tx = 0; tx < InkX1 - InkX0; ++tx) {
-            float a = 0;
+            float a = 0, o = 0;
             for (int sy = 0; sy < Over; ++sy)
-                for (int sx = 0; sx < Over; ++sx)
-                    a += cov[size_t(ty * Over + sy) * inkW + tx * Over + sx];
+                for (int sx = 0; sx < Over; ++sx) {
+                    const size_t i = size_t(ty * Over + sy) * inkW + tx * Over + sx;
+                    a += cov[i];
+                    o += ring[i];
+                }
             a /= Over * Over;
-            if (a <= 0)
+            // A hard outer edge: a half-covered rim texel is already opaque.
+            o = std::min(1.0f, 2 * o / (Over * Over));
+            if (o <= 0)
                 continue;
-            const Rgb c = inkColour((ty + 0.5f) / baseline) * std::min(1.0f, a * 1.15f);
+            // Ink over outline over black, as the game composes it.
+            const Rgb c = inkColour((ty + 0.5f) / baseline) * std::min(1.0f, a) +
+                          OutlineColour * std::max(0.0f, o - a);
             img.set(cellX + InkX0 + tx, cellY + InkY0 + ty, uint8_t(std::lround(c.r * 255)),
                     uint8_t(std::lround(c.g * 255)), uint8_t(std::lround(c.b * 255)));
         }
@@ -110,16 +161,19 @@ Image makeFontImage() {
     const TextFace face(ASSETGEN_FONT);
     if (!face.ok())
         return img;
-    // One size for the whole set, from the tallest and deepest plain ASCII glyphs.
+    // One size for the whole set, from the tallest and deepest plain letters
+    // and digits with their outline; taller signs shrink on their own.
     long top = 0, bottom = 0;
     for (int code = 33; code <= 126; ++code) {
+        if (!std::isalnum(code))
+            continue;
         const GlyphBox b = face.box(unicodeFor(code));
         top = std::max(top, b.top);
         bottom = std::max(bottom, b.bottom);
     }
-    const float inkH = float(InkY1 - InkY0);
-    const float emY = inkH * face.unitsPerEm() / float(top + bottom);
-    const float baseline = top * emY / face.unitsPerEm(); // rows from the ink area's top
+    const float rim = OutlineY + BoldY;
+    const float emY = (float(InkY1 - InkY0) - 2 * rim) * face.unitsPerEm() / float(top + bottom);
+    const float baseline = rim + top * emY / face.unitsPerEm(); // rows from the ink area's top
     for (int code = FirstCode; code < FirstCode + Columns * Rows; ++code)
         drawGlyph(img, face, code, emY, baseline);
     return img;
