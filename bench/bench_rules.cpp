@@ -1,10 +1,10 @@
 // The walkable test and a think pass with a full table of bots, on full block tables.
-#include "actors/actors.h"
-#include "actors/bots.h"
-#include "config/config.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/bots.h"
+#include "rules/config/config.h"
 #include "platform/platform.h"
-#include "world/collision.h"
-#include "world/map.h"
+#include "rules/world/collision.h"
+#include "rules/world/map.h"
 
 #include <benchmark/benchmark.h>
 

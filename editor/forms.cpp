@@ -31,7 +31,7 @@
 #include <GL/glu.h>
 
 // The game's own face rules: where a face's corners lie and how its picture sits.
-#include "world/face_coords.h"
+#include "rules/world/face_coords.h"
 
 namespace mapper {
 

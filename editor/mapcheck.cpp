@@ -3,9 +3,9 @@
 #include "mapfile.h"
 
 // The game's own rule and sizes: its walkable test and its kind rows.
-#include "actors/actors.h"
-#include "world/collision.h"
-#include "world/map.h"
+#include "rules/actors/actors.h"
+#include "rules/world/collision.h"
+#include "rules/world/map.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -5,7 +5,7 @@
 //   matchlength [run-folder] [starts per frame time] [frame limit]
 #include "matchplay.h"
 
-#include "config/config.h"
+#include "rules/config/config.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,15 +1,15 @@
 #include "matchplay.h"
 
-#include "actors/actors.h"
-#include "actors/bots.h"
-#include "actors/scoring.h"
-#include "actors/weapons.h"
-#include "config/config.h"
-#include "control/movement.h"
-#include "effects/particles.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/bots.h"
+#include "rules/actors/scoring.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
+#include "rules/actors/movement.h"
+#include "rules/effects/particles.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
-#include "world/map.h"
+#include "rules/world/map.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,7 +5,7 @@
 //   startup_bench [runs] [run folder]     (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
 #include "platform/launchsteps.h"
 #include "shell/shell.h"
-#include "sound/sound.h"
+#include "audio/sound.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,19 +1,19 @@
 // The game states, the frame with its one or two views, and level loading.
 #include "shell/shell.h"
 
-#include "actors/actors.h"
-#include "actors/bots.h"
-#include "actors/scoring.h"
-#include "actors/weapons.h"
-#include "config/config.h"
-#include "control/input.h"
-#include "control/movement.h"
-#include "effects/particles.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/bots.h"
+#include "rules/actors/scoring.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
+#include "shell/input.h"
+#include "rules/actors/movement.h"
+#include "rules/effects/particles.h"
 #include "platform/platform.h"
-#include "shell/screens.h"
-#include "sound/sound.h"
-#include "world/map.h"
-#include "world/view.h"
+#include "render/screens/screens.h"
+#include "audio/sound.h"
+#include "rules/world/map.h"
+#include "render/world/view.h"
 
 #include <GL/gl.h>
 

@@ -2,16 +2,16 @@
 #include "shell/shell.h"
 #include "shell/window_icon.h"
 
-#include "actors/actors.h"
-#include "assets/catalogue.h"
-#include "config/config.h"
-#include "control/input.h"
-#include "effects/hud.h"
-#include "effects/particles.h"
+#include "rules/actors/actors.h"
+#include "render/assets/catalogue.h"
+#include "rules/config/config.h"
+#include "shell/input.h"
+#include "render/effects/hud.h"
+#include "rules/effects/particles.h"
 #include "platform/launchsteps.h"
 #include "platform/platform.h"
-#include "sound/sound.h"
-#include "world/view.h"
+#include "audio/sound.h"
+#include "render/world/view.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -2,11 +2,11 @@
 // with the game's own readers, walkable test, gravity, jump and movement.
 #include "assetgen.h"
 
-#include "actors/actors.h"
-#include "config/config.h"
-#include "control/movement.h"
-#include "world/collision.h"
-#include "world/map.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "rules/actors/movement.h"
+#include "rules/world/collision.h"
+#include "rules/world/map.h"
 
 #include "shell/shell.h"
 

@@ -4,7 +4,7 @@
 // ever pushed out of the map. A map edit that traps the bots fails here.
 #include "matchplay.h"
 
-#include "config/config.h"
+#include "rules/config/config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "assets/catalogue.h"
+#include "render/assets/catalogue.h"
 #include "glcontext.h"
 
 #include <GL/gl.h>

@@ -1,5 +1,5 @@
-#include "assets/mipchain.h"
-#include "assets/upload.h"
+#include "render/assets/mipchain.h"
+#include "render/assets/upload.h"
 #include "glcontext.h"
 
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-#include "assets/texture.h"
+#include "render/assets/texture.h"
 #include "glcontext.h"
 
 #include <GL/gl.h>

@@ -3,10 +3,10 @@
 #include "assetgen.h"
 #include "model_parts.h"
 
-#include "actors/actors.h"
-#include "assets/catalogue.h"
-#include "assets/md2.h"
-#include "assets/texture.h"
+#include "rules/actors/actors.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
+#include "render/assets/texture.h"
 
 #include <gtest/gtest.h>
 

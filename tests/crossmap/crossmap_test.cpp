@@ -2,7 +2,7 @@
 #include "mapfile.h"
 
 #include "glcontext.h"
-#include "world/map.h"
+#include "rules/world/map.h"
 
 #include <gtest/gtest.h>
 

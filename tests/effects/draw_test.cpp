@@ -1,15 +1,15 @@
 // Title frame, HUD, crosshair and end-of-match screen drawn in a hidden window.
-#include "actors/actors.h"
-#include "actors/scoring.h"
-#include "assets/catalogue.h"
-#include "assets/md2.h"
-#include "config/config.h"
-#include "effects/hud.h"
-#include "effects/particles.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
+#include "rules/config/config.h"
+#include "render/effects/hud.h"
+#include "rules/effects/particles.h"
 #include "glcontext.h"
-#include "shell/screens.h"
+#include "render/screens/screens.h"
 #include "shell/shell.h"
-#include "world/view.h"
+#include "render/world/view.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

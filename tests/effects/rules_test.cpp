@@ -1,8 +1,8 @@
 // Effect rings, lifetimes and the HUD texts, without a display.
-#include "actors/actors.h"
-#include "config/config.h"
-#include "effects/hudtext.h"
-#include "effects/particles.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "rules/effects/hudtext.h"
+#include "rules/effects/particles.h"
 #include "glcontext.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The sound layer: which buffer, source, gain and position each effect uses,
 // its start-up failures, a machine without audio, and a recording that is heard.
-#include "actors/actors.h"
+#include "rules/actors/actors.h"
 #include "glcontext.h"
 #include "shell/shell.h"
-#include "sound/sound.h"
+#include "audio/sound.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "playworld.h"
 
-#include "actors/actors.h"
-#include "actors/scoring.h"
-#include "actors/weapons.h"
-#include "config/config.h"
-#include "control/input.h"
-#include "control/movement.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
+#include "shell/input.h"
+#include "rules/actors/movement.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 

@@ -1,12 +1,12 @@
 // Every input that once crashed, hung or ballooned a reader, kept as a fixture:
 // each reader must end on it with a clear result and its tables in bounds.
 // Before Qt's headers, which take the word "slots".
-#include "world/map.h"
+#include "rules/world/map.h"
 
-#include "actors/actors.h"
-#include "assets/md2.h"
-#include "assets/texture.h"
-#include "config/config.h"
+#include "rules/actors/actors.h"
+#include "rules/models/md2.h"
+#include "render/assets/texture.h"
+#include "rules/config/config.h"
 #include "glcontext.h"
 #include "mapfile.h"
 #include "matchfile.h"

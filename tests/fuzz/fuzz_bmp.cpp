@@ -1,5 +1,5 @@
 // BMP decoding for the textures: a picture of 1..4096 a side, or refused.
-#include "assets/texture.h"
+#include "render/assets/texture.h"
 
 #include <cstdlib>
 

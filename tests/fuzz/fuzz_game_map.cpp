@@ -1,5 +1,5 @@
 // The game's map reader: any bytes end in two bounded block tables.
-#include "world/map.h"
+#include "rules/world/map.h"
 
 #include <cstdlib>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 // The game's match file reader (Game.cfg), as loadLevel runs it.
-#include "actors/actors.h"
-#include "config/config.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
 #include "memfile.h"
 
 #include <cstring>

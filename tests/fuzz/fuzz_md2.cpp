@@ -1,5 +1,5 @@
 // The MD2 reader: a model is read whole with every index in range, or refused.
-#include "assets/md2.h"
+#include "rules/models/md2.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The PCX skin decoder.
-#include "assets/texture.h"
+#include "render/assets/texture.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The settings file (Config.cfg) and its level list.
-#include "config/config.h"
+#include "rules/config/config.h"
 #include "memfile.h"
 
 #include <cstring>

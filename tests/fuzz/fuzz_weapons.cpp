@@ -1,5 +1,5 @@
 // The weapons file (wearpon.cfg): row 0, the bare hand, is never filled.
-#include "config/config.h"
+#include "rules/config/config.h"
 #include "memfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

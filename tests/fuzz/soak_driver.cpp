@@ -3,10 +3,10 @@
 // the frames run, the matches decided and the resident memory; it fails when
 // the memory has grown by more than a tenth since the end of the first minute.
 // Usage: soak_driver RUN_FOLDER MINUTES
-#include "control/input.h"
+#include "shell/input.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
-#include "sound/sound.h"
+#include "audio/sound.h"
 
 #include <GL/freeglut.h>
 #include <SDL2/SDL.h>

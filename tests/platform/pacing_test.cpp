@@ -1,6 +1,6 @@
 // Frame pacing on the platform layer's clock: one refresh wait per frame,
 // however many views the frame presents.
-#include "actors/actors.h"
+#include "rules/actors/actors.h"
 #include "glcontext.h"
 #include "platform/platform.h"
 #include "shell/shell.h"

@@ -1,11 +1,11 @@
 // Weapon choice, target search, revenge, wandering and attack.
 #include "playworld.h"
 
-#include "actors/actors.h"
-#include "actors/bots.h"
-#include "actors/scoring.h"
-#include "actors/weapons.h"
-#include "config/config.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/bots.h"
+#include "rules/actors/scoring.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
 #include "glcontext.h"
 #include "shell/shell.h"
 

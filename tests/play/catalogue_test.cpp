@@ -2,8 +2,8 @@
 // each model with its scale and lift, and the animation table. Every fixture
 // file is told apart from the others by its colour, its skin size and its
 // frame count, so a swapped slot or a misspelt path shows.
-#include "assets/catalogue.h"
-#include "assets/md2.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
 #include "bmp_fixture.h"
 #include "glcontext.h"
 #include "model_fixtures.h"

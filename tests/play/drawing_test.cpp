@@ -1,11 +1,11 @@
 // Models drawn in a hidden window: axis order, culling, the actor pass and the spheres.
-#include "actors/actors.h"
-#include "actors/scoring.h"
-#include "assets/catalogue.h"
-#include "assets/md2.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
 #include "glcontext.h"
 #include "shell/shell.h"
-#include "world/view.h"
+#include "render/world/view.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>

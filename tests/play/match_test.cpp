@@ -1,10 +1,10 @@
 // Whole matches on a small fixture level, frames driven with a fake clock:
 // bots fight to a decided match and the next level loads; two players in split screen.
-#include "actors/actors.h"
-#include "actors/scoring.h"
-#include "actors/weapons.h"
-#include "config/config.h"
-#include "control/input.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
+#include "shell/input.h"
 #include "glcontext.h"
 #include "platform/platform.h"
 #include "shell/shell.h"

@@ -1,7 +1,7 @@
 // MD2 files read back, hostile files refused, and the animation steps.
-#include "actors/actors.h"
-#include "assets/catalogue.h"
-#include "assets/md2.h"
+#include "rules/actors/actors.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
 #include "model_fixtures.h"
 #include "shell/shell.h"
 

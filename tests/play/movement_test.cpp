@@ -1,9 +1,9 @@
 // Walking, sliding, corners, gravity, jumps and the carried actor.
 #include "playworld.h"
 
-#include "actors/actors.h"
-#include "config/config.h"
-#include "control/movement.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "rules/actors/movement.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #include "playworld.h"
 
-#include "actors/actors.h"
-#include "actors/scoring.h"
-#include "actors/weapons.h"
-#include "config/config.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
 #include "glcontext.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
-#include "world/map.h"
+#include "rules/world/map.h"
 
 #include <cstring>
 

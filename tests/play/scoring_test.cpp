@@ -1,9 +1,9 @@
 // Hurting, frags per actor or team, the two game modes, death spheres and respawn.
 #include "playworld.h"
 
-#include "actors/actors.h"
-#include "actors/scoring.h"
-#include "config/config.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "rules/config/config.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>

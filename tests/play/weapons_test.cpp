@@ -1,11 +1,11 @@
 // Firing, reload, energy, the shot ring, flight, impact, rockets, zoom and the hand.
 #include "playworld.h"
 
-#include "actors/actors.h"
-#include "actors/weapons.h"
-#include "config/config.h"
-#include "control/movement.h"
-#include "effects/particles.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
+#include "rules/actors/movement.h"
+#include "rules/effects/particles.h"
 #include "glcontext.h"
 #include "shell/shell.h"
 

@@ -1,13 +1,13 @@
 // Small files whose counts announce far more entries than they hold: every
 // reader returns once its table is full and the file has nothing left.
-#include "actors/actors.h"
-#include "assets/md2.h"
-#include "config/config.h"
+#include "rules/actors/actors.h"
+#include "rules/models/md2.h"
+#include "rules/config/config.h"
 #include "glcontext.h"
 #include "mapfile.h"
 #include "matchfile.h"
 #undef slots // Qt's keyword, a field name of the game's block tables
-#include "world/map.h"
+#include "rules/world/map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "actors/actors.h"
-#include "config/config.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
 #include "glcontext.h"
 
 #include <gtest/gtest.h>

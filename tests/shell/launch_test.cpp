@@ -1,14 +1,14 @@
 // The launch of "&GO" in the run folder, one launch per process as in the
 // game: the resolution a launcher index gives the window, and which state
 // change starts the music.
-#include "actors/actors.h"
-#include "effects/hud.h"
-#include "control/input.h"
+#include "rules/actors/actors.h"
+#include "render/effects/hud.h"
+#include "shell/input.h"
 #include "glcontext.h"
 #include "platform/platform.h"
-#include "shell/screenshot.h"
+#include "render/screens/screenshot.h"
 #include "shell/shell.h"
-#include "sound/sound.h"
+#include "audio/sound.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>

@@ -1,5 +1,5 @@
-#include "world/collision.h"
-#include "world/map.h"
+#include "rules/world/collision.h"
+#include "rules/world/map.h"
 
 #include <gtest/gtest.h>
 

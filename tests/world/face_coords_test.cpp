@@ -1,4 +1,4 @@
-#include "world/face_coords.h"
+#include "rules/world/face_coords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "glcontext.h"
-#include "world/collision.h"
-#include "world/map.h"
+#include "rules/world/collision.h"
+#include "rules/world/map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "assets/texture.h"
+#include "render/assets/texture.h"
 
 #include <gtest/gtest.h>
 

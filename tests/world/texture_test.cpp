@@ -1,4 +1,4 @@
-#include "assets/texture.h"
+#include "render/assets/texture.h"
 #include "bmp_fixture.h"
 #include "model_fixtures.h"
 #include "glcontext.h"

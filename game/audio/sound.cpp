@@ -1,0 +1,211 @@
+// Sound effects through OpenAL, placed relative to player 1, and the music.
+#include "audio/sound.h"
+
+#include "rules/actors/actors.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "audio/music.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alut.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+static ALCdevice *device = nullptr;
+static ALCcontext *context = nullptr;
+static ALuint painBank[PainBankSize];
+static ALuint shotBank[ShotBankSize];
+static ALuint explosionBuf = 0;
+static ALuint actorSources[ActorSourceCount];
+static ALuint effectSources[EffectSourceCount];
+static SoundPlay last;
+
+int shotBankIndex(int weapon) {
+    if (weapon == 1)
+        return 1;
+    if (weapon >= 2 && weapon <= 4)
+        return 2;
+    return -1;
+}
+
+// The default device; with none the game runs silent.
+static void openDevice() {
+    if (device)
+        return;
+    device = alcOpenDevice(nullptr);
+    if (!device)
+        return;
+    context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context)
+            alcDestroyContext(context);
+        alcCloseDevice(device);
+        context = nullptr;
+        device = nullptr;
+    }
+}
+
+// Reads one WAV into its buffer; false when the file cannot be read.
+static bool loadWave(const char *path, ALuint buffer) {
+    if (!device) { // the reader needs a context: with no device, only look for the file
+        std::FILE *f = std::fopen(path, "rb");
+        if (f)
+            std::fclose(f);
+        return f != nullptr;
+    }
+    ALenum format = 0;
+    ALsizei size = 0;
+    ALfloat frequency = 0;
+    void *data = alutLoadMemoryFromFile(path, &format, &size, &frequency);
+    if (!data)
+        return false;
+    alBufferData(buffer, format, data, size, ALsizei(frequency));
+    std::free(data);
+    return true;
+}
+
+static bool loadWaves() {
+    static const char *const pain[PainBankSize] = {
+        "Sounds/pain00.wav", "Sounds/pain01.wav", "Sounds/pain02.wav", "Sounds/pain03.wav",
+        "Sounds/pain04.wav", "Sounds/pain05.wav", "Sounds/pain06.wav"};
+    bool all = true;
+    for (int i = 0; i < PainBankSize; ++i)
+        all = loadWave(pain[i], painBank[i]) && all;
+    all = loadWave("Sounds/fire01.wav", shotBank[1]) && all;
+    all = loadWave("Sounds/fire02.wav", shotBank[2]) && all;
+    all = loadWave("Sounds/explosion.wav", explosionBuf) && all;
+    return all;
+}
+
+static void startMusicLibrary() {
+    if (!musicLibraryUsable())
+        platform::exitProcess(1);
+    if (device && !openMusicOutput())
+        platform::exitProcess(1);
+    if (!loadMusicModule("Sounds/music.s3m"))
+        platform::exitProcess(1);
+}
+
+void startSound() {
+    alutInitWithoutContext(nullptr, nullptr); // the WAV reader only
+    openDevice();
+    if (device) {
+        alGetError();
+        alGenBuffers(PainBankSize, painBank);
+        alGenBuffers(ShotBankSize, shotBank);
+        alGenBuffers(1, &explosionBuf);
+        if (alGetError() != AL_NO_ERROR)
+            platform::exitProcess(-1);
+    }
+    // Files are looked for even without a device, so a missing sound is
+    // reported the same way on every machine.
+    bool failed = !loadWaves();
+    failed = (device && alGetError() != AL_NO_ERROR) || failed;
+    startMusicLibrary();
+    if (failed || (device && alGetError() != AL_NO_ERROR)) {
+        platform::showMessage("Error sound", "Error", platform::Icon::None);
+        postQuit();
+        platform::exitProcess(-1);
+    }
+    if (device) {
+        alGenSources(ActorSourceCount, actorSources);
+        alGenSources(EffectSourceCount, effectSources);
+    }
+}
+
+// Places a sound relative to player 1 and plays it, cutting off what the
+// source was playing.
+static void playOn(ALuint source, ALuint buffer, float gain, double x, double y, double z) {
+    const Actor &p1 = actors[Player1Actor];
+    last.played = true;
+    last.buffer = buffer;
+    last.source = source;
+    last.gain = gain;
+    last.x = float(x - p1.x);
+    last.y = float(y - p1.y);
+    last.z = float(z - p1.z);
+    if (!device)
+        return;
+    alSourcef(source, AL_GAIN, gain);
+    alSource3f(source, AL_POSITION, last.x, last.y, last.z);
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, ALint(buffer));
+    alSourcePlay(source);
+}
+
+void playShotSound(int actor) {
+    if (actor < 0 || actor >= MaxActors)
+        return;
+    const Actor &a = actors[actor];
+    const int index = shotBankIndex(a.weapon);
+    if (index < 0)
+        return;
+    playOn(actorSources[actor], shotBank[index], SoundGain, a.x, a.y, a.z);
+}
+
+void playPainSound(int actor) {
+    if (actor < 0 || actor >= MaxActors)
+        return;
+    const Actor &a = actors[actor];
+    if (a.kind < 0 || a.kind >= PainBankSize)
+        return;
+    playOn(actorSources[actor], painBank[a.kind], SoundGain, a.x, a.y, a.z);
+}
+
+void playExplosionSound(double x, double y, double z) {
+    playOn(effectSources[1], explosionBuf, ExplosionGain, x, y, z);
+}
+
+void startMusic() {
+    if (device)
+        playMusicModule();
+}
+
+// OpenAL stays open until the process ends.
+void closeSound() {
+    freeMusicModule();
+}
+
+void releaseSoundDevice() {
+    freeMusicModule();
+    if (!device)
+        return;
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    context = nullptr;
+    device = nullptr;
+}
+
+const SoundPlay &lastSoundPlay() {
+    return last;
+}
+bool soundDeviceOpen() {
+    return device != nullptr;
+}
+unsigned int painBuffer(int kind) {
+    return kind >= 0 && kind < PainBankSize ? painBank[kind] : 0;
+}
+unsigned int shotBuffer(int index) {
+    return index >= 0 && index < ShotBankSize ? shotBank[index] : 0;
+}
+unsigned int explosionBuffer() {
+    return explosionBuf;
+}
+unsigned int actorSource(int actor) {
+    return actor >= 0 && actor < ActorSourceCount ? actorSources[actor] : 0;
+}
+unsigned int explosionSource() {
+    return effectSources[1];
+}
+unsigned int musicSource() {
+    return musicStreamSource();
+}
+bool musicPlaying() {
+    return musicStreamRunning();
+}
+long long musicFramesQueued() {
+    return musicStreamFrames();
+}

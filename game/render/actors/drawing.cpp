@@ -1,0 +1,66 @@
+// Shots in flight, the rocket flame and the death spheres.
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "rules/actors/weapons.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
+#include "rules/effects/particles.h"
+#include "render/world/view.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+namespace {
+
+const double rocketFlameLength = 2.0;
+
+// Four triangles from the edges of a small square to the flame's tip.
+void drawRocketFlame(double length) {
+    static const float corners[5][2] = {
+        {0.02f, 0.02f}, {-0.02f, 0.02f}, {-0.02f, -0.02f}, {0.02f, -0.02f}, {0.02f, 0.02f}};
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[1]);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBegin(GL_TRIANGLES);
+    for (int e = 0; e < 4; ++e) {
+        glTexCoord2f(0, 0);
+        glVertex3f(corners[e][0], corners[e][1], 0.18f);
+        glTexCoord2f(0, 0);
+        glVertex3f(corners[e + 1][0], corners[e + 1][1], 0.18f);
+        glTexCoord2f(1, 1);
+        glVertex3d(0, 0, length);
+    }
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
+} // namespace
+
+void drawShots() {
+    for (Shot &s : shots) {
+        if (!s.active)
+            continue;
+        glLoadIdentity();
+        glRotatef(cameraPitch, 1.0f, 0.0f, 0.0f);
+        glRotatef(cameraYaw, 0.0f, 1.0f, 0.0f);
+        glTranslated(cameraX - s.x, cameraY - s.y, cameraZ - s.z);
+        glRotated(360.0 - s.yaw, 0.0, 1.0, 0.0);
+        glRotated(-s.pitch, 1.0, 0.0, 0.0);
+        drawItemModel(s.weapon + 20, 0);
+        if (s.weapon == RocketWeapon) {
+            startParticle(s.x, s.y, s.z, 0, 0, 0, 1);
+            drawRocketFlame(rocketFlameLength);
+        }
+    }
+}
+
+void deathSphereStep(int actor) {
+    if (actor < 0 || actor >= MaxActors || !actors[actor].dying)
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glutSolidSphere(actors[actor].deathRadius, 20, 20);
+    growDeathSphere(actor);
+    glDisable(GL_BLEND);
+}

@@ -1,0 +1,179 @@
+// The title frame, the waiting overlay and the end-of-match screen.
+#include "render/screens/screens.h"
+
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
+#include "rules/config/config.h"
+#include "render/effects/hud.h"
+#include "rules/effects/hudtext.h"
+#include "shell/shell.h"
+
+#include <GL/gl.h>
+
+float titleAngle = 0;
+
+static void sphereMapping(bool on) {
+    if (on) {
+        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+    } else {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+}
+
+// The logo's first frame as stored. Unlike the fighters and weapons it gets no
+// quarter turn of its own: the spin alone sets which way it faces.
+static void drawLogoFrame() {
+    const ModelMesh &mesh = logoModel.mesh;
+    if (mesh.numFrames <= 0)
+        return;
+    const std::vector<MeshVertex> &verts = mesh.frames[0];
+    const SkinImage &skin = logoModel.skin;
+    for (const MeshTriangle &t : mesh.triangles) {
+        glBegin(GL_TRIANGLES);
+        for (int c = 0; c < 3; ++c) {
+            glTexCoord2f(skin.width > 0 ? float(t.st[c][0]) / float(skin.width) : 0.0f,
+                         skin.height > 0 ? float(t.st[c][1]) / float(skin.height) : 0.0f);
+            const MeshVertex &v = verts[size_t(t.vertex[c])];
+            glVertex3f(v.x, v.z, v.y);
+        }
+        glEnd();
+    }
+}
+
+// The logo turned once more by titleAngle, environment-mapped.
+static void drawTitleLogo() {
+    // Decal stays in force for the rest of the run: from now on every texture
+    // shows its own colours.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    sphereMapping(true);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
+    glEnable(GL_DEPTH_TEST);
+    glRotatef(titleAngle, 0, 1, 0);
+    drawLogoFrame();
+    glRotatef(-titleAngle, 0, 1, 0);
+    sphereMapping(false);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void drawTitleFrame() {
+    if (!assetsReady)
+        return;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_DEPTH_TEST);
+    glLoadIdentity();
+    glTranslated(0, 0, -0.5);
+    titleAngle += 1.0f;
+    glRotatef(titleAngle, 0, 1, 0);
+    drawTitleLogo();
+    glRotatef(-titleAngle, 0, 1, 0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[2]);
+    glLoadIdentity();
+    glTranslated(0, 0, -2);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glDisable(GL_BLEND);
+    presentFrame();
+}
+
+void drawWaitingOverlay() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    printText(0, 0, 1, "Sauter pour commencer");
+    printText(0, 30, 1, "%s", Description);
+    glDisable(GL_BLEND);
+}
+
+// Half the end picture's width: wide enough that "Sauter pour recommencer",
+// running right from the centre, ends inside it (324 of 362 text units), and
+// narrower than the view at every launcher resolution.
+constexpr float EndPictureHalfWidth = 1.45f;
+
+static void drawEndPicture() {
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[6]);
+    // Laid along the other diagonal: its s axis runs up the screen. The wall
+    // picture repeats across the extra width rather than stretch.
+    const float t0 = 0.5f - EndPictureHalfWidth / 2, t1 = 0.5f + EndPictureHalfWidth / 2;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, t0);
+    glVertex2f(-EndPictureHalfWidth, -1);
+    glTexCoord2f(0, t1);
+    glVertex2f(EndPictureHalfWidth, -1);
+    glTexCoord2f(1, t1);
+    glVertex2f(EndPictureHalfWidth, 1);
+    glTexCoord2f(1, t0);
+    glVertex2f(-EndPictureHalfWidth, 1);
+    glEnd();
+}
+
+static void drawEndLogo() {
+    glPushMatrix();
+    glTranslated(0, 0.75, 0); // above the texts, at the top of the picture
+    sphereMapping(true);
+    glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
+    glEnable(GL_DEPTH_TEST);
+    glRotatef(titleAngle, 0, 1, 0);
+    drawLogoFrame();
+    glRotatef(-titleAngle, 0, 1, 0);
+    sphereMapping(false);
+    glPopMatrix();
+}
+
+// The winner stands and breathes through its "stand" frames, dead or alive.
+static void drawWinnerModel() {
+    glTranslated(-0.45, 0, 0); // left of the texts, which run right from the centre
+    glRotatef(200, 0, 1, 0);
+    glTranslated(0, 0, 0.5);
+    Actor &w = actors[winnerModelActor(teamPlay, winner, actors, actorCount)];
+    w.anim = 1;
+    const int kind = w.kind >= 0 && w.kind < AnimatedSlots ? w.kind : 0;
+    const AnimationRecord &stand = animations[kind][1];
+    w.frame = stepStandFrame(w.frame, frameTick, stand.first, stand.last);
+    drawCharacterModel(w.kind, w.frame);
+}
+
+void drawMatchOverScreen() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The picture, logo and model stand in a frame of their own in front of
+    // the viewer, where they can be seen, rather than where the last HUD
+    // text left the matrix (a speck at the frag line).
+    glLoadIdentity();
+    glTranslated(0, 0, -2);
+    drawEndPicture();
+    titleAngle += 3.0f;
+    drawEndLogo();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawWinnerModel();
+
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(0.9f, 0, 0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    printText(0, 0, 1, "Sauter pour recommencer");
+    glDisable(GL_BLEND);
+    printText(0, 30, 1, "%s", winnerLine(teamPlay, winner).c_str());
+}

@@ -1,0 +1,108 @@
+// One view: projection, weapon in view, camera and the drawing order.
+#include "render/world/view.h"
+
+#include "rules/actors/actors.h"
+#include "rules/actors/weapons.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
+#include "rules/config/config.h"
+#include "shell/input.h"
+#include "render/effects/hud.h"
+#include "rules/effects/particles.h"
+#include "shell/shell.h"
+#include "rules/world/collision.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+double cameraX, cameraY, cameraZ;
+float cameraYaw, cameraPitch, cameraRoll;
+int projectionFov = 65;
+
+static const double nearPlane = 0.1;
+static const double farPlane = 500.0;
+static const float baseGrey = 0.7f;
+static const float weaponOffset = 0.05f;
+
+void loadProjection(double fovDegrees) {
+    // A minimised window has no height; its aspect is taken as square.
+    const double aspect = screenHeight > 0 ? double(screenWidth) / double(screenHeight) : 1.0;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fovDegrees, aspect, nearPlane, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+static void drawWeaponInView(const Actor &v) {
+    glDisable(GL_CULL_FACE);
+    glTranslatef(0, 0, -weaponOffset);
+    // Only the rows of the weapons file name a model in the hands.
+    if (v.weapon > 0 && v.weapon < MaxWeaponRows && v.weapon + 10 < ItemSlots)
+        drawItemModel(v.weapon + 10, weaponRows[v.weapon].viewFrame);
+    glEnable(GL_DEPTH_TEST);
+    glTranslatef(0, 0, weaponOffset);
+    glEnable(GL_CULL_FACE);
+}
+
+// Marks a camera inside a wall or outside every room.
+static void drawCentreCross() {
+    const bool textured = glIsEnabled(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1, 1, 1);
+    glBegin(GL_LINES);
+    glVertex3f(-0.002f, 0, -0.1f);
+    glVertex3f(0.002f, 0, -0.1f);
+    glVertex3f(0, -0.002f, -0.1f);
+    glVertex3f(0, 0.002f, -0.1f);
+    glEnd();
+    if (textured)
+        glEnable(GL_TEXTURE_2D);
+}
+
+static void placeCamera(const Actor &v) {
+    const double eyeOffset = characterKinds[0].headHeight / 2;
+    cameraX = v.x;
+    cameraY = v.y - eyeOffset;
+    cameraZ = v.z;
+    cameraYaw = float(v.yaw);
+    cameraPitch = float(v.pitch);
+    cameraRoll = float(v.roll);
+    glRotatef(cameraRoll, 0, 0, 1);
+    glRotatef(cameraPitch, 1, 0, 0);
+    glRotatef(cameraYaw, 0, 1, 0);
+    glTranslated(cameraX, cameraY, cameraZ);
+}
+
+void drawView() {
+    const int index = viewActor >= 0 && viewActor < MaxActors ? viewActor : Player1Actor;
+    const Actor &v = actors[index];
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (v.fov != projectionFov) {
+        loadProjection(v.fov);
+        projectionFov = v.fov;
+    }
+    glLoadIdentity();
+    glColor3f(baseGrey, baseGrey, baseGrey);
+    if (v.health > 0)
+        drawWeaponInView(v);
+    if (!walkable(v.x, v.y, v.z))
+        drawCentreCross();
+    glColor3f(baseGrey, baseGrey, baseGrey);
+    glLoadIdentity();
+    placeCamera(v);
+    glPushMatrix();
+    glEnable(GL_CULL_FACE);
+    drawShots();
+    drawActors();
+    glPopMatrix();
+    glDisable(GL_CULL_FACE);
+    drawWorld();
+    glEnable(GL_TEXTURE_2D);
+    drawSkyBox(0, 0, 0, 400, 200, 400);
+    drawParticles();
+    drawExplosions();
+    drawCrosshair();
+    if (hudInPlay || gameState != Playing)
+        drawHud();
+    presentFrame();
+}

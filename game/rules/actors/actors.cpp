@@ -1,0 +1,47 @@
+#include "rules/actors/actors.h"
+
+Actor actors[MaxActors];
+int actorCount = 0;
+int viewActor = 0;
+CharacterKind characterKinds[KindCount];
+
+void addActor(double x, double y, double z, double health, int kind, int weapon, int control,
+              int targetable, int team) {
+    // The table has no room past slot 9; callers stop before it.
+    if (actorCount < 0 || actorCount >= MaxActors)
+        return;
+    Actor &a = actors[actorCount];
+    a.health = health;
+    a.x = x;
+    a.y = y;
+    a.z = z;
+    a.kind = kind;
+    a.weapon = weapon;
+    a.anim = 2;
+    a.nextAnim = 2;
+    a.control = control;
+    a.targetable = targetable;
+    a.carried = -1;
+    a.attacker = 0;
+    a.frags = 0;
+    a.target = 0;
+    a.avenge = false;
+    a.energy = 1;
+    a.team = team;
+    a.fov = 65;
+    ++actorCount;
+}
+
+void resetActorsForLevel() { actorCount = 0; }
+
+void fillCharacterKinds() {
+    for (int k = 0; k < KindCount; ++k)
+        characterKinds[k] = characterKindRows[k];
+}
+
+const CharacterKind &kindOf(const Actor &a) {
+    // A kind number outside the table reads as kind 0 rather than past it.
+    if (a.kind < 0 || a.kind >= KindCount)
+        return characterKinds[0];
+    return characterKinds[a.kind];
+}

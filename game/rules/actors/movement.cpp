@@ -1,0 +1,146 @@
+// Walking, turning, gravity and jumping, felt through the walkable-point test.
+#include "rules/actors/movement.h"
+
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "rules/world/collision.h"
+
+#include <cmath>
+
+namespace {
+
+const double degToRad = 3.1415 / 180.0;
+const double carryPi = 3.1415926535898;
+const double carryDistance = 0.4;
+const double turnStep = 4.0;
+const float jumpSpeed = -0.1f;
+const float landingThreshold = 0.004f;
+
+// True when all four footprint corners at height y are open.
+bool cornersWalkable(double x, double y, double z, double r) {
+    return walkable(x + r, y, z + r) && walkable(x - r, y, z - r) &&
+           walkable(x + r, y, z - r) && walkable(x - r, y, z + r);
+}
+
+// The last set direction flag decides the step; walking starts the run animation.
+void chooseStep(Actor &a, bool forward, bool back, bool left, bool right, double &dx,
+                double &dz) {
+    const double v = kindOf(a).walkSpeed * gameSpeed;
+    const double th = a.yaw;
+    const struct {
+        bool set;
+        double angle;
+        double sign;
+    } flags[4] = {{forward, th + 90, 1}, {back, th - 90, 1}, {left, th, 1}, {right, th, -1}};
+    for (const auto &f : flags) {
+        if (!f.set)
+            continue;
+        dx = f.sign * std::cos(f.angle * degToRad) * v;
+        dz = f.sign * std::sin(f.angle * degToRad) * v;
+        if (a.anim == 1)
+            a.anim = 2;
+        a.nextAnim = 2;
+    }
+}
+
+// Per-axis moves; an outside corner left in a wall sets the actor back on both axes.
+bool walk(Actor &a, double dx, double dz) {
+    const double r = kindOf(a).halfWidth;
+    bool moved = true;
+    if (walkable(a.x + r + dx, a.y, a.z) && walkable(a.x - r + dx, a.y, a.z))
+        a.x += dx;
+    else
+        moved = false;
+    if (walkable(a.x, a.y, a.z + r + dz) && walkable(a.x, a.y, a.z - r + dz))
+        a.z += dz;
+    else
+        moved = false;
+    if (!moved && !cornersWalkable(a.x, a.y, a.z, r)) {
+        a.z -= dz;
+        a.x -= dx;
+        moved = true;
+    }
+    return moved;
+}
+
+void mouseLook(Actor &a) {
+    const int cx = screenWidth / 2;
+    const int cy = screenHeight / 2;
+    int mx = cx, my = cy;
+    if (platform::readCursorAndCenter)
+        platform::readCursorAndCenter(cx, cy, mx, my);
+    a.yaw -= (cx - mx) / 5.0;
+    a.pitch -= (cy - my) / 10.0;
+    a.roll = a.health > 0 ? 0 : 45;
+}
+
+void dragCarried(const Actor &a) {
+    if (a.carried < 0 || a.carried >= MaxActors)
+        return;
+    Actor &c = actors[a.carried];
+    const double th = a.yaw * carryPi / 180.0;
+    c.x = a.x - std::sin(th) * carryDistance;
+    c.y = a.y;
+    c.z = a.z + std::cos(th) * carryDistance;
+    c.yaw = a.yaw;
+}
+
+} // namespace
+
+bool movementStep(int actor, bool forward, bool back, bool strafeLeft, bool strafeRight,
+                  bool turnLeft, bool turnRight, bool lookUp, bool lookDown) {
+    Actor &a = actors[actor];
+    bool moved = true;
+    if (a.health > 0) {
+        double dx = 0, dz = 0;
+        chooseStep(a, forward, back, strafeLeft, strafeRight, dx, dz);
+        moved = walk(a, dx, dz);
+    }
+    if (actor == Player1Actor) {
+        mouseLook(a);
+    } else {
+        if (turnLeft)
+            a.yaw -= turnStep;
+        if (turnRight)
+            a.yaw += turnStep;
+        if (lookUp)
+            a.pitch -= turnStep;
+        if (lookDown)
+            a.pitch += turnStep;
+    }
+    if (a.pitch < -90)
+        a.pitch = -90;
+    if (a.pitch > 90)
+        a.pitch = 90;
+    dragCarried(a);
+    return moved;
+}
+
+void gravityStep(int actor) {
+    Actor &a = actors[actor];
+    const CharacterKind &k = kindOf(a);
+    const double r = k.halfWidth;
+    const double probe = a.fallSpeed > landingThreshold ? gameSpeed * a.fallSpeed : 0.0;
+    const double feet = a.y + k.footDepth + probe;
+    const bool ground = !walkable(a.x, feet, a.z) || !cornersWalkable(a.x, feet, a.z, r);
+    if (ground && a.fallSpeed >= 0)
+        a.fallSpeed = 0;
+    const double head = a.y - k.headHeight;
+    const bool hit = (!walkable(a.x, head, a.z) && a.fallSpeed < 0) ||
+                     !cornersWalkable(a.x, head, a.z, r);
+    if (hit && a.fallSpeed < 0)
+        a.fallSpeed = 0;
+    a.y += gameSpeed * a.fallSpeed;
+    a.fallSpeed += gravity;
+}
+
+void jump(int actor) {
+    Actor &a = actors[actor];
+    if (a.health <= 0)
+        return;
+    const double feet = a.y + kindOf(a).footDepth + gameSpeed * a.fallSpeed;
+    if (!walkable(a.x, feet, a.z))
+        a.fallSpeed = jumpSpeed;
+}

@@ -1,0 +1,152 @@
+// What a hit does: health, pain, death, frags, the end of a match, coming back.
+#include "rules/actors/scoring.h"
+
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "rules/effects/particles.h"
+#include "shell/shell.h"
+#include "audio/sound.h"
+
+#include <cstdint>
+
+int teamFrags[TeamCount];
+int winner = 0;
+
+static uint32_t randomState = 1;
+
+int gameRandom() {
+    randomState = randomState * 214013u + 2531011u;
+    return static_cast<int>((randomState >> 16) & 0x7fff);
+}
+
+void resetGameRandom() { randomState = 1; }
+
+void clearTeamFrags() {
+    for (int &t : teamFrags)
+        t = 0;
+}
+
+static bool validTeam(int team) { return team >= 0 && team < TeamCount; }
+
+void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, double vx,
+               double vy, double vz) {
+    if (victim < 0 || victim >= MaxActors)
+        return;
+    Actor &v = actors[victim];
+    const bool wasAlive = v.health > 0;
+    v.health -= damage;
+    if (direct)
+        v.attacker = shooter;
+    v.avenge = true;
+    v.anim = v.nextAnim = 4;
+    playPainSound(victim);
+    if (effects && hitEffects)
+        startParticle(v.x, v.y, v.z, vx / 2, vy / 2, vz / 2, 2);
+    // A death is counted once, on the hurt that ends the life.
+    if (wasAlive && v.health <= 0) {
+        v.dying = true;
+        v.deathRadius = kindOf(v).halfWidth;
+        creditKill(shooter, victim);
+    }
+}
+
+void creditKill(int killer, int victim) {
+    if (killer < 0 || killer >= MaxActors || victim < 0 || victim >= MaxActors)
+        return;
+    if (actors[victim].aiState != 2)
+        return;
+    const Actor &k = actors[killer];
+    if (!teamPlay) {
+        actors[killer].frags += 1;
+        checkWin(killer);
+        return;
+    }
+    if (k.team == actors[victim].team)
+        return;
+    // A team without a counter scores for nobody, but the kill still counts
+    // for who is left standing.
+    if (validTeam(k.team))
+        teamFrags[k.team] += 1;
+    checkWin(k.team);
+}
+
+static void winMatch(int who) {
+    gameState = MatchOver;
+    winner = who;
+    advanceLevel();
+}
+
+// The only bot left standing with a target, or -1.
+static int lastActorStanding() {
+    int found = -1, count = 0;
+    for (int i = 0; i < actorCount; ++i) {
+        const Actor &a = actors[i];
+        if (a.health > 0 && a.aiState == 2) {
+            found = i;
+            ++count;
+        }
+    }
+    return count == 1 ? found : -1;
+}
+
+// The only team with a bot standing with a target, or -1.
+static int lastTeamStanding() {
+    bool standing[TeamCount] = {};
+    for (int i = 0; i < actorCount; ++i) {
+        const Actor &a = actors[i];
+        if (a.health > 0 && a.aiState == 2 && validTeam(a.team))
+            standing[a.team] = true;
+    }
+    int found = -1, count = 0;
+    for (int t = 0; t < TeamCount; ++t) {
+        if (standing[t]) {
+            found = t;
+            ++count;
+        }
+    }
+    return count == 1 ? found : -1;
+}
+
+void checkWin(int who) {
+    // One blast can credit several kills in a step; the match is won once.
+    if (gameState == MatchOver)
+        return;
+    if (GameMode == 1) {
+        if (!teamPlay) {
+            if (who >= 0 && who < MaxActors && actors[who].frags >= MaxFrag)
+                winMatch(who);
+        } else if (validTeam(who) && teamFrags[who] >= MaxFrag) {
+            winMatch(who);
+        }
+    } else if (GameMode == 2) {
+        const int last = teamPlay ? lastTeamStanding() : lastActorStanding();
+        if (last >= 0)
+            winMatch(last);
+    }
+}
+
+void growDeathSphere(int actor) {
+    Actor &a = actors[actor];
+    a.deathRadius += 0.05f;
+    if (a.deathRadius > 1.5) {
+        a.dying = false;
+        a.health = -1.0;
+        respawnActor(actor);
+    }
+}
+
+void respawnActor(int actor) {
+    if (!Regeneration)
+        return;
+    // Without a start position there is nowhere to come back: the actor stays dead.
+    if (spawnCount <= 0)
+        return;
+    Actor &a = actors[actor];
+    a.health = 100.0;
+    const int count = spawnCount < MaxSpawnPoints ? spawnCount : MaxSpawnPoints;
+    const SpawnPoint &s = spawnPoints[gameRandom() % count];
+    a.x = s.x;
+    a.y = s.y;
+    a.z = s.z;
+    a.yaw = s.heading;
+}

@@ -1,0 +1,84 @@
+// The explosion and particle rings: starting, ageing and moving effects.
+#include "rules/effects/particles.h"
+
+#include "rules/config/config.h"
+#include "platform/platform.h"
+
+Explosion explosions[MaxExplosions];
+int nextExplosion = 0;
+Particle particles[MaxParticles];
+int nextParticle = 0;
+ParticleKind particleKinds[ParticleKindCount];
+
+const ParticleKind &particleKindOf(int kind) {
+    if (kind < 0 || kind >= ParticleKindCount)
+        return particleKinds[0];
+    return particleKinds[kind];
+}
+
+void fillParticleKinds() {
+    particleKinds[1] = {500, false, 0.8f, 0.8f, 1.0f, 0.9f}; // rocket trail
+    particleKinds[2] = {3000, true, 1.0f, 0.1f, 0.1f, 0.5f}; // hit spray
+    particleKinds[3] = {3000, true, 0.1f, 0.1f, 1.0f, 0.8f};
+}
+
+void startExplosion(double x, double y, double z, double maxRadius) {
+    Explosion &e = explosions[nextExplosion];
+    e.x = x;
+    e.y = y;
+    e.z = z;
+    e.maxRadius = maxRadius;
+    e.radius = 0;
+    e.active = true;
+    nextExplosion += 1;
+    if (nextExplosion >= ExplosionRing)
+        nextExplosion = 0;
+}
+
+void updateExplosions() {
+    for (Explosion &e : explosions) {
+        if (!e.active)
+            continue;
+        e.radius += 0.2;
+        if (e.radius > e.maxRadius)
+            e.active = false;
+    }
+}
+
+void clearExplosions() {
+    for (Explosion &e : explosions)
+        e.active = false;
+}
+
+void startParticle(double x, double y, double z, double vx, double vy, double vz, int kind) {
+    Particle &p = particles[nextParticle];
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    p.vx = vx;
+    p.vy = vy;
+    p.vz = vz;
+    p.kind = kind;
+    p.active = true;
+    p.birthTime = platform::ticks();
+    nextParticle += 1;
+    if (nextParticle > LastParticleSlot)
+        nextParticle = 0;
+}
+
+void updateParticles() {
+    const uint32_t now = platform::ticks();
+    for (Particle &p : particles) {
+        if (!p.active)
+            continue;
+        const ParticleKind &kind = particleKindOf(p.kind);
+        // Lifetimes are real time and compared as the unsigned tick counter.
+        if (uint32_t(p.birthTime + uint32_t(kind.lifetime)) < now)
+            p.active = false;
+        if (kind.falls)
+            p.vy += gravity;
+        p.x += p.vx;
+        p.y += p.vy;
+        p.z += p.vz;
+    }
+}

@@ -1,0 +1,22 @@
+// The walkable-point test on any pair of block tables; no globals, so the map
+// editor links it alone to check maps with the game's own rule.
+#include "rules/world/collision.h"
+
+#include "rules/world/map.h"
+
+// X bounds count as inside, Y and Z bounds as outside, for both tables alike.
+static bool contains(const Block &b, double X, double Y, double Z) {
+    return b.X1 <= X && X <= b.X2 && b.Y1 < Y && Y < b.Y2 && b.Z1 < Z && Z < b.Z2;
+}
+
+static bool anyContains(const BlockTable &table, double X, double Y, double Z) {
+    for (int n = 1; n <= table.count && n <= MaxBlocks; ++n)
+        if (contains(table.slots[n], X, Y, Z))
+            return true;
+    return false;
+}
+
+bool walkableIn(const BlockTable &empty, const BlockTable &full, double x, double y, double z) {
+    const double X = -x, Y = y, Z = -z;
+    return anyContains(empty, X, Y, Z) && !anyContains(full, X, Y, Z);
+}

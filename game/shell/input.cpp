@@ -1,0 +1,162 @@
+// Keys, mouse buttons and the joystick, turned into held flags and actions.
+#include "shell/input.h"
+
+#include "rules/actors/actors.h"
+#include "rules/actors/weapons.h"
+#include "rules/actors/movement.h"
+#include "platform/platform.h"
+#include "render/screens/screenshot.h"
+#include "shell/shell.h"
+#include "audio/sound.h"
+#include "render/world/view.h"
+
+bool p1Forward, p1Back, p1Left, p1Right, p1Fire;
+bool p2Forward, p2Back, p2Left, p2Right, p2Fire;
+bool hudInPlay = true;
+
+// The movement flag a key drives, or null.
+static bool *movementFlag(int vk) {
+    switch (vk) {
+    case VkUp:
+    case VkT:
+        return &p1Forward;
+    case VkDown:
+    case VkG:
+        return &p1Back;
+    case VkLeft:
+    case VkR:
+        return &p1Left;
+    case VkRight:
+    case VkY:
+        return &p1Right;
+    default:
+        return nullptr;
+    }
+}
+
+static void previousWeapon(Actor &a) { a.weapon = a.weapon > 0 ? a.weapon - 1 : 4; }
+static void nextWeapon(Actor &a) { a.weapon = a.weapon < 4 ? a.weapon + 1 : 0; }
+
+// The hidden cursor gathers motion in every state; only what comes after
+// play starts turns the view.
+static void startPlaying() {
+    int x = 0, y = 0;
+    if (platform::readCursorAndCenter)
+        platform::readCursorAndCenter(screenWidth / 2, screenHeight / 2, x, y);
+    gameState = Playing;
+}
+
+void keyDown(int vk) {
+    if (bool *flag = movementFlag(vk)) {
+        *flag = true;
+        return;
+    }
+    Actor &p1 = actors[Player1Actor];
+    switch (vk) {
+    case VkControl:
+        hudInPlay = !hudInPlay;
+        break;
+    case VkEscape:
+        shutdownGame();
+        postQuit();
+        platform::exitProcess(0);
+        break;
+    case VkSpace:
+        if (gameState == Playing) {
+            jump(Player1Actor);
+        } else if (gameState == Waiting) {
+            startPlaying();
+        } else if (gameState == MatchOver) {
+            restartLevel();
+            jump(Player1Actor);
+        }
+        break;
+    case VkA:
+        previousWeapon(p1);
+        break;
+    case VkQ:
+        nextWeapon(p1);
+        break;
+    case VkM:
+        advanceRotation();
+        break;
+    case VkP:
+        if (gameState == Playing) {
+            gameState = Waiting;
+            platform::showCursor(true);
+        } else {
+            platform::showCursor(false);
+            startPlaying();
+        }
+        break;
+    case VkF1:
+        restartLevel();
+        break;
+    case VkF4:
+        saveScreenshot("Capture.ppm");
+        break;
+    default:
+        break;
+    }
+}
+
+void keyUp(int vk) {
+    if (bool *flag = movementFlag(vk))
+        *flag = false;
+}
+
+void leftButtonDown() { p1Fire = true; }
+void leftButtonUp() { p1Fire = false; }
+
+void rightButtonDown() {
+    switch (gameState) {
+    case Playing:
+        toggleZoom(Player1Actor);
+        break;
+    case Waiting:
+        startPlaying();
+        break;
+    case MatchOver:
+        restartLevel();
+        toggleZoom(Player1Actor);
+        break;
+    case Title:
+        gameState = Waiting;
+        startMusic();
+        break;
+    default:
+        break;
+    }
+}
+
+void pollJoystick(int actor) {
+    platform::JoyState js;
+    if (!platform::queryJoystick || !platform::queryJoystick(js))
+        return;
+    Actor &a = actors[actor];
+    p2Fire = js.buttons == 1;
+    if (js.buttons == 2)
+        jump(actor);
+    if (js.buttons == 4)
+        nextWeapon(a);
+    const bool look = js.buttons == 8;
+    if (look) {
+        if (js.y < 22000)
+            a.pitch -= 3;
+        if (js.y > 42000)
+            a.pitch += 3;
+    } else {
+        p2Forward = js.y < 22000;
+        p2Back = js.y > 42000;
+    }
+    if (js.x < 22000) {
+        a.yaw -= 3;
+        if (!look)
+            a.yaw -= 3;
+    }
+    if (js.x > 42000) {
+        a.yaw += 3;
+        if (!look)
+            a.yaw += 3;
+    }
+}
