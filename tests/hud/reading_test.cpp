@@ -1,12 +1,12 @@
 // The shipped font over the shipped walls, drawn as the game draws it (decal
 // in force): how well the HUD text stands out, and where the end-of-match
 // texts fall against their picture.
-#include "actors/actors.h"
-#include "actors/scoring.h"
-#include "assets/catalogue.h"
-#include "assets/texture.h"
-#include "config/config.h"
-#include "effects/hud.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "render/assets/catalogue.h"
+#include "render/assets/texture.h"
+#include "rules/config/config.h"
+#include "render/effects/hud.h"
 #include "glcontext.h"
 #include "shell/shell.h"
 
