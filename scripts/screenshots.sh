@@ -70,8 +70,10 @@ capture() { # level, name, keys before the capture
   sleep "${SETTLE:-5}"
   xdotool windowfocus --sync "$game"
   shift; name=$1; shift
+  half=--half
   for step in "$@"; do
     case $step in
+      full) half= ;; # kept at full size: its texts are what it shows
       right) xdotool click 3 ;;
       wait*) sleep "${step#wait}" ;;
       untilover) # at most MATCH_WAIT seconds
@@ -83,7 +85,7 @@ capture() { # level, name, keys before the capture
     esac
   done
   xdotool key F4; sleep 1
-  python3 "$root/scripts/ppm2png.py" Capture.ppm "$out/$name.png" --half
+  python3 "$root/scripts/ppm2png.py" Capture.ppm "$out/$name.png" $half
   xdotool key Escape
   wait $pid || true
   cd "$root"
@@ -96,5 +98,5 @@ for i in $(seq 0 $((n - 1))); do
 done
 # The end of a match: the last level (the quickest, where the last bot
 # standing wins) played by the bots alone, the player standing still.
-capture $((n - 1)) matchover right wait1 space untilover wait2
+capture $((n - 1)) matchover full right wait1 space untilover wait2
 echo "screenshots in $out"
