@@ -1,0 +1,193 @@
+// What one frame of play costs against the least any frame can cost: each
+// shipped level in play at 1024 x 768 (its fighters moving, shots flying),
+// and in the same run, frame by frame, one full-screen textured quad. The
+// ratio of the two medians is the figure; swaps are not paced.
+//
+//   frame_bench [frames per level] [run folder]
+//   (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
+#include "audio/sound.h"
+#include "platform/platform.h"
+#include "render/assets/catalogue.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
+#include "rules/world/map.h"
+#include "shell/input.h"
+#include "shell/shell.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+#ifndef KORVANE_RUN_DIR
+#define KORVANE_RUN_DIR "."
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The faces a level draws: every textured face of both tables.
+int texturedFaces() {
+    int n = 0;
+    for (const BlockTable *t : {&emptyBlocks, &fullBlocks})
+        for (int b = 1; b <= t->count && b <= MaxBlocks; ++b)
+            for (int f = 1; f <= 6; ++f)
+                n += t->slots[b].faces[f].texture != 0;
+    return n;
+}
+
+int fightersAlive() {
+    int n = 0;
+    for (int a = 0; a < actorCount && a < MaxActors; ++a)
+        n += actors[a].health > 0;
+    return n;
+}
+
+int shotsFlying() {
+    int n = 0;
+    for (const Shot &s : shots)
+        n += s.active;
+    return n;
+}
+
+// One textured quad over the whole drawing area, the game's state kept.
+void drawQuadFrame() {
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, skyTextures[0]);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    presentFrame();
+}
+
+struct LevelResult {
+    int faces = 0, actors = 0;
+    double frameMs = 0, quadMs = 0;
+    double fighters = 0, shots = 0;
+};
+
+// The level in play, player 1 standing and firing; a match that ends is
+// started again so every counted frame is one of play.
+LevelResult measureLevel(int level, int warmup, int frames) {
+    currentLevel = level;
+    restartLevel();
+    gameState = Playing;
+    p1Fire = true;
+    LevelResult r;
+    r.faces = texturedFaces();
+    r.actors = actorCount;
+    std::vector<double> frameMs, quadMs;
+    long fighters = 0, flying = 0;
+    for (int i = 0; i < warmup + frames; ++i) {
+        if (gameState != Playing) {
+            restartLevel();
+            gameState = Playing;
+        }
+        const Clock::time_point start = Clock::now();
+        gameFrame();
+        glFinish();
+        const Clock::time_point mid = Clock::now();
+        drawQuadFrame();
+        glFinish();
+        if (i < warmup)
+            continue;
+        frameMs.push_back(std::chrono::duration<double, std::milli>(mid - start).count());
+        quadMs.push_back(msSince(mid));
+        fighters += fightersAlive();
+        flying += shotsFlying();
+    }
+    p1Fire = false;
+    r.frameMs = median(frameMs);
+    r.quadMs = median(quadMs);
+    r.fighters = double(fighters) / frames;
+    r.shots = double(flying) / frames;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const int frames = argc >= 2 ? std::max(10, std::atoi(argv[1])) : 300;
+    const char *runDir = argc >= 3 ? argv[2] : KORVANE_RUN_DIR;
+    if (chdir(runDir) != 0) {
+        std::fprintf(stderr, "frame_bench: no run folder %s\n", runDir);
+        return 2;
+    }
+    int glutArgc = 1;
+    char *glutArgv[] = {argv[0], nullptr};
+    glutInit(&glutArgc, glutArgv); // the death spheres
+    // The launch as a player makes it: one player, 1024 x 768, in a window.
+    startGame(0, 0, 0, {});
+    platform::paceSwaps = false;
+    if (!gameWindow || screenWidth != 1024 || screenHeight != 768) {
+        std::fprintf(stderr, "frame_bench: no 1024 x 768 window (is there a display?)\n");
+        return 1;
+    }
+    std::printf("%d counted frames per level at %d x %d, %s\n\n", frames, screenWidth, screenHeight,
+                reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    std::printf("| %-14s | %5s | %6s | %8s | %6s | %8s | %7s | %5s |\n", "level", "faces", "actors",
+                "in play", "shots", "frame ms", "quad ms", "ratio");
+    std::printf(
+        "|----------------|-------|--------|----------|--------|----------|---------|-------|\n");
+    // The largest level is the one with the most actors, then the most faces.
+    int largest = -1, largestSize = -1;
+    double largestRatio = 0, worstRatio = 0;
+    for (int level = 0; level < levelCount && level < MaxLevels; ++level) {
+        const LevelResult r = measureLevel(level, 30, frames);
+        const double ratio = r.frameMs / r.quadMs;
+        std::printf("| %-14s | %5d | %6d | %8.1f | %6.1f | %8.2f | %7.2f | %5.2f |\n",
+                    levels[level].mapFile, r.faces, r.actors, r.fighters, r.shots, r.frameMs,
+                    r.quadMs, ratio);
+        std::fflush(stdout);
+        worstRatio = std::max(worstRatio, ratio);
+        if (r.actors * 10000 + r.faces > largestSize) {
+            largest = level;
+            largestSize = r.actors * 10000 + r.faces;
+            largestRatio = ratio;
+        }
+    }
+    if (largest >= 0)
+        std::printf("\nlargest level %s: %.2f times the quad; worst level: %.2f\n",
+                    levels[largest].mapFile, largestRatio, worstRatio);
+    closeSound();
+    std::_Exit(0); // the window and the context go with the process, as in the game
+}
