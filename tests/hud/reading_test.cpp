@@ -208,6 +208,17 @@ TEST_F(Reading, EndTextsStayInsideTheirPicture) {
             EXPECT_LT(ty1, py1);
             EXPECT_GT(px0, vx);
             EXPECT_LT(px1, vx + vw - 1);
+            // Between the letters the picture shows through: the texts sit on
+            // no boxes of the font picture's black (about 0.84 shows through;
+            // 0.65 when the unblended winner line brings its boxes).
+            int shown = 0;
+            for (int y = ty0; y <= ty1; ++y)
+                for (int x = tx0; x <= tx1; ++x) {
+                    const unsigned char *p = &px[(size_t(y) * c.w + x) * 3];
+                    shown += p[2] > 100 && p[0] < 60;
+                }
+            const double through = double(shown) / ((tx1 - tx0 + 1) * (ty1 - ty0 + 1));
+            EXPECT_GT(through, 0.75);
         }
     }
 }
