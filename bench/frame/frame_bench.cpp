@@ -188,6 +188,7 @@ int main(int argc, char **argv) {
     if (largest >= 0)
         std::printf("\nlargest level %s: %.2f times the quad; worst level: %.2f\n",
                     levels[largest].mapFile, largestRatio, worstRatio);
+    std::fflush(stdout);
     closeSound();
     std::_Exit(0); // the window and the context go with the process, as in the game
 }
