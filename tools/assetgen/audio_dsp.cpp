@@ -32,10 +32,6 @@ double Wander::next() {
     return lerp(from_, to_, s);
 }
 
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-
 double curve(const std::vector<std::pair<double, double>> &points, double t) {
     if (points.empty())
         return 0.0;

@@ -1,28 +1,13 @@
 // Small signal toolkit shared by the sound effects and the music samples.
 #pragma once
+#include "maths.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace assetgen::audio {
 
 using Signal = std::vector<float>;
-
-// Fixed-seed generator so every build makes the same bytes.
-class Rng {
-  public:
-    explicit Rng(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
-    uint32_t next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
-    double uniform() { return (next() >> 8) * (1.0 / 16777216.0); } // [0, 1)
-    double bipolar() { return uniform() * 2.0 - 1.0; }              // [-1, 1)
-
-  private:
-    uint32_t state_;
-};
 
 // Trapezoidal state-variable filter: stays stable while its cutoff moves every sample.
 class Svf {
@@ -50,15 +35,12 @@ class Wander {
     double next();
 
   private:
-    Rng rng_;
+    XorShift32 rng_;
     int hold_;
     int count_ = 0;
     double from_ = 0.0, to_ = 0.0;
 };
 
-constexpr double Pi = 3.14159265358979323846;
-
-double lerp(double a, double b, double t);
 // Piecewise-linear curve through (time, value) points; flat outside them.
 double curve(const std::vector<std::pair<double, double>> &points, double t);
 // Exponential decay with the given time to fall by 60 dB.

@@ -174,7 +174,7 @@ std::function<double(double)> attackHold(double attack, double sustain, double d
 
 Signal kick() {
     Signal s = silence(0.5, DrumRate);
-    Rng rng(1001);
+    XorShift32 rng(1001);
     Svf click;
     double phase = 0.0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -191,7 +191,7 @@ Signal kick() {
 
 Signal snare() {
     Signal s = silence(0.35, DrumRate);
-    Rng rng(1002);
+    XorShift32 rng(1002);
     Svf hp, lp, bp;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = double(i) / DrumRate;
@@ -213,7 +213,7 @@ Signal metal(double seconds, int rate, double t60, double highpass, uint32_t see
              double noiseShare, double ratio) {
     static const double base[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
     Signal s = silence(seconds, rate);
-    Rng rng(seed);
+    XorShift32 rng(seed);
     Svf hp1, hp2, body;
     double phases[6] = {0, 0.13, 0.41, 0.29, 0.77, 0.55};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -235,7 +235,7 @@ Signal metal(double seconds, int rate, double t60, double highpass, uint32_t see
 
 Signal tom() {
     Signal s = silence(0.5, DrumRate);
-    Rng rng(1006);
+    XorShift32 rng(1006);
     Svf skin;
     double phase = 0.0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -253,7 +253,7 @@ Signal tom() {
 Signal riser(int rate) {
     const double seconds = 1.6;
     Signal s = silence(seconds, rate);
-    Rng rng(1007);
+    XorShift32 rng(1007);
     Svf bp;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = double(i) / rate;
@@ -303,7 +303,7 @@ s3m::Sample pad() {
     constexpr int Period = 128;
     constexpr int Cycles = 120;
     const double rate = 329.6276 * Period;
-    Rng rng(1010);
+    XorShift32 rng(1010);
     auto randomPhases = [&rng](int n) {
         std::vector<double> p(static_cast<size_t>(n));
         for (double &v : p)

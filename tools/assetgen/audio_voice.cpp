@@ -30,7 +30,7 @@ static Vowel vowelAt(const std::vector<Vowel> &list, double pos) {
 Signal synthVoice(const VoiceSpec &spec, int rate) {
     const size_t n = size_t(spec.seconds * rate);
     Signal out(n, 0.0f);
-    Rng noise(spec.seed);
+    XorShift32 noise(spec.seed);
     Wander wobble(spec.seed * 7919u + 13u, std::max(1, rate / 25));
     Svf f1, f2, f3, f4, p1, p2, p3, breathTone;
     double phase = 0.0, lastFlow = 0.0;

@@ -18,10 +18,8 @@ namespace assetgen {
 namespace {
 
 using pic::Rgb;
-using pic::clamp01;
 using pic::mix;
 using pic::rgb8;
-using pic::smoothstep;
 
 struct Rgba {
     Rgb c;

@@ -9,7 +9,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 Weights W(int b) { return Weights{b, -1, 0}; }
 Weights W2(int a, int b, double wb = 0.5) { return Weights{a, b, wb}; }
 
@@ -60,8 +59,8 @@ PigPose pigMotion(int anim, double t) {
         q.roll = 3 * std::sin(ph);
     } else if (anim == 3) {
         // Rear up, then lunge with the jaws wide open to spit fire.
-        const double rear = smooth(0.0, 0.3, t) * (1 - smooth(0.3, 0.5, t));
-        const double lunge = smooth(0.35, 0.5, t) * (1 - smooth(0.8, 1.0, t));
+        const double rear = smoothstep(0.0, 0.3, t) * (1 - smoothstep(0.3, 0.5, t));
+        const double lunge = smoothstep(0.35, 0.5, t) * (1 - smoothstep(0.8, 1.0, t));
         q.pitch = -22 * rear + 10 * lunge;
         q.headNod = 6 + 15 * rear - 18 * lunge;
         q.jaw = 8 * rear + 38 * lunge;
@@ -73,7 +72,7 @@ PigPose pigMotion(int anim, double t) {
         q.tail = 10 + 40 * lunge;
     } else if (anim == 4) {
         // Knocked back: the head jerks aside and shakes off the blow.
-        const double f = t < 0.2 ? smooth(0, 0.2, t) : 1 - smooth(0.2, 1.0, t);
+        const double f = t < 0.2 ? smoothstep(0, 0.2, t) : 1 - smoothstep(0.2, 1.0, t);
         q.shift = {-0.05 * f, 0, 0};
         q.pitch = -10 * f;
         q.roll = 14 * f * std::sin(2 * Pi * 2 * t);
@@ -107,18 +106,18 @@ BuiltModel makeHellpig() {
     }
 
     auto hideColour = [](V3 pt) {
-        const double m = fbm3(pt * 18, 61);
-        V3 c = mix(rgb(150, 62, 52), rgb(88, 30, 30), smooth(-0.1, 0.35, m));
-        return c * (0.9 + 0.1 * noise3(pt * 300, 62));
+        const double m = signedFbm3(pt * 18, 61);
+        V3 c = mix(rgb(150, 62, 52), rgb(88, 30, 30), smoothstep(-0.1, 0.35, m));
+        return c * (0.9 + 0.1 * signedNoise3(pt * 300, 62));
     };
     const int hide = b.addMaterial([hideColour](const Surf &s) {
         V3 c = hideColour(s.p);
         if (s.n.z < -0.4)
             c = mix(c, rgb(196, 120, 104), 0.6); // pale belly
-        if (s.n.z > 0.55 && std::sin(s.p.y * 900 + 3 * noise3(s.p * 40, 63)) > 0.4)
+        if (s.n.z > 0.55 && std::sin(s.p.y * 900 + 3 * signedNoise3(s.p * 40, 63)) > 0.4)
             c = rgb(30, 16, 14); // bristles along the back
         // Glowing cracks of the hellish hide.
-        const double crack = std::fabs(fbm3(s.p * 9, 64, 3));
+        const double crack = std::fabs(signedFbm3(s.p * 9, 64, 3));
         if (crack < 0.014 && s.n.z > -0.3)
             return Paint{mix(rgb(255, 220, 90), rgb(230, 80, 10), crack / 0.014), 0.9};
         return Paint{c};
@@ -134,7 +133,7 @@ BuiltModel makeHellpig() {
         return Paint{c};
     });
     const int snout = b.addMaterial([](const Surf &s) {
-        V3 c = rgb(200, 110, 104) * (0.9 + 0.1 * noise3(s.p * 300, 65));
+        V3 c = rgb(200, 110, 104) * (0.9 + 0.1 * signedNoise3(s.p * 300, 65));
         if (s.p.x > 0.46) {
             for (int k = 0; k < 2; ++k)
                 c = mix(c, rgb(50, 14, 14), spot(s.p, {0, k == 0 ? 0.018 : -0.018, 0.045}, 0.009, 0.012));
@@ -148,12 +147,12 @@ BuiltModel makeHellpig() {
         return Paint{c};
     });
     const int horn = b.addMaterial([](const Surf &s) {
-        V3 c = mix(rgb(40, 30, 26), rgb(230, 215, 180), smooth(0.3, 1.0, s.v));
+        V3 c = mix(rgb(40, 30, 26), rgb(230, 215, 180), smoothstep(0.3, 1.0, s.v));
         if (std::fmod(s.v * 10, 1.0) < 0.2)
             c = c * 0.75; // ridges
         return Paint{c};
     });
-    const int hoof = b.addMaterial([](const Surf &s) { return Paint{rgb(34, 26, 24) * (0.85 + 0.15 * noise3(s.p * 400, 66))}; });
+    const int hoof = b.addMaterial([](const Surf &s) { return Paint{rgb(34, 26, 24) * (0.85 + 0.15 * signedNoise3(s.p * 400, 66))}; });
 
     // Barrel body, lying along x.
     b.addTube(lathe({-0.01, 0, 0.0}, {1, 0, 0}, {0, 0, -1}, 0.31, 0.15, 0.17,

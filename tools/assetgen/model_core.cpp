@@ -5,10 +5,6 @@
 
 namespace assetgen {
 
-namespace {
-constexpr double Pi = 3.14159265358979323846;
-}
-
 Xf operator*(const Xf &a, const Xf &b) {
     Xf r;
     for (int i = 0; i < 3; ++i)
@@ -59,48 +55,6 @@ std::vector<Xf> Rig::solve(const Pose &pose) const {
         world[i] = b.parent >= 0 ? world[size_t(b.parent)] * local : local;
     }
     return world;
-}
-
-// Noise ---------------------------------------------------------------------
-
-static uint32_t hash3(int x, int y, int z, uint32_t seed) {
-    uint32_t h = seed * 0x9E3779B1u;
-    h ^= uint32_t(x) * 0x85EBCA77u;
-    h = (h << 13) | (h >> 19);
-    h ^= uint32_t(y) * 0xC2B2AE3Du;
-    h = (h << 13) | (h >> 19);
-    h ^= uint32_t(z) * 0x27D4EB2Fu;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return h;
-}
-
-double noise3(V3 p, uint32_t seed) {
-    const double fx = std::floor(p.x), fy = std::floor(p.y), fz = std::floor(p.z);
-    const int ix = int(fx), iy = int(fy), iz = int(fz);
-    auto fade = [](double t) { return t * t * (3 - 2 * t); };
-    const double tx = fade(p.x - fx), ty = fade(p.y - fy), tz = fade(p.z - fz);
-    auto val = [&](int dx, int dy, int dz) {
-        return hash3(ix + dx, iy + dy, iz + dz, seed) / 2147483647.5 - 1.0;
-    };
-    auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
-    const double x00 = lerp(val(0, 0, 0), val(1, 0, 0), tx), x10 = lerp(val(0, 1, 0), val(1, 1, 0), tx);
-    const double x01 = lerp(val(0, 0, 1), val(1, 0, 1), tx), x11 = lerp(val(0, 1, 1), val(1, 1, 1), tx);
-    return lerp(lerp(x00, x10, ty), lerp(x01, x11, ty), tz);
-}
-
-double fbm3(V3 p, uint32_t seed, int octaves) {
-    double sum = 0, amp = 0.5, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amp * noise3(p, seed + uint32_t(i) * 101u);
-        norm += amp;
-        p = p * 2.03;
-        amp *= 0.5;
-    }
-    return sum / norm;
 }
 
 // Tubes ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // generalised tubes whose skins are painted from the rest-pose surface.
 #pragma once
 #include "image.h"
+#include "maths.h"
 
 #include <array>
 #include <cmath>
@@ -27,11 +28,6 @@ inline V3 normalize(V3 a) {
     return l > 1e-12 ? a * (1.0 / l) : V3{0, 0, 1};
 }
 inline V3 mix(V3 a, V3 b, double t) { return a + (b - a) * t; }
-inline double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline double smooth(double e0, double e1, double x) {
-    const double t = clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
 // A colour from 0..255 components, the way the skins are written down.
 inline V3 rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
@@ -167,9 +163,9 @@ void tubeFrame(const Tube &t, V3 &side, V3 &up);
 // Point of the smooth surface of a tube at (u, v).
 V3 tubePoint(const Tube &t, double u, double v);
 
-// Deterministic value noise and its fractal sum, about -1..1.
-double noise3(V3 p, uint32_t seed);
-double fbm3(V3 p, uint32_t seed, int octaves = 4);
+// The skins' value noise and its fractal sum at a point, about -1..1.
+inline double signedNoise3(V3 p, uint32_t seed) { return signedNoise3(p.x, p.y, p.z, seed); }
+inline double signedFbm3(V3 p, uint32_t seed, int octaves = 4) { return signedFbm3(p.x, p.y, p.z, seed, octaves); }
 
 // Tube helpers ------------------------------------------------------------
 

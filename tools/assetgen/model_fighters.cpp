@@ -8,7 +8,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 Weights W(int b) { return Weights{b, -1, 0}; }
 Weights W2(int a, int b, double wb = 0.5) { return Weights{a, b, wb}; }
 
@@ -38,7 +37,7 @@ Tube column(V3 base, const std::vector<ColRing> &rings, int material, int segs =
 
 V3 side(V3 p, int s) { return {p.x, s == 0 ? p.y : -p.y, p.z}; }
 
-double hashNoise(V3 p, double freq, uint32_t seed) { return fbm3(p * freq, seed, 4); }
+double hashNoise(V3 p, double freq, uint32_t seed) { return signedFbm3(p * freq, seed, 4); }
 
 // Camouflage fabric of three colours.
 V3 camo(V3 p) {
@@ -50,12 +49,12 @@ V3 camo(V3 p) {
         c = rgb(118, 100, 70);
     if (a < -0.25)
         c = rgb(40, 44, 32);
-    return c * (0.93 + 0.07 * noise3(p * 220, 5));
+    return c * (0.93 + 0.07 * signedNoise3(p * 220, 5));
 }
 
 Paint gunMetal(const Surf &s, V3 base) {
     const double edge = std::pow(std::fabs(std::sin(s.u * 8 * Pi)), 16);
-    V3 c = base * (0.85 + 0.12 * noise3(s.p * 300, 77)) + V3{0.12, 0.12, 0.13} * edge;
+    V3 c = base * (0.85 + 0.12 * signedNoise3(s.p * 300, 77)) + V3{0.12, 0.12, 0.13} * edge;
     return {c};
 }
 
@@ -63,7 +62,7 @@ Paint gunMetal(const Surf &s, V3 base) {
 
 double spot(V3 p, V3 c, double ry, double rz) {
     const double dy = (p.y - c.y) / ry, dz = (p.z - c.z) / rz;
-    return 1 - smooth(0.7, 1.0, std::sqrt(dy * dy + dz * dz));
+    return 1 - smoothstep(0.7, 1.0, std::sqrt(dy * dy + dz * dz));
 }
 
 V3 shadeMix(V3 a, V3 b, double t) { return mix(a, b, clamp01(t)); }
@@ -177,7 +176,7 @@ HumanPose humanMotion(const HumanStyle &st, int anim, double t) {
         }
     } else if (anim == 3) {
         // Up to aim, fire, back to the carrying pose.
-        const double aim = smooth(0.0, 0.18, t) * (1 - smooth(0.72, 1.0, t));
+        const double aim = smoothstep(0.0, 0.18, t) * (1 - smoothstep(0.72, 1.0, t));
         double kick = 0;
         for (int i = 0; i < st.shots; ++i)
             kick += pulse(t, 0.3 + 0.22 * i, 0.06);
@@ -197,7 +196,7 @@ HumanPose humanMotion(const HumanStyle &st, int anim, double t) {
         p.leg[1].foot += 8 * aim;
     } else if (anim == 4) {
         // A hit: thrown back, then recover.
-        const double f = t < 0.25 ? smooth(0, 0.25, t) : 1 - smooth(0.25, 1.0, t);
+        const double f = t < 0.25 ? smoothstep(0, 0.25, t) : 1 - smoothstep(0.25, 1.0, t);
         p.lean -= 10 * f;
         p.chestLean -= 16 * f;
         p.chestRoll = 10 * f;
@@ -252,7 +251,7 @@ BuiltModel makeSoldier() {
         const double z = s.p.z;
         if (z > 0.07 && z < 0.27) {
             // Tactical vest with pouches and straps.
-            c = rgb(138, 122, 86) * (0.92 + 0.08 * noise3(s.p * 160, 3));
+            c = rgb(138, 122, 86) * (0.92 + 0.08 * signedNoise3(s.p * 160, 3));
             const double across = std::fabs(s.p.y);
             if (s.n.x > 0.3 && z < 0.17 && std::fmod(across + 0.5, 0.045) < 0.036)
                 c = rgb(112, 98, 68);
@@ -271,7 +270,7 @@ BuiltModel makeSoldier() {
         return Paint{c};
     });
     const int skin = b.addMaterial([](const Surf &s) {
-        V3 c = rgb(206, 156, 120) * (0.95 + 0.05 * noise3(s.p * 200, 9));
+        V3 c = rgb(206, 156, 120) * (0.95 + 0.05 * signedNoise3(s.p * 200, 9));
         if (s.n.x > 0.2) {
             for (int k = 0; k < 2; ++k) {
                 const V3 eye{0, k == 0 ? 0.022 : -0.022, 0.382};
@@ -285,7 +284,7 @@ BuiltModel makeSoldier() {
         }
         // Stubble on the chin and jaw.
         if (s.p.z < 0.35)
-            c = c * (0.9 + 0.05 * noise3(s.p * 600, 4));
+            c = c * (0.9 + 0.05 * signedNoise3(s.p * 600, 4));
         return Paint{c};
     });
     const int helmet = b.addMaterial([](const Surf &s) {
@@ -296,22 +295,22 @@ BuiltModel makeSoldier() {
         if (s.n.x > 0.5 && std::fabs(s.p.z - 0.425) < 0.014) {
             c = rgb(40, 40, 40);
             if (std::fabs(std::fabs(s.p.y) - 0.022) < 0.015)
-                return Paint{rgb(90, 170, 190) * (0.8 + 0.4 * smooth(0.42, 0.435, s.p.z)), 0.6};
+                return Paint{rgb(90, 170, 190) * (0.8 + 0.4 * smoothstep(0.42, 0.435, s.p.z)), 0.6};
         }
         return Paint{c};
     });
     const int boots = b.addMaterial([](const Surf &s) {
-        V3 c = rgb(48, 38, 30) * (0.9 + 0.1 * noise3(s.p * 300, 6));
+        V3 c = rgb(48, 38, 30) * (0.9 + 0.1 * signedNoise3(s.p * 300, 6));
         if (s.p.z < -0.47)
             c = rgb(25, 22, 20);
         if (s.n.z > 0.5 && s.p.x > 0.0 && std::fmod(s.p.x + 1, 0.016) < 0.005)
             c = rgb(150, 140, 110); // laces
         return Paint{c};
     });
-    const int glove = b.addMaterial([](const Surf &s) { return Paint{rgb(34, 34, 32) * (0.9 + 0.1 * noise3(s.p * 300, 2))}; });
+    const int glove = b.addMaterial([](const Surf &s) { return Paint{rgb(34, 34, 32) * (0.9 + 0.1 * signedNoise3(s.p * 300, 2))}; });
     const int metal = b.addMaterial([](const Surf &s) { return gunMetal(s, rgb(58, 60, 64)); });
     const int wood = b.addMaterial([](const Surf &s) {
-        const double g = std::sin(s.p.z * 900 + 6 * noise3(s.p * 60, 12));
+        const double g = std::sin(s.p.z * 900 + 6 * signedNoise3(s.p * 60, 12));
         return Paint{rgb(96, 64, 38) * (0.85 + 0.15 * g)};
     });
     const int pack = b.addMaterial([](const Surf &s) {
@@ -385,8 +384,8 @@ BuiltModel makeGoblin() {
 
     auto greenSkin = [](V3 p) {
         const double m = hashNoise(p, 22, 31);
-        V3 c = mix(rgb(98, 146, 56), rgb(66, 104, 40), smooth(-0.1, 0.4, m));
-        return c * (0.92 + 0.08 * noise3(p * 250, 32));
+        V3 c = mix(rgb(98, 146, 56), rgb(66, 104, 40), smoothstep(-0.1, 0.4, m));
+        return c * (0.92 + 0.08 * signedNoise3(p * 250, 32));
     };
     const int body = b.addMaterial([greenSkin](const Surf &s) {
         V3 c = greenSkin(s.p);
@@ -446,7 +445,7 @@ BuiltModel makeGoblin() {
         return gunMetal(s, rgb(170, 130, 60));
     });
     const int wood = b.addMaterial([](const Surf &s) {
-        const double g = std::sin(s.p.z * 700 + 8 * noise3(s.p * 50, 44));
+        const double g = std::sin(s.p.z * 700 + 8 * signedNoise3(s.p * 50, 44));
         return Paint{rgb(110, 70, 36) * (0.8 + 0.2 * g)};
     });
 
@@ -527,7 +526,7 @@ BuiltModel makeRobot() {
     const Humanoid h = makeHumanRig(b.rig, d);
 
     auto steelAt = [](const Surf &s, V3 base) {
-        V3 c = base * (0.9 + 0.06 * noise3(s.p * 400, 51) + 0.05 * hashNoise(s.p, 30, 52));
+        V3 c = base * (0.9 + 0.06 * signedNoise3(s.p * 400, 51) + 0.05 * hashNoise(s.p, 30, 52));
         // Panel seams and rivets.
         const double seam = std::min(std::fabs(std::fmod(s.p.z + 10.0, 0.06) - 0.03),
                                      std::fabs(std::fmod(s.p.y + 10.0, 0.08) - 0.04));
@@ -544,7 +543,7 @@ BuiltModel makeRobot() {
     };
     const int steel = b.addMaterial([steelAt](const Surf &s) { return Paint{steelAt(s, rgb(150, 156, 166))}; });
     const int dark = b.addMaterial([](const Surf &s) {
-        V3 c = rgb(52, 54, 60) * (0.85 + 0.15 * noise3(s.p * 500, 54));
+        V3 c = rgb(52, 54, 60) * (0.85 + 0.15 * signedNoise3(s.p * 500, 54));
         if (std::fmod(s.v * 8, 1.0) < 0.25)
             c = c * 0.7; // ribbed joints
         return Paint{c};
@@ -560,7 +559,7 @@ BuiltModel makeRobot() {
     const int head = b.addMaterial([steelAt](const Surf &s) {
         V3 c = steelAt(s, rgb(170, 176, 186));
         if (s.n.x > 0.45 && std::fabs(s.p.z - 0.25) < 0.016) {
-            const double beam = 1 - smooth(0.0, 0.05, std::fabs(s.p.y));
+            const double beam = 1 - smoothstep(0.0, 0.05, std::fabs(s.p.y));
             return Paint{mix(rgb(150, 10, 0), rgb(255, 200, 120), beam), 1.0};
         }
         return Paint{c};

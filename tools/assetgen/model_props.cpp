@@ -6,7 +6,6 @@
 namespace assetgen {
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
 Weights W(int b) { return Weights{b, -1, 0}; }
 } // namespace
 
@@ -14,10 +13,10 @@ BuiltModel makeSkull() {
     ModelBuilder b;
     const int root = b.rig.add(-1, {0, 0, 0});
     auto bone = [](V3 p) {
-        V3 c = mix(rgb(232, 222, 192), rgb(170, 150, 112), smooth(0.0, 0.6, fbm3(p * 14, 71)));
-        if (std::fabs(fbm3(p * 9, 72, 3)) < 0.008)
+        V3 c = mix(rgb(232, 222, 192), rgb(170, 150, 112), smoothstep(0.0, 0.6, signedFbm3(p * 14, 71)));
+        if (std::fabs(signedFbm3(p * 9, 72, 3)) < 0.008)
             c = c * 0.55; // hairline cracks
-        return c * (0.92 + 0.08 * noise3(p * 400, 73));
+        return c * (0.92 + 0.08 * signedNoise3(p * 400, 73));
     };
     const int cranium = b.addMaterial([bone](const Surf &s) {
         V3 c = bone(s.p);
@@ -35,7 +34,7 @@ BuiltModel makeSkull() {
     const int face = b.addMaterial([bone](const Surf &s) {
         V3 c = bone(s.p);
         if (s.n.x > 0.3) {
-            const double nose = 1 - smooth(0.012, 0.02, std::fabs(s.p.y) + (0.09 - s.p.z) * 0.4);
+            const double nose = 1 - smoothstep(0.012, 0.02, std::fabs(s.p.y) + (0.09 - s.p.z) * 0.4);
             if (s.p.z > 0.055 && s.p.z < 0.095)
                 c = mix(c, rgb(25, 15, 12), nose);
             if (s.p.z < 0.05 && s.p.z > 0.02) {
@@ -81,7 +80,7 @@ BuiltModel makeBall() {
             c = rgb(50, 30, 24);
         if (std::fabs(std::fabs(lat) - 0.86) < 0.02)
             c = rgb(50, 30, 24);
-        c = c * (0.9 + 0.1 * noise3(s.p * 60, 81));
+        c = c * (0.9 + 0.1 * signedNoise3(s.p * 60, 81));
         return Paint{c};
     });
     b.addTube(sphere({0, 0, 0}, {0, 0, 1}, {-1, 0, 0}, 0.32, 0.32, 0.32, W(root), leather, 14, 9));
@@ -108,10 +107,10 @@ BuiltModel makeRocket() {
         if (std::fabs(s.p.x + 0.03) < 0.012)
             c = rgb(240, 190, 30);
         if (s.p.x < -0.16)
-            return Paint{mix(rgb(60, 60, 60), rgb(255, 160, 40), smooth(-0.172, -0.18, s.p.x)), 0.4};
-        return Paint{c * (0.92 + 0.08 * noise3(s.p * 400, 91))};
+            return Paint{mix(rgb(60, 60, 60), rgb(255, 160, 40), smoothstep(-0.172, -0.18, s.p.x)), 0.4};
+        return Paint{c * (0.92 + 0.08 * signedNoise3(s.p * 400, 91))};
     });
-    const int fin = b.addMaterial([](const Surf &s) { return Paint{rgb(70, 74, 80) * (0.9 + 0.1 * noise3(s.p * 300, 92))}; });
+    const int fin = b.addMaterial([](const Surf &s) { return Paint{rgb(70, 74, 80) * (0.9 + 0.1 * signedNoise3(s.p * 300, 92))}; });
     // The flame starts 0.18 behind the rocket's centre: the nozzle ends there.
     b.addTube(lathe({-0.045, 0, 0}, {1, 0, 0}, {0, 0, -1}, 0.135, 0.024, 0.024,
                     {{0.0, 0.75}, {0.06, 0.85}, {0.1, 1.0}, {0.62, 1.0}, {0.78, 0.9}, {0.9, 0.6}, {0.97, 0.25}},
@@ -131,9 +130,9 @@ BuiltModel makeShotBall() {
     const int root = b.rig.add(-1, {0, 0, 0});
     const int plasma = b.addMaterial([](const Surf &s) {
         // White-hot head fading into a blue tail.
-        const double head = smooth(-0.02, 0.03, s.p.x);
-        const double flicker = 0.85 + 0.15 * noise3(s.p * 200, 95);
-        V3 c = mix(rgb(20, 90, 255), rgb(120, 230, 255), smooth(-0.14, -0.02, s.p.x));
+        const double head = smoothstep(-0.02, 0.03, s.p.x);
+        const double flicker = 0.85 + 0.15 * signedNoise3(s.p * 200, 95);
+        V3 c = mix(rgb(20, 90, 255), rgb(120, 230, 255), smoothstep(-0.14, -0.02, s.p.x));
         c = mix(c, rgb(245, 255, 255), head);
         return Paint{c * flicker, 1.0};
     });

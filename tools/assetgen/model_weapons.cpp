@@ -7,11 +7,10 @@ namespace assetgen {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 Weights W(int b) { return Weights{b, -1, 0}; }
 
 Paint metal(const Surf &s, V3 base, uint32_t seed) {
-    const double brushed = 0.9 + 0.1 * noise3({s.p.x * 40, s.p.y * 900, s.p.z * 900}, seed);
+    const double brushed = 0.9 + 0.1 * signedNoise3({s.p.x * 40, s.p.y * 900, s.p.z * 900}, seed);
     const double sheen = std::pow(clamp01(s.n.z * 0.6 + 0.5), 6) * 0.35;
     return Paint{base * brushed + V3{sheen, sheen, sheen}};
 }
@@ -29,17 +28,17 @@ HandKit handKit(ModelBuilder &b) {
         return Paint{c};
     });
     k.glove = b.addMaterial([](const Surf &s) {
-        V3 c = rgb(58, 44, 32) * (0.85 + 0.15 * noise3(s.p * 500, 101));
+        V3 c = rgb(58, 44, 32) * (0.85 + 0.15 * signedNoise3(s.p * 500, 101));
         if (s.n.z > 0.6)
             c = c * 1.15;
         return Paint{c};
     });
     k.sleeve = b.addMaterial([](const Surf &s) {
-        const double a = fbm3(s.p * 30, 102);
+        const double a = signedFbm3(s.p * 30, 102);
         V3 c = a > 0.1 ? rgb(58, 70, 40) : rgb(92, 102, 62);
         if (s.p.x > -0.07)
             c = rgb(40, 40, 36); // cuff
-        return Paint{c * (0.9 + 0.1 * noise3(s.p * 400, 103))};
+        return Paint{c * (0.9 + 0.1 * signedNoise3(s.p * 400, 103))};
     });
     return k;
 }
@@ -175,7 +174,7 @@ BuiltModel makeSniper() {
         return p;
     });
     const int stock = b.addMaterial([](const Surf &s) {
-        const double g = std::sin(s.p.x * 500 + 6 * noise3(s.p * 50, 143));
+        const double g = std::sin(s.p.x * 500 + 6 * signedNoise3(s.p * 50, 143));
         return Paint{rgb(104, 70, 40) * (0.82 + 0.18 * g)};
     });
     b.addTube(box({0.04, 0, 0.025}, {1, 0, 0}, {0, 0, -1}, 0.08, 0.022, 0.016, W(root), gun, 1.0));
@@ -223,12 +222,12 @@ Image chromeMap(int size) {
             const double ry = v; // height of the reflected ray
             V3 c;
             if (ry > 0)
-                c = mix(rgb(190, 215, 240), rgb(30, 50, 110), smooth(0.0, 0.9, ry));
+                c = mix(rgb(190, 215, 240), rgb(30, 50, 110), smoothstep(0.0, 0.9, ry));
             else
-                c = mix(rgb(255, 190, 90), rgb(90, 26, 8), smooth(0.0, 0.8, -ry));
-            c = mix(c, rgb(255, 255, 245), 1 - smooth(0.0, 0.06, std::fabs(ry)));
-            c = c * (1 - 0.35 * smooth(0.75, 1.0, r));
-            const double hl = 1 - smooth(0.0, 0.18, std::hypot(u + 0.35, v - 0.45));
+                c = mix(rgb(255, 190, 90), rgb(90, 26, 8), smoothstep(0.0, 0.8, -ry));
+            c = mix(c, rgb(255, 255, 245), 1 - smoothstep(0.0, 0.06, std::fabs(ry)));
+            c = c * (1 - 0.35 * smoothstep(0.75, 1.0, r));
+            const double hl = 1 - smoothstep(0.0, 0.18, std::hypot(u + 0.35, v - 0.45));
             c = mix(c, rgb(255, 255, 255), hl);
             img.set(x, y, uint8_t(std::lround(clamp01(c.x) * 255)), uint8_t(std::lround(clamp01(c.y) * 255)),
                     uint8_t(std::lround(clamp01(c.z) * 255)));

@@ -12,8 +12,6 @@
 namespace assetgen::pic {
 namespace {
 
-constexpr float Pi = 3.14159265f;
-
 // Centred coordinates: x, y in -1..1 across the picture.
 Canvas sprite(int size, int ss, const std::function<Rgb(float, float)> &f) {
     return shade(size, size, ss, [&](float u, float v) { return f(2 * u - 1, 2 * v - 1); });
@@ -57,7 +55,7 @@ Image makeCrosshair() {
         const float px = 2.0f / 64; // one texel in these units
         float ink = 0;
         // A thin ring broken at the four ticks.
-        const float ang = std::fabs(std::fmod(std::atan2(y, x) + 2 * Pi, Pi / 2) - Pi / 4);
+        const float ang = std::fabs(std::fmod(std::atan2(y, x) + 2 * PiF, PiF / 2) - PiF / 4);
         const float ring = 1 - smoothstep(0.7f * px, 1.3f * px, std::fabs(r - 0.42f));
         ink = std::max(ink, ring * smoothstep(0.25f, 0.35f, ang));
         // Four ticks from the ring outwards, and a centre dot.

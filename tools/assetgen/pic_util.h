@@ -1,8 +1,8 @@
-// Small toolkit for the procedural pictures: colours, a fixed PRNG, tileable
-// noise and a float canvas. Everything is deterministic: the same code gives
-// the same bytes on every machine with the same compiler and libm.
+// Small toolkit for the procedural pictures: colours and a float canvas; the
+// random numbers and the noise are in maths.h.
 #pragma once
 #include "image.h"
+#include "maths.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,52 +29,7 @@ inline Rgb operator*(Rgb a, Rgb b) {
 inline Rgb rgb8(int r, int g, int b) {
     return {r / 255.f, g / 255.f, b / 255.f};
 }
-
-float clamp01(float x);
-float smoothstep(float e0, float e1, float x);
-float lerp(float a, float b, float t);
 Rgb mix(Rgb a, Rgb b, float t);
-// Positive remainder, for wrapping lattice and texel coordinates.
-int wrapi(int x, int n);
-float fract(float x);
-
-// splitmix64: our own generator, so the output never depends on a library.
-class Rng {
-  public:
-    explicit Rng(uint64_t seed) : state_(seed) {}
-    uint32_t next();
-    float uniform();                 // [0, 1)
-    float range(float lo, float hi); // [lo, hi)
-    int below(int n);                // 0 .. n-1
-  private:
-    uint64_t state_;
-};
-
-uint32_t hash3(int x, int y, int z, uint32_t seed);
-float hashUnit(int x, int y, int z, uint32_t seed); // [0, 1)
-
-// Value noise on a lattice of period cells (wraps at u, v = 0 and 1), u and v
-// in texture units; result in [0, 1].
-float tileNoise(float u, float v, int period, uint32_t seed);
-// Value noise with separate periods along u and v (streaks, grain).
-float tileNoiseXY(float u, float v, int periodX, int periodY, uint32_t seed);
-float tileFbmXY(float u, float v, int periodX, int periodY, int octaves, uint32_t seed);
-// Sum of octaves, each doubling the period: tileable over the unit square.
-float tileFbm(float u, float v, int period, int octaves, uint32_t seed, float gain = 0.5f);
-// 1 - |2n - 1| summed: sharp crests, for rock and cracks.
-float tileRidged(float u, float v, int period, int octaves, uint32_t seed);
-
-// Periodic Worley noise on a period x period grid of jittered points.
-struct Cells {
-    float f1 = 0, f2 = 0; // distances (in cell units) to the nearest two points
-    int id = 0;           // stable id of the nearest cell
-    float cx = 0, cy = 0; // nearest point, texture units
-};
-Cells tileCells(float u, float v, int period, uint32_t seed, float jitter = 0.8f);
-
-// Unbounded 3D value noise and fbm, for the sky.
-float noise3(float x, float y, float z, uint32_t seed);
-float fbm3(float x, float y, float z, int octaves, uint32_t seed, float gain = 0.5f);
 
 // A float picture; rows top first like Image.
 struct Canvas {

@@ -12,7 +12,6 @@ namespace assetgen::pic {
 namespace {
 
 constexpr int Work = WallSize * 2;
-constexpr float Pi = 3.14159265f;
 
 struct Texel {
     Rgb albedo;
@@ -139,7 +138,7 @@ Texel woodPlanks(float u, float v) {
     const float jointDist = std::min(std::fabs(along - 0.5f), std::min(along, 1 - along));
     const float warp = tileFbmXY(u, v, 8, 2, 4, 42 + board);
     const float seed = hashUnit(plank, board, 1, 43) * 10;
-    const float rings = 0.5f + 0.5f * std::sin(2 * Pi * (lu * 2.5f + warp * 3.0f + seed));
+    const float rings = 0.5f + 0.5f * std::sin(2 * PiF * (lu * 2.5f + warp * 3.0f + seed));
     const float fibre = tileFbmXY(u, v, 128, 4, 3, 44);
     const Rgb light = mix(rgb8(178, 124, 74), rgb8(160, 108, 60), hashUnit(plank, board, 2, 43));
     Rgb wood = mix(light, rgb8(112, 68, 36), std::pow(rings, 3.0f) * 0.8f);
@@ -253,7 +252,7 @@ Texel rock(float u, float v) {
     const float mask = smoothstep(0.45f, 0.6f, tileFbm(u, v, 4, 3, 68));
     const float crack = (1 - smoothstep(0.0f, 0.035f, c.f2 - c.f1)) * mask;
     const float detail = tileFbm(u, v, 32, 4, 65);
-    const float strata = 0.5f + 0.5f * std::sin(2 * Pi * (v * 7 + 3.0f * tileFbm(u, v, 2, 3, 66)));
+    const float strata = 0.5f + 0.5f * std::sin(2 * PiF * (v * 7 + 3.0f * tileFbm(u, v, 2, 3, 66)));
     Rgb col = mix(rgb8(66, 60, 54), rgb8(146, 136, 122), ridge * 0.7f + boulders * 0.3f);
     col = mix(col, rgb8(122, 100, 80), strata * 0.3f);
     col = col * (0.72f + 0.5f * detail);
@@ -290,7 +289,7 @@ Texel tiles(float u, float v) {
 // Wood colour with grain running along `along`, across `across` (0..1).
 Rgb crateWood(float along, float across, float u, float v, uint32_t seed) {
     const float warp = tileFbm(u, v, 4, 3, seed);
-    const float rings = 0.5f + 0.5f * std::sin(2 * Pi * (across * 3.0f + warp * 2.5f + along));
+    const float rings = 0.5f + 0.5f * std::sin(2 * PiF * (across * 3.0f + warp * 2.5f + along));
     const float fibre = tileFbmXY(u, v, 64, 64, 2, seed + 7);
     Rgb c = mix(rgb8(200, 152, 92), rgb8(150, 100, 52), std::pow(rings, 2.5f));
     return c * (0.82f + 0.3f * fibre);
@@ -354,11 +353,11 @@ Layers grass() {
         t.height = 3.0f * n;
         return t;
     });
-    Rng rng(92);
+    SplitMix64 rng(92);
     const int blades = 16000;
     for (int b = 0; b < blades; ++b) {
         const float x = rng.range(0, Work), y = rng.range(0, Work);
-        const float ang = rng.range(0, 2 * Pi);
+        const float ang = rng.range(0, 2 * PiF);
         const float len = rng.range(7, 18);
         const float width = rng.range(1.0f, 2.0f);
         const float shade = rng.uniform();
@@ -417,8 +416,8 @@ Texel lava(float u, float v) {
 Texel marble(float u, float v) {
     const float n = tileFbm(u, v, 3, 6, 111);
     const float n2 = tileFbm(u, v, 6, 5, 112);
-    const float vein1 = std::fabs(std::sin(2 * Pi * (u + 2 * v) + 6.0f * n));
-    const float vein2 = std::fabs(std::sin(2 * Pi * (3 * u - v) + 8.0f * n2));
+    const float vein1 = std::fabs(std::sin(2 * PiF * (u + 2 * v) + 6.0f * n));
+    const float vein2 = std::fabs(std::sin(2 * PiF * (3 * u - v) + 8.0f * n2));
     // A soft grey cloud around a thin dark core.
     const float a = 1 - smoothstep(0.0f, 0.35f, vein1);
     const float core = 1 - smoothstep(0.0f, 0.05f, vein1);

@@ -47,7 +47,7 @@ double saw(double phase, double dt) {
 }
 
 // A noise burst that rings at one pitch: the click of bone, wood or metal.
-Signal knock(Rng &rng, double hz, double q, double t60) {
+Signal knock(XorShift32 &rng, double hz, double q, double t60) {
     Signal s = silence(t60, Rate);
     Svf bp;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -190,7 +190,7 @@ Signal hellpigRoar() {
     mixInto(s, synthVoice(squeal, Rate), 0.22, int(0.05 * Rate));
 
     // Snort: three puffs of low noise before the roar opens up.
-    Rng rng(406);
+    XorShift32 rng(406);
     Svf snortFilter;
     for (size_t i = 0; i < size_t(0.16 * Rate); ++i) {
         const double t = double(i) / Rate;
@@ -203,7 +203,7 @@ Signal hellpigRoar() {
 // Kind 5: the skull: a rattle of bone and a hollow ghostly moan.
 Signal skullMoan() {
     Signal s = silence(0.7, Rate);
-    Rng rng(505);
+    XorShift32 rng(505);
     double t = 0.0;
     while (t < 0.3) {
         const double gain = 1.0 - t / 0.35;
@@ -231,7 +231,7 @@ Signal skullMoan() {
 // Kind 6: the ball: a rubbery "bwoing" after a dull thud.
 Signal ballBoing() {
     Signal s = silence(0.65, Rate);
-    Rng rng(606);
+    XorShift32 rng(606);
     Svf thudFilter;
     double phase = 0.0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -253,7 +253,7 @@ Signal ballBoing() {
 // Weapon 1: the rocket leaves the tube: a thump and a roaring whoosh moving away.
 Signal rocketLaunch() {
     Signal s = silence(1.1, Rate);
-    Rng rng(707);
+    XorShift32 rng(707);
     Wander flutter(708, Rate / 60);
     Svf whoosh, rumble, crack;
     double phase = 0.0;
@@ -277,7 +277,7 @@ Signal rocketLaunch() {
 // Weapons 2 to 4: a sharp gunshot with a short slap back from the walls.
 Signal gunshot() {
     Signal dry = silence(0.4, Rate);
-    Rng rng(808);
+    XorShift32 rng(808);
     Svf crackFilter, bodyFilter;
     for (size_t i = 0; i < dry.size(); ++i) {
         const double t = double(i) / Rate;
@@ -308,7 +308,7 @@ Signal gunshot() {
 Signal explosion() {
     const double seconds = 1.5;
     Signal s = silence(seconds, Rate);
-    Rng rng(909);
+    XorShift32 rng(909);
     Wander swell(910, Rate / 8);
     Svf bodyFilter, blastFilter, tailFilter;
     double phase = 0.0, brown = 0.0;
