@@ -10,7 +10,7 @@ constexpr int SoundRate = 44100;
 
 struct SoundFile {
     std::string name; // path inside the run folder
-    Signal samples;   // mono, within [-1, 1]
+    Signal (*make)(); // mono, within [-1, 1]
 };
 
 std::vector<SoundFile> soundFiles();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -145,20 +146,25 @@ bool writeIcon(const std::string &path, Kind kind, int size) {
             p[2] = uint8_t(std::lround(clamp01(b * w) * 255));
             p[3] = uint8_t(std::lround(clamp01(a / n) * 255));
         }
-    makeParentDirs(path);
-    return stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
+    return makeParentDirs(path) && stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
 }
 
 } // namespace
 
-void makeIcons(const std::string &outDir) {
+bool makeIcons(const std::string &outDir) {
     static const int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+    bool ok = true;
     for (int size : sizes) {
         const std::string dir = outDir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/";
-        if (!writeIcon(dir + "korvane.png", Kind::Game, size) ||
-            !writeIcon(dir + "korvane-mapper.png", Kind::Editor, size))
-            std::fprintf(stderr, "assetgen: could not write the icons in %s\n", dir.c_str());
+        for (const auto &[name, kind] : {std::pair{"korvane.png", Kind::Game}, std::pair{"korvane-mapper.png", Kind::Editor}}) {
+            const std::string path = dir + name;
+            if (!writeIcon(path, kind, size)) {
+                std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+                ok = false;
+            }
+        }
     }
+    return ok;
 }
 
 } // namespace assetgen

@@ -1,24 +1,50 @@
 #include "image.h"
 #include "bytes.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 namespace assetgen {
 
-void makeParentDirs(const std::string &path) {
+bool makeParentDirs(const std::string &path, std::string *why) {
     std::filesystem::path p(path);
-    if (p.has_parent_path())
-        std::filesystem::create_directories(p.parent_path());
+    if (!p.has_parent_path())
+        return true;
+    std::error_code err;
+    std::filesystem::create_directories(p.parent_path(), err);
+    if (err && why)
+        *why = p.parent_path().string() + ": " + err.message();
+    return !err;
 }
 
-bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
-    makeParentDirs(path);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes, std::string *why) {
+    if (!makeParentDirs(path, why))
+        return false;
+    // Written aside and renamed, so a failed write never leaves a truncated
+    // file that a build would take for a finished one.
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            if (why)
+                *why = std::strerror(errno);
+        } else {
+            std::error_code err;
+            std::filesystem::rename(part, path, err);
+            if (!err)
+                return true;
+            if (why)
+                *why = err.message();
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+    return false;
 }
-
 
 std::vector<uint8_t> encodeBmp24(const Image &img) {
     const uint32_t rowBytes = (uint32_t(img.width) * 3 + 3) & ~3u;

@@ -23,10 +23,12 @@ struct Image {
     }
 };
 
-// Creates the parent folders of path as needed.
-void makeParentDirs(const std::string &path);
-// Writes bytes to path (parents created); false on failure.
-bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes);
+// Creates the parent folders of path as needed; false when that fails, with
+// the reason in why when given.
+bool makeParentDirs(const std::string &path, std::string *why = nullptr);
+// Writes bytes to path (parents created); false on failure, never a
+// part-written file.
+bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes, std::string *why = nullptr);
 // 24-bit uncompressed BMP, rows stored bottom first and padded to 4 bytes.
 bool writeBmp24(const std::string &path, const Image &img);
 std::vector<uint8_t> encodeBmp24(const Image &img);

@@ -9,7 +9,6 @@
 // a running fighter, the machine gun 36, the rifle 45. Every shot moves less
 // than a fighter's width (0.6) per half step, so none passes through one.
 #include "assetgen.h"
-#include "image.h"
 #include "level_designs.h"
 #include "level_files.h"
 
@@ -82,73 +81,81 @@ MatchFile matchFor(const LevelPlan &plan, int mode, int maxFrag, int regeneratio
     return m;
 }
 
-bool writeText(const std::string &path, const std::string &text) {
-    return writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+std::vector<uint8_t> textBytes(const std::string &text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-bool writeMap(const std::string &path, const MapData &map) {
+std::vector<uint8_t> mapBytes(const std::string &name, const MapData &map) {
     if (map.empties.size() > 99 || map.fulls.size() > 99)
         std::fprintf(stderr, "assetgen: %s has %zu open and %zu solid blocks (99 at most)\n",
-                     path.c_str(), map.empties.size(), map.fulls.size());
-    return writeFile(path, encodeMap(map));
+                     name.c_str(), map.empties.size(), map.fulls.size());
+    return encodeMap(map);
+}
+
+// Free-for-all: player 1, then player 2 or a bot, four bots, a skull to carry.
+MatchFile arenaMatch(const LevelPlan &arena) {
+    return matchFor(arena, 1, 10, 1, "Arene",
+                    {{0, 2, Human, 0},
+                     {0, 1, Bot, 1},
+                     {1, 3, Bot, 2},
+                     {2, 2, Bot, 3},
+                     {3, 1, Bot, 0},
+                     {4, 3, Bot, 1},
+                     {5, 0, Inert, 0}});
+}
+// Teams: the north base (team 0) against the south base (team 1), and a ball.
+MatchFile teamsMatch(const LevelPlan &teams) {
+    return matchFor(teams, 1, 15, 1, "Equipes",
+                    {{0, 2, Human, 0},
+                     {0, 1, Bot, 1},
+                     {2, 2, Bot, 0},
+                     {3, 1, Bot, 0},
+                     {4, 3, Bot, 1},
+                     {1, 2, Bot, 1},
+                     {6, 0, Inert, 0}});
+}
+// Last one standing, nobody comes back; a skull and a ball lie about.
+MatchFile cryptMatch(const LevelPlan &crypt) {
+    return matchFor(crypt, 2, 5, 0, "Survie",
+                    {{0, 2, Human, 0},
+                     {0, 1, Bot, 1},
+                     {1, 3, Bot, 2},
+                     {2, 1, Bot, 3},
+                     {3, 2, Bot, 0},
+                     {4, 3, Bot, 1},
+                     {2, 2, Bot, 2},
+                     {5, 0, Inert, 0},
+                     {6, 0, Inert, 0}});
+}
+
+SettingsFile settings() {
+    return SettingsFile{GameSpeed,
+                        1,
+                        {{"map/base1.map", "Game.cfg", "wearpon.cfg", Gravity, 0, 0},
+                         {"map/base2.map", "Game2.cfg", "wearpon2.cfg", Gravity, 1, 0},
+                         // Fog stays on once a level turns it on: the foggy level is last.
+                         {"map/base3.map", "Game3.cfg", "wearpon3.cfg", LowGravity, 0, 1}}};
 }
 
 } // namespace
 
-void makeLevels(const std::string &outDir) {
-    const LevelPlan arena = arenaPlan();
-    const LevelPlan teams = teamsPlan();
-    const LevelPlan crypt = survivalPlan();
-
-    // Free-for-all: player 1, then player 2 or a bot, four bots, a skull to carry.
-    const MatchFile arenaMatch = matchFor(arena, 1, 10, 1, "Arene",
-                                          {{0, 2, Human, 0},
-                                           {0, 1, Bot, 1},
-                                           {1, 3, Bot, 2},
-                                           {2, 2, Bot, 3},
-                                           {3, 1, Bot, 0},
-                                           {4, 3, Bot, 1},
-                                           {5, 0, Inert, 0}});
-    // Teams: the north base (team 0) against the south base (team 1), and a ball.
-    const MatchFile teamsMatch = matchFor(teams, 1, 15, 1, "Equipes",
-                                          {{0, 2, Human, 0},
-                                           {0, 1, Bot, 1},
-                                           {2, 2, Bot, 0},
-                                           {3, 1, Bot, 0},
-                                           {4, 3, Bot, 1},
-                                           {1, 2, Bot, 1},
-                                           {6, 0, Inert, 0}});
-    // Last one standing, nobody comes back; a skull and a ball lie about.
-    const MatchFile cryptMatch = matchFor(crypt, 2, 5, 0, "Survie",
-                                          {{0, 2, Human, 0},
-                                           {0, 1, Bot, 1},
-                                           {1, 3, Bot, 2},
-                                           {2, 1, Bot, 3},
-                                           {3, 2, Bot, 0},
-                                           {4, 3, Bot, 1},
-                                           {2, 2, Bot, 2},
-                                           {5, 0, Inert, 0},
-                                           {6, 0, Inert, 0}});
-
-    SettingsFile settings{GameSpeed,
-                          1,
-                          {{"map/base1.map", "Game.cfg", "wearpon.cfg", Gravity, 0, 0},
-                           {"map/base2.map", "Game2.cfg", "wearpon2.cfg", Gravity, 1, 0},
-                           // Fog stays on once a level turns it on: the foggy level is last.
-                           {"map/base3.map", "Game3.cfg", "wearpon3.cfg", LowGravity, 0, 1}}};
-
-    const std::string dir = outDir + "/";
-    writeMap(dir + "map/base1.map", arena.map);
-    writeMap(dir + "map/base2.map", teams.map);
-    writeMap(dir + "map/base3.map", crypt.map);
-    writeText(dir + "Game.cfg", formatMatch(arenaMatch));
-    writeText(dir + "Game2.cfg", formatMatch(teamsMatch));
-    writeText(dir + "Game3.cfg", formatMatch(cryptMatch));
-    writeText(dir + "wearpon.cfg", formatWeapons(arsenal(60)));
-    writeText(dir + "wearpon2.cfg", formatWeapons(arsenal(60)));
-    // In the fog a rifle hit is rare: it counts for more.
-    writeText(dir + "wearpon3.cfg", formatWeapons(arsenal(80)));
-    writeText(dir + "Config.cfg", formatSettings(settings));
+AssetList levelAssets() {
+    const auto arena = sharedOnce<LevelPlan>(arenaPlan);
+    const auto teams = sharedOnce<LevelPlan>(teamsPlan);
+    const auto crypt = sharedOnce<LevelPlan>(survivalPlan);
+    return {
+        {"map/base1.map", [=] { return mapBytes("map/base1.map", arena().map); }},
+        {"map/base2.map", [=] { return mapBytes("map/base2.map", teams().map); }},
+        {"map/base3.map", [=] { return mapBytes("map/base3.map", crypt().map); }},
+        {"Game.cfg", [=] { return textBytes(formatMatch(arenaMatch(arena()))); }},
+        {"Game2.cfg", [=] { return textBytes(formatMatch(teamsMatch(teams()))); }},
+        {"Game3.cfg", [=] { return textBytes(formatMatch(cryptMatch(crypt()))); }},
+        {"wearpon.cfg", [] { return textBytes(formatWeapons(arsenal(60))); }},
+        {"wearpon2.cfg", [] { return textBytes(formatWeapons(arsenal(60))); }},
+        // In the fog a rifle hit is rare: it counts for more.
+        {"wearpon3.cfg", [] { return textBytes(formatWeapons(arsenal(80))); }},
+        {"Config.cfg", [] { return textBytes(formatSettings(settings())); }},
+    };
 }
 
 } // namespace assetgen

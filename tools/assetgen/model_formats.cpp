@@ -266,14 +266,14 @@ std::vector<uint8_t> encodePcx(int width, int height, const std::vector<uint8_t>
     return b;
 }
 
-bool writeModelFiles(const std::string &outDir, const std::string &base, BuiltModel m, const LoadTransform &lt) {
+ModelFileBytes encodeModelFiles(const std::string &base, BuiltModel m, const LoadTransform &lt) {
     std::vector<uint8_t> palette, indices;
     quantize(m.skin, palette, indices);
-    const std::string path = outDir + "/" + base;
-    bool ok = writeFile(path + ".md2", encodeMd2(m, lt, base + ".pcx"));
-    ok = writeFile(path + ".pcx", encodePcx(m.skin.width, m.skin.height, indices, palette)) && ok;
-    ok = writeBmp24(path + ".bmp", m.skin) && ok;
-    return ok;
+    ModelFileBytes files;
+    files.md2 = encodeMd2(m, lt, base + ".pcx");
+    files.pcx = encodePcx(m.skin.width, m.skin.height, indices, palette);
+    files.bmp = encodeBmp24(m.skin);
+    return files;
 }
 
 } // namespace assetgen

@@ -29,8 +29,11 @@ void quantize(Image &img, std::vector<uint8_t> &palette, std::vector<uint8_t> &i
 std::vector<uint8_t> encodePcx(int width, int height, const std::vector<uint8_t> &indices,
                                const std::vector<uint8_t> &palette);
 
-// Writes base.md2, base.pcx and base.bmp under outDir; the BMP and the PCX
-// hold the same picture.
-bool writeModelFiles(const std::string &outDir, const std::string &base, BuiltModel m, const LoadTransform &lt);
+// The bytes of base.md2, base.pcx and base.bmp; the BMP and the PCX hold the
+// same picture.
+struct ModelFileBytes {
+    std::vector<uint8_t> md2, pcx, bmp;
+};
+ModelFileBytes encodeModelFiles(const std::string &base, BuiltModel m, const LoadTransform &lt);
 
 } // namespace assetgen

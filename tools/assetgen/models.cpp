@@ -4,11 +4,10 @@
 #include "model_formats.h"
 #include "model_parts.h"
 
-#include <cstdio>
 
 namespace assetgen {
 
-void makeModels(const std::string &outDir) {
+AssetList modelAssets() {
     // Scale and lift match the ones the game applies when it reads each file.
     struct Job {
         const char *base;
@@ -30,9 +29,15 @@ void makeModels(const std::string &outDir) {
         {"model/wearpon/ball", {0.02, 0}, makeShotBall},
         {"Model/objet/logo", {0.005, 0}, makeLogo},
     };
-    for (const Job &j : jobs)
-        if (!writeModelFiles(outDir, j.base, j.make(), j.lt))
-            std::fprintf(stderr, "assetgen: could not write %s\n", j.base);
+    AssetList files;
+    for (const Job &j : jobs) {
+        const std::string base = j.base;
+        const auto model = sharedOnce<ModelFileBytes>([j, base] { return encodeModelFiles(base, j.make(), j.lt); });
+        files.push_back({base + ".md2", [model] { return model().md2; }});
+        files.push_back({base + ".pcx", [model] { return model().pcx; }});
+        files.push_back({base + ".bmp", [model] { return model().bmp; }});
+    }
+    return files;
 }
 
 } // namespace assetgen

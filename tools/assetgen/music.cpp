@@ -5,11 +5,9 @@
 #include "audio_instruments.h"
 #include "audio_music.h"
 #include "audio_s3m.h"
-#include "image.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -510,10 +508,8 @@ s3m::Module composeMusic() {
 
 } // namespace audio
 
-void makeMusic(const std::string &outDir) {
-    const std::string path = outDir + "/Sounds/music.s3m";
-    if (!writeFile(path, s3m::encode(audio::composeMusic())))
-        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+AssetList musicAssets() {
+    return {{"Sounds/music.s3m", [] { return s3m::encode(audio::composeMusic()); }}};
 }
 
 } // namespace assetgen

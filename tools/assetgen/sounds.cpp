@@ -4,10 +4,8 @@
 #include "audio_dsp.h"
 #include "audio_sounds.h"
 #include "audio_voice.h"
-#include "image.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace assetgen {
 
@@ -343,22 +341,21 @@ Signal explosion() {
 
 std::vector<SoundFile> soundFiles() {
     return {
-        {"Sounds/pain00.wav", soldierGrunt()}, {"Sounds/pain01.wav", fighterShout()},
-        {"Sounds/pain02.wav", goblinSqueal()}, {"Sounds/pain03.wav", robotBuzz()},
-        {"Sounds/pain04.wav", hellpigRoar()},  {"Sounds/pain05.wav", skullMoan()},
-        {"Sounds/pain06.wav", ballBoing()},    {"Sounds/fire01.wav", rocketLaunch()},
-        {"Sounds/fire02.wav", gunshot()},      {"Sounds/explosion.wav", explosion()},
+        {"Sounds/pain00.wav", soldierGrunt}, {"Sounds/pain01.wav", fighterShout},
+        {"Sounds/pain02.wav", goblinSqueal}, {"Sounds/pain03.wav", robotBuzz},
+        {"Sounds/pain04.wav", hellpigRoar},  {"Sounds/pain05.wav", skullMoan},
+        {"Sounds/pain06.wav", ballBoing},    {"Sounds/fire01.wav", rocketLaunch},
+        {"Sounds/fire02.wav", gunshot},      {"Sounds/explosion.wav", explosion},
     };
 }
 
 } // namespace audio
 
-void makeSounds(const std::string &outDir) {
-    for (const audio::SoundFile &f : audio::soundFiles()) {
-        const std::string path = outDir + "/" + f.name;
-        if (!writeFile(path, audio::encodeWav16(f.samples, audio::SoundRate)))
-            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-    }
+AssetList soundAssets() {
+    AssetList files;
+    for (const audio::SoundFile &f : audio::soundFiles())
+        files.push_back({f.name, [make = f.make] { return audio::encodeWav16(make(), audio::SoundRate); }});
+    return files;
 }
 
 } // namespace assetgen
