@@ -1,5 +1,6 @@
 #include "render/assets/catalogue.h"
 #include "glcontext.h"
+#include "modeltable/modeltable.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -96,12 +97,12 @@ class Catalogue : public ::testing::Test {
     fs::path home_;
 };
 
+namespace mt = modeltable;
 struct ModelCase {
     ModelSlot *slot;
     unsigned int *textures;
     int index;
-    const char *base;
-    double s, lift;
+    mt::ModelScale file;
 };
 
 // The pack read ahead on worker threads fills every slot with what reading
@@ -129,28 +130,28 @@ TEST_F(Catalogue, ReadingAheadFillsEverySlotAsReadingOnTheSpotDid) {
     }
 
     std::vector<ModelCase> models = {
-        {&logoModel, logoTexture, 0, "Model/objet/logo", 0.005, 0},
-        {&itemModels[11], itemTextures, 11, "model/wearpon/m_rail", 0.02, 0},
-        {&itemModels[12], itemTextures, 12, "model/wearpon/m_gun", 0.02, 0},
-        {&itemModels[13], itemTextures, 13, "model/wearpon/m_mitrail", 0.02, 0},
-        {&itemModels[14], itemTextures, 14, "model/wearpon/m_zoom", 0.02, 0},
-        {&itemModels[21], itemTextures, 21, "model/wearpon/roquette", 0.02, 0},
-        {&itemModels[22], itemTextures, 22, "model/wearpon/ball", 0.02, 0},
-        {&itemModels[23], itemTextures, 23, "model/wearpon/ball", 0.02, 0},
-        {&itemModels[24], itemTextures, 24, "model/wearpon/ball", 0.02, 0},
-        {&characterModels[0], characterTextures, 0, "model/player/player1", 0.02, 0},
-        {&characterModels[1], characterTextures, 1, "model/player/player1", 0.02, 0},
-        {&characterModels[2], characterTextures, 2, "model/player/goblin", 0.02, 0},
-        {&characterModels[3], characterTextures, 3, "model/player/robot", 0.484, -0.5},
-        {&characterModels[4], characterTextures, 4, "model/player/hellpig", 0.3, -0.25},
-        {&characterModels[5], characterTextures, 5, "model/objet/tetedemort", 0.02, 0},
-        {&characterModels[6], characterTextures, 6, "model/objet/boul", 0.002, 0},
+        {&logoModel, logoTexture, 0, mt::Logo},
+        {&itemModels[11], itemTextures, 11, mt::Railgun},
+        {&itemModels[12], itemTextures, 12, mt::Gun},
+        {&itemModels[13], itemTextures, 13, mt::MachineGun},
+        {&itemModels[14], itemTextures, 14, mt::ZoomRifle},
+        {&itemModels[21], itemTextures, 21, mt::Rocket},
+        {&itemModels[22], itemTextures, 22, mt::ShotBall},
+        {&itemModels[23], itemTextures, 23, mt::ShotBall},
+        {&itemModels[24], itemTextures, 24, mt::ShotBall},
+        {&characterModels[0], characterTextures, 0, mt::Player1},
+        {&characterModels[1], characterTextures, 1, mt::Player1},
+        {&characterModels[2], characterTextures, 2, mt::Goblin},
+        {&characterModels[3], characterTextures, 3, mt::Robot},
+        {&characterModels[4], characterTextures, 4, mt::Hellpig},
+        {&characterModels[5], characterTextures, 5, mt::Skull},
+        {&characterModels[6], characterTextures, 6, mt::Ball},
     };
     for (const ModelCase &m : models) {
-        const std::string base = m.base;
+        const std::string base = m.file.base;
         EXPECT_TRUE(levelsOf(m.textures[m.index]) == gluTextureOf(base + ".bmp")) << base;
-        expectSameSkin(m.slot->skin, base + ".pcx", m.base);
-        expectSameMesh(m.slot->mesh, base + ".md2", m.s, m.lift, m.base);
+        expectSameSkin(m.slot->skin, base + ".pcx", m.file.base);
+        expectSameMesh(m.slot->mesh, base + ".md2", m.file.scale, m.file.lift, m.file.base);
     }
     // Separate copies: one texture each, and arrays of their own.
     EXPECT_NE(itemTextures[22], itemTextures[23]);

@@ -7,6 +7,7 @@
 #include "bmp_fixture.h"
 #include "glcontext.h"
 #include "model_fixtures.h"
+#include "modeltable/modeltable.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -40,19 +41,21 @@ struct Model {
     double scale, lift;
     int id;
 };
+namespace mt = modeltable;
+Model inSlot(int slot, const mt::ModelScale &file, int id) {
+    return {slot, file.base, file.scale, file.lift, id};
+}
 const Model characters[7] = {
-    {0, "model/player/player1", 0.02, 0, 0},    {1, "model/player/player1", 0.02, 0, 0},
-    {2, "model/player/goblin", 0.02, 0, 1},     {3, "model/player/robot", 0.484, -0.5, 2},
-    {4, "model/player/hellpig", 0.3, -0.25, 3}, {5, "model/objet/tetedemort", 0.02, 0, 4},
-    {6, "model/objet/boul", 0.002, 0, 5},
+    inSlot(0, mt::Player1, 0), inSlot(1, mt::Player1, 0), inSlot(2, mt::Goblin, 1),
+    inSlot(3, mt::Robot, 2),   inSlot(4, mt::Hellpig, 3), inSlot(5, mt::Skull, 4),
+    inSlot(6, mt::Ball, 5),
 };
 const Model items[8] = {
-    {11, "model/wearpon/m_rail", 0.02, 0, 6},    {12, "model/wearpon/m_gun", 0.02, 0, 7},
-    {13, "model/wearpon/m_mitrail", 0.02, 0, 8}, {14, "model/wearpon/m_zoom", 0.02, 0, 9},
-    {21, "model/wearpon/roquette", 0.02, 0, 10}, {22, "model/wearpon/ball", 0.02, 0, 11},
-    {23, "model/wearpon/ball", 0.02, 0, 11},     {24, "model/wearpon/ball", 0.02, 0, 11},
+    inSlot(11, mt::Railgun, 6), inSlot(12, mt::Gun, 7),       inSlot(13, mt::MachineGun, 8),
+    inSlot(14, mt::ZoomRifle, 9), inSlot(21, mt::Rocket, 10), inSlot(22, mt::ShotBall, 11),
+    inSlot(23, mt::ShotBall, 11), inSlot(24, mt::ShotBall, 11),
 };
-const Model logo = {0, "Model/objet/logo", 0.005, 0, 12};
+const Model logo = inSlot(0, mt::Logo, 12);
 
 // Pictures 0..22 are the general and sky files, 100 + id the model textures.
 Rgb colourOf(int n) {

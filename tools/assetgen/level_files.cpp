@@ -22,24 +22,6 @@ std::string pair(const std::string &label, const std::string &value) {
 
 } // namespace
 
-KindSize kindSize(int kind) {
-    switch (kind) {
-    case 0:
-    case 1:
-        return {0.48, 0.48, 0.3};
-    case 2:
-        return {0.48, 0.48, 0.4};
-    case 3:
-        return {0.5, 0.3, 0.4};
-    case 4:
-        return {0.27, 0.25, 0.4};
-    case 5:
-        return {0.01, 0.26, 0.13};
-    default:
-        return {0.32, 0.32, 0.408};
-    }
-}
-
 std::string formatSettings(const SettingsFile &s) {
     std::string out;
     out += pair("GameSpeed", num(s.gameSpeed, 2)) + "\n";

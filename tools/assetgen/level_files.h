@@ -7,14 +7,6 @@
 
 namespace assetgen::level {
 
-// Physical sizes of a character kind that placement depends on.
-struct KindSize {
-    double footDepth;
-    double headHeight;
-    double halfWidth;
-};
-KindSize kindSize(int kind);
-
 struct ActorLine {
     double x, y, z; // actor position (x and z mirrored from the map, y down)
     double health;

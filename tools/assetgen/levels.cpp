@@ -11,6 +11,7 @@
 #include "assetgen.h"
 #include "level_designs.h"
 #include "level_files.h"
+#include "modeltable/modeltable.h"
 
 #include <cstdio>
 
@@ -60,7 +61,7 @@ std::vector<WeaponLine> arsenal(int rifleDamage) {
 ActorLine actorAt(const Spot &s, const Cast &c) {
     const bool prop = c.control == Inert;
     // Actor positions mirror the map on X and Z; y is the map's Y (down).
-    return ActorLine{-s.x,      -s.elevation - kindSize(c.kind).footDepth,
+    return ActorLine{-s.x,      -s.elevation - modeltable::Kinds[c.kind].footDepth,
                      -s.z,      prop ? 1000.0 : 100.0,
                      c.kind,    c.weapon,
                      c.control, prop ? 0 : 1,

@@ -21,7 +21,7 @@ void putName(std::vector<uint8_t> &b, const std::string &s, size_t size) {
 
 } // namespace
 
-std::vector<uint8_t> encodeMd2(const BuiltModel &m, const LoadTransform &lt, const std::string &skinName) {
+std::vector<uint8_t> encodeMd2(const BuiltModel &m, const modeltable::ModelScale &stored, const std::string &skinName) {
     const uint32_t numVerts = m.frames.empty() ? 0 : uint32_t(m.frames[0].size());
     const uint32_t frameSize = 40 + 4 * numVerts;
     const uint32_t numSkins = 1, numSt = uint32_t(m.st.size()), numTris = uint32_t(m.tris.size());
@@ -68,7 +68,7 @@ std::vector<uint8_t> encodeMd2(const BuiltModel &m, const LoadTransform &lt, con
     for (size_t f = 0; f < m.frames.size(); ++f) {
         std::vector<V3> file;
         for (const V3 &p : m.frames[f])
-            file.push_back({p.x / lt.s, p.y / lt.s, (p.z - lt.lift) / lt.s});
+            file.push_back({p.x / stored.scale, p.y / stored.scale, (p.z - stored.lift) / stored.scale});
         V3 lo = file.empty() ? V3{} : file[0], hi = lo;
         for (const V3 &p : file) {
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
@@ -266,11 +266,11 @@ std::vector<uint8_t> encodePcx(int width, int height, const std::vector<uint8_t>
     return b;
 }
 
-ModelFileBytes encodeModelFiles(const std::string &base, BuiltModel m, const LoadTransform &lt) {
+ModelFileBytes encodeModelFiles(BuiltModel m, const modeltable::ModelScale &file) {
     std::vector<uint8_t> palette, indices;
     quantize(m.skin, palette, indices);
     ModelFileBytes files;
-    files.md2 = encodeMd2(m, lt, base + ".pcx");
+    files.md2 = encodeMd2(m, file, std::string(file.base) + ".pcx");
     files.pcx = encodePcx(m.skin.width, m.skin.height, indices, palette);
     files.bmp = encodeBmp24(m.skin);
     return files;

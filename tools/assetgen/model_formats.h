@@ -2,6 +2,7 @@
 #pragma once
 #include "image.h"
 #include "model_core.h"
+#include "modeltable/modeltable.h"
 
 #include <cstdint>
 #include <string>
@@ -9,16 +10,10 @@
 
 namespace assetgen {
 
-// How the game turns a stored vertex back into the model frame: every axis
-// scaled by s, then lift added to the vertical.
-struct LoadTransform {
-    double s = 0.02;
-    double lift = 0;
-};
-
 // The MD2 bytes of a model: header, one skin name, texture coordinates,
-// triangles, frames and a GL command list, in that order.
-std::vector<uint8_t> encodeMd2(const BuiltModel &m, const LoadTransform &lt, const std::string &skinName);
+// triangles, frames and a GL command list, in that order. Vertices are
+// stored so that the game's scale and lift for the file bring them back.
+std::vector<uint8_t> encodeMd2(const BuiltModel &m, const modeltable::ModelScale &stored, const std::string &skinName);
 
 // Reduces the picture to at most 256 colours (median cut, deterministic) and
 // returns the palette (768 bytes) and one index per pixel, rows top first.
@@ -34,6 +29,6 @@ std::vector<uint8_t> encodePcx(int width, int height, const std::vector<uint8_t>
 struct ModelFileBytes {
     std::vector<uint8_t> md2, pcx, bmp;
 };
-ModelFileBytes encodeModelFiles(const std::string &base, BuiltModel m, const LoadTransform &lt);
+ModelFileBytes encodeModelFiles(BuiltModel m, const modeltable::ModelScale &file);
 
 } // namespace assetgen

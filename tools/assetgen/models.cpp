@@ -8,31 +8,31 @@
 namespace assetgen {
 
 AssetList modelAssets() {
-    // Scale and lift match the ones the game applies when it reads each file.
+    // Each file with the scale and lift the game reads it with.
     struct Job {
-        const char *base;
-        LoadTransform lt;
+        const modeltable::ModelScale &file;
         BuiltModel (*make)();
     };
+    namespace mt = modeltable;
     const Job jobs[] = {
-        {"model/player/player1", {0.02, 0}, makeSoldier},
-        {"model/player/goblin", {0.02, 0}, makeGoblin},
-        {"model/player/robot", {0.484, -0.5}, makeRobot},
-        {"model/player/hellpig", {0.3, -0.25}, makeHellpig},
-        {"model/objet/tetedemort", {0.02, 0}, makeSkull},
-        {"model/objet/boul", {0.002, 0}, makeBall},
-        {"model/wearpon/m_rail", {0.02, 0}, [] { return makeHandWeapon(1); }},
-        {"model/wearpon/m_gun", {0.02, 0}, [] { return makeHandWeapon(2); }},
-        {"model/wearpon/m_mitrail", {0.02, 0}, [] { return makeHandWeapon(3); }},
-        {"model/wearpon/m_zoom", {0.02, 0}, [] { return makeHandWeapon(4); }},
-        {"model/wearpon/roquette", {0.02, 0}, makeRocket},
-        {"model/wearpon/ball", {0.02, 0}, makeShotBall},
-        {"Model/objet/logo", {0.005, 0}, makeLogo},
+        {mt::Player1, makeSoldier},
+        {mt::Goblin, makeGoblin},
+        {mt::Robot, makeRobot},
+        {mt::Hellpig, makeHellpig},
+        {mt::Skull, makeSkull},
+        {mt::Ball, makeBall},
+        {mt::Railgun, [] { return makeHandWeapon(1); }},
+        {mt::Gun, [] { return makeHandWeapon(2); }},
+        {mt::MachineGun, [] { return makeHandWeapon(3); }},
+        {mt::ZoomRifle, [] { return makeHandWeapon(4); }},
+        {mt::Rocket, makeRocket},
+        {mt::ShotBall, makeShotBall},
+        {mt::Logo, makeLogo},
     };
     AssetList files;
     for (const Job &j : jobs) {
-        const std::string base = j.base;
-        const auto model = sharedOnce<ModelFileBytes>([j, base] { return encodeModelFiles(base, j.make(), j.lt); });
+        const std::string base = j.file.base;
+        const auto model = sharedOnce<ModelFileBytes>([j] { return encodeModelFiles(j.make(), j.file); });
         files.push_back({base + ".md2", [model] { return model().md2; }});
         files.push_back({base + ".pcx", [model] { return model().pcx; }});
         files.push_back({base + ".bmp", [model] { return model().bmp; }});

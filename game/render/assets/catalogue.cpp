@@ -4,6 +4,7 @@
 #include "render/assets/aheadqueue.h"
 #include "render/assets/upload.h"
 #include "platform/launchsteps.h"
+#include "modeltable/modeltable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,21 +24,22 @@ ModelSlot logoModel;
 float sinTable[721];
 float cosTable[721];
 
+namespace {
+namespace mt = modeltable;
+constexpr ModelFile inSlot(int slot, const mt::ModelScale &m) { return {slot, m.base, m.scale, m.lift}; }
+} // namespace
+
 const ModelFile characterFiles[CharacterFileCount] = {
-    {0, "model/player/player1", 0.02, 0},     {1, "model/player/player1", 0.02, 0},
-    {2, "model/player/goblin", 0.02, 0},      {3, "model/player/robot", 0.484, -0.5},
-    {4, "model/player/hellpig", 0.3, -0.25},  {5, "model/objet/tetedemort", 0.02, 0},
-    {6, "model/objet/boul", 0.002, 0},
+    inSlot(0, mt::Player1), inSlot(1, mt::Player1), inSlot(2, mt::Goblin), inSlot(3, mt::Robot),
+    inSlot(4, mt::Hellpig), inSlot(5, mt::Skull),   inSlot(6, mt::Ball),
 };
 
 const ModelFile itemFiles[ItemFileCount] = {
-    {11, "model/wearpon/m_rail", 0.02, 0},   {12, "model/wearpon/m_gun", 0.02, 0},
-    {13, "model/wearpon/m_mitrail", 0.02, 0}, {14, "model/wearpon/m_zoom", 0.02, 0},
-    {21, "model/wearpon/roquette", 0.02, 0}, {22, "model/wearpon/ball", 0.02, 0},
-    {23, "model/wearpon/ball", 0.02, 0},     {24, "model/wearpon/ball", 0.02, 0},
+    inSlot(11, mt::Railgun), inSlot(12, mt::Gun),      inSlot(13, mt::MachineGun), inSlot(14, mt::ZoomRifle),
+    inSlot(21, mt::Rocket),  inSlot(22, mt::ShotBall), inSlot(23, mt::ShotBall),   inSlot(24, mt::ShotBall),
 };
 
-const ModelFile logoFile = {0, "Model/objet/logo", 0.005, 0};
+const ModelFile logoFile = inSlot(0, mt::Logo);
 
 namespace {
 

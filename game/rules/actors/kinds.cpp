@@ -1,8 +1,19 @@
 #include "rules/actors/actors.h"
 
+#include "modeltable/modeltable.h"
+
+namespace {
+
+constexpr CharacterKind kind(int k, double walkSpeed, bool carryable) {
+    const modeltable::KindSize &s = modeltable::Kinds[k];
+    return {float(s.halfWidth), walkSpeed, float(s.footDepth), float(s.headHeight), carryable};
+}
+
+} // namespace
+
+static_assert(KindCount == modeltable::KindCount);
+
 const CharacterKind characterKindRows[KindCount] = {
-    {0.3f, 0.05, 0.48f, 0.48f, false},  {0.3f, 0.03, 0.48f, 0.48f, false},
-    {0.4f, 0.04, 0.48f, 0.48f, false},  {0.4f, 0.03, 0.5f, 0.3f, false},
-    {0.4f, 0.03, 0.27f, 0.25f, false},  {0.13f, 0.03, 0.01f, 0.26f, true},
-    {0.408f, 0.03, 0.32f, 0.32f, true},
+    kind(0, 0.05, false), kind(1, 0.03, false), kind(2, 0.04, false), kind(3, 0.03, false),
+    kind(4, 0.03, false), kind(5, 0.03, true),  kind(6, 0.03, true),
 };
