@@ -4,27 +4,6 @@ namespace assetgen::level {
 
 namespace {
 
-// A flight of steps rising by `rise` per tread, the treads laid along Z from
-// zStart in direction dir (+1 or -1), each `depth` deep, across [x1, x2].
-void stepsAlongZ(MapBuilder &m, double x1, double x2, double zStart, int dir, double depth,
-                 int count, double rise, Face tread, Face riser) {
-    for (int k = 0; k < count; ++k) {
-        const double za = zStart + dir * depth * k, zb = zStart + dir * depth * (k + 1);
-        m.solid(span(x1, za, x2, zb, 0, rise * (k + 1)),
-                {tread, riser, riser, riser, riser, riser});
-    }
-}
-
-// The same with the treads laid along X.
-void stepsAlongX(MapBuilder &m, double z1, double z2, double xStart, int dir, double depth,
-                 int count, double rise, Face tread, Face riser) {
-    for (int k = 0; k < count; ++k) {
-        const double xa = xStart + dir * depth * k, xb = xStart + dir * depth * (k + 1);
-        m.solid(span(xa, z1, xb, z2, 0, rise * (k + 1)),
-                {tread, riser, riser, riser, riser, riser});
-    }
-}
-
 // A place facing the middle of the map. Bots steer between -90 and 270
 // degrees without wrapping, so headings are written in that range: a fighter
 // that comes back there does not turn the long way round.
