@@ -39,7 +39,7 @@ constexpr int KindCount = 7;
 // Kinds 0 and 1 the soldier (player 1 and 2), 2 the goblin, 3 the robot,
 // 4 the hellpig, 5 the skull, 6 the ball.
 inline constexpr KindSize Kinds[KindCount] = {
-    {0.3, 0.48, 0.48}, {0.3, 0.48, 0.48}, {0.4, 0.48, 0.48},   {0.4, 0.5, 0.3},
+    {0.3, 0.48, 0.48}, {0.3, 0.48, 0.48},  {0.4, 0.48, 0.48},   {0.4, 0.5, 0.3},
     {0.4, 0.27, 0.25}, {0.13, 0.01, 0.26}, {0.408, 0.32, 0.32},
 };
 

@@ -8,7 +8,8 @@ namespace assetgen {
 
 AssetList allAssets() {
     AssetList all;
-    for (AssetList part : {levelAssets(), pictureAssets(), fontAssets(), modelAssets(), soundAssets(), musicAssets()})
+    for (AssetList part : {levelAssets(), pictureAssets(), fontAssets(), modelAssets(),
+                           soundAssets(), musicAssets()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

@@ -18,8 +18,8 @@ namespace assetgen {
 
 namespace {
 
-using pic::Rgb;
 using pic::mix;
+using pic::Rgb;
 using pic::rgb8;
 
 struct Rgba {
@@ -44,14 +44,16 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
 // Signed distance to a rounded square of half side h and corner radius r.
 float roundedSquare(float x, float y, float h, float r) {
     const float qx = std::fabs(x) - h + r, qy = std::fabs(y) - h + r;
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+           r;
 }
 
 // The emblem's chrome: sky above a bright horizon over glowing ground, seen
 // in a surface whose height runs from -1 (bottom) to 1 (top).
 Rgb chrome(float height) {
-    Rgb c = height > 0 ? mix(rgb8(190, 215, 240), rgb8(40, 64, 130), smoothstep(0.0f, 1.0f, height))
-                       : mix(rgb8(255, 190, 90), rgb8(120, 36, 12), smoothstep(0.0f, 0.9f, -height));
+    Rgb c = height > 0
+                ? mix(rgb8(190, 215, 240), rgb8(40, 64, 130), smoothstep(0.0f, 1.0f, height))
+                : mix(rgb8(255, 190, 90), rgb8(120, 36, 12), smoothstep(0.0f, 0.9f, -height));
     return mix(c, rgb8(255, 255, 245), 1 - smoothstep(0.0f, 0.12f, std::fabs(height)));
 }
 
@@ -68,17 +70,21 @@ Rgba sample(Kind kind, float x, float y, float px) {
     if (badge < 0) {
         Rgb back;
         if (kind == Kind::Game) {
-            back = mix(rgb8(30, 42, 66), rgb8(8, 10, 18), smoothstep(-0.2f, 1.3f, std::hypot(x, y + 0.2f)));
+            back = mix(rgb8(30, 42, 66), rgb8(8, 10, 18),
+                       smoothstep(-0.2f, 1.3f, std::hypot(x, y + 0.2f)));
         } else {
             back = mix(rgb8(22, 58, 112), rgb8(12, 32, 70), smoothstep(-1.0f, 1.0f, -y));
             // Drafting grid, lines a few pixels apart whatever the size.
             const float cell = std::max(0.25f, 5 * px);
-            const float gx = std::fabs(std::remainder(x, cell)), gy = std::fabs(std::remainder(y, cell));
+            const float gx = std::fabs(std::remainder(x, cell)),
+                        gy = std::fabs(std::remainder(y, cell));
             const float line = std::min(gx, gy);
-            back = mix(back, rgb8(110, 160, 220), 0.55f * (1 - smoothstep(0.25f * px, 0.9f * px, line)));
+            back = mix(back, rgb8(110, 160, 220),
+                       0.55f * (1 - smoothstep(0.25f * px, 0.9f * px, line)));
         }
         // A thin bright edge inside the badge.
-        back = mix(back, rgb8(150, 170, 200), 0.7f * (1 - smoothstep(0.0f, std::max(0.03f, px), -badge)));
+        back = mix(back, rgb8(150, 170, 200),
+                   0.7f * (1 - smoothstep(0.0f, std::max(0.03f, px), -badge)));
         out = {back, 1};
     }
 
@@ -87,11 +93,12 @@ Rgba sample(Kind kind, float x, float y, float px) {
         float x0, y0, x1, y1;
     };
     static const Seg k[] = {{0, 0, 0, 1}, {0.08f, 0.45f, 0.66f, 1}, {0.26f, 0.6f, 0.7f, 0}};
-    const float scale = px > 2.0f / 23 ? 1.4f : 1.05f, left = -0.7f * scale / 2, bottom = -0.5f * scale;
+    const float scale = px > 2.0f / 23 ? 1.4f : 1.05f, left = -0.7f * scale / 2,
+                bottom = -0.5f * scale;
     float d = 1e9f;
     for (const Seg &s : k)
-        d = std::min(d, segmentDistance(x, y, left + s.x0 * scale, bottom + s.y0 * scale, left + s.x1 * scale,
-                                        bottom + s.y1 * scale));
+        d = std::min(d, segmentDistance(x, y, left + s.x0 * scale, bottom + s.y0 * scale,
+                                        left + s.x1 * scale, bottom + s.y1 * scale));
     // The blades: pointed bars under and over the letter.
     auto blade = [&](float cy, float halfLength, float halfThick) {
         const float t = std::fabs(x) / halfLength;
@@ -146,7 +153,8 @@ bool writeIcon(const std::string &path, Kind kind, int size) {
             p[2] = uint8_t(std::lround(clamp01(b * w) * 255));
             p[3] = uint8_t(std::lround(clamp01(a / n) * 255));
         }
-    return makeParentDirs(path) && stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
+    return makeParentDirs(path) &&
+           stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
 }
 
 } // namespace
@@ -155,8 +163,10 @@ bool makeIcons(const std::string &outDir) {
     static const int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
     bool ok = true;
     for (int size : sizes) {
-        const std::string dir = outDir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/";
-        for (const auto &[name, kind] : {std::pair{"korvane.png", Kind::Game}, std::pair{"korvane-mapper.png", Kind::Editor}}) {
+        const std::string dir =
+            outDir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/";
+        for (const auto &[name, kind] : {std::pair{"korvane.png", Kind::Game},
+                                         std::pair{"korvane-mapper.png", Kind::Editor}}) {
             const std::string path = dir + name;
             if (!writeIcon(path, kind, size)) {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());

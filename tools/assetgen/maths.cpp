@@ -67,7 +67,8 @@ uint32_t fold3(int x, int y, int z, uint32_t seed, int secondRotation) {
 }
 
 // Trilinear blend of the eight lattice values around (x, y, z).
-template <class T, class Fade, class Corner> T latticeNoise3(T x, T y, T z, Fade fade, Corner corner) {
+template <class T, class Fade, class Corner>
+T latticeNoise3(T x, T y, T z, Fade fade, Corner corner) {
     const T fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
     const int ix = int(fx), iy = int(fy), iz = int(fz);
     const T tx = fade(x - fx), ty = fade(y - fy), tz = fade(z - fz);
@@ -180,7 +181,8 @@ Cells tileCells(float u, float v, int period, uint32_t seed, float jitter) {
 }
 
 float noise3(float x, float y, float z, uint32_t seed) {
-    return latticeNoise3(x, y, z, quintic, [seed](int i, int j, int k) { return hashUnit(i, j, k, seed); });
+    return latticeNoise3(x, y, z, quintic,
+                         [seed](int i, int j, int k) { return hashUnit(i, j, k, seed); });
 }
 
 float fbm3(float x, float y, float z, int octaves, uint32_t seed, float gain) {

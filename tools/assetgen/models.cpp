@@ -4,7 +4,6 @@
 #include "model_formats.h"
 #include "model_parts.h"
 
-
 namespace assetgen {
 
 AssetList modelAssets() {
@@ -32,7 +31,8 @@ AssetList modelAssets() {
     AssetList files;
     for (const Job &j : jobs) {
         const std::string base = j.file.base;
-        const auto model = sharedOnce<ModelFileBytes>([j] { return encodeModelFiles(j.make(), j.file); });
+        const auto model =
+            sharedOnce<ModelFileBytes>([j] { return encodeModelFiles(j.make(), j.file); });
         files.push_back({base + ".md2", [model] { return model().md2; }});
         files.push_back({base + ".pcx", [model] { return model().pcx; }});
         files.push_back({base + ".bmp", [model] { return model().bmp; }});
