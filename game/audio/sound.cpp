@@ -3,7 +3,7 @@
 
 #include "rules/actors/actors.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "rules/events/events.h"
 #include "audio/music.h"
 
 #include <AL/al.h>
@@ -106,7 +106,7 @@ void startSound() {
     startMusicLibrary();
     if (failed || (device && alGetError() != AL_NO_ERROR)) {
         platform::showMessage("Error sound", "Error", platform::Icon::None);
-        postQuit();
+        platform::postQuit();
         platform::exitProcess(-1);
     }
     if (device) {
@@ -209,3 +209,13 @@ bool musicPlaying() {
 long long musicFramesQueued() {
     return musicStreamFrames();
 }
+
+// The sounds of the rules' events, heard whenever the sound layer is part of
+// the program: hooked in as it starts, before any rule runs.
+static bool listenToTheRules() {
+    events::shotFired = playShotSound;
+    events::actorHurt = playPainSound;
+    events::shotExploded = playExplosionSound;
+    return true;
+}
+[[maybe_unused]] static const bool listening = listenToTheRules();

@@ -4,15 +4,14 @@
 #include "rules/actors/actors.h"
 #include "rules/actors/weapons.h"
 #include "rules/actors/movement.h"
-#include "platform/platform.h"
-#include "render/screens/screenshot.h"
+#include "shell/sdl_desktop.h"
+#include "render/capture/screenshot.h"
 #include "shell/shell.h"
 #include "audio/sound.h"
-#include "render/world/view.h"
+#include "rules/world/face_coords.h"
 
 bool p1Forward, p1Back, p1Left, p1Right, p1Fire;
 bool p2Forward, p2Back, p2Left, p2Right, p2Fire;
-bool hudInPlay = true;
 
 // The movement flag a key drives, or null.
 static bool *movementFlag(int vk) {

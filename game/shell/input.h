@@ -3,7 +3,6 @@
 
 extern bool p1Forward, p1Back, p1Left, p1Right, p1Fire;
 extern bool p2Forward, p2Back, p2Left, p2Right, p2Fire;
-extern bool hudInPlay;
 
 // Virtual-key codes of the key table.
 enum VirtualKey {

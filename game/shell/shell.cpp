@@ -1,44 +1,26 @@
 // The game states, the frame with its one or two views, and level loading.
 #include "shell/shell.h"
 
+#include "audio/sound.h"
+#include "render/hud/hud.h"
+#include "render/hud/screens.h"
+#include "render/world/view.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
+#include "rules/actors/movement.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
-#include "shell/input.h"
-#include "rules/actors/movement.h"
 #include "rules/effects/particles.h"
-#include "platform/platform.h"
-#include "render/screens/screens.h"
-#include "audio/sound.h"
+#include "rules/hud/screen_steps.h"
+#include "rules/models/md2.h"
+#include "rules/world/face_coords.h"
 #include "rules/world/map.h"
-#include "render/world/view.h"
-
-#include <GL/gl.h>
-
-int gameState = Launcher;
-int playerCount = 1;
-int screenWidth = 800;
-int screenHeight = 600;
-bool fullScreen = false;
-bool assetsReady = false;
-int playTick = 0;
-int frameTick = 0;
-bool quitRequested = false;
-
-static const int tickLimit = 5;
-
-void advanceTick(int &tick) {
-    tick += 1;
-    if (tick > tickLimit)
-        tick = 0;
-}
+#include "shell/sdl_desktop.h"
+#include "shell/input.h"
 
 ViewRect lowerViewRect(int w, int h) { return {w / 5, 0, (w / 5) * 3, h / 2}; }
 ViewRect upperViewRect(int w, int h) { return {w / 5, h / 2, (w / 5) * 3, h / 2}; }
-
-void postQuit() { quitRequested = true; }
 
 void loadLevel() {
     // Rows past the list (an empty or short list) load as empty names.
@@ -102,19 +84,47 @@ static bool showsView() {
     return gameState == Playing || gameState == Waiting || gameState == MatchOver;
 }
 
+void titleScreenPass() {
+    if (!assetsReady)
+        return;
+    stepTitleScreen();
+    drawTitleFrame();
+    presentFrame();
+}
+
+void hudPass() {
+    if (gameState == MatchOver)
+        stepMatchOverScreen();
+    drawHud();
+}
+
+// Each rules step runs right before the part of the view that shows it; the
+// death spheres grow once drawn, before the HUD reads who is alive.
+void viewPass() {
+    beginView();
+    emitRocketTrails();
+    animateSeenActors(viewActor);
+    drawViewBodies();
+    growDeathSpheres();
+    drawViewSurroundings();
+    if (hudInPlay || gameState != Playing)
+        hudPass();
+    presentFrame();
+}
+
 static void firstView() {
     if (gameState == Playing)
         playerPass(Player1Actor, p1Forward, p1Back, p1Left, p1Right, p1Fire);
     else
         turnCamera();
     if (showsView())
-        drawView();
+        viewPass();
 }
 
 void frameDispatch() {
     platform::beginFrame();
     if (gameState == Title)
-        drawTitleFrame();
+        titleScreenPass();
     if (gameState == Playing) {
         updateShots();
         updateExplosions();
@@ -125,15 +135,15 @@ void frameDispatch() {
         firstView();
     } else if (playerCount == 2) {
         ViewRect lower = lowerViewRect(screenWidth, screenHeight);
-        glViewport(lower.x, lower.y, lower.width, lower.height);
+        useViewport(lower.x, lower.y, lower.width, lower.height);
         firstView();
         ViewRect upper = upperViewRect(screenWidth, screenHeight);
-        glViewport(upper.x, upper.y, upper.width, upper.height);
+        useViewport(upper.x, upper.y, upper.width, upper.height);
         viewActor = Player2Actor;
         if (gameState == Playing)
             playerPass(Player2Actor, p2Forward, p2Back, p2Left, p2Right, p2Fire);
         if (showsView())
-            drawView();
+            viewPass();
     }
     advanceTick(frameTick);
     advanceAnimationClock();

@@ -1,21 +1,15 @@
 // Game shell: states, the frame, level loading and the game window.
 #pragma once
+#include "platform/platform.h"
+#include "rules/session/session.h"
+
 #include <functional>
 
 struct SDL_Window;
 union SDL_Event;
 
-enum GameState { Launcher = 1, Playing = 2, Waiting = 3, MatchOver = 4, Title = 5 };
-
-extern int gameState;
-extern int playerCount;
-extern int screenWidth;
-extern int screenHeight;
-extern bool fullScreen;
-extern bool assetsReady;
-extern int playTick;
-extern int frameTick;
-extern bool quitRequested; // the quit message has been posted
+using platform::postQuit;
+using platform::quitRequested;
 
 extern SDL_Window *gameWindow;
 extern void *glContext;
@@ -26,15 +20,18 @@ void frameDispatch();
 void loadLevel();
 void restartLevel();
 void shutdownGame();
-void postQuit();
 void presentFrame(); // swaps the game window's buffers
+// The frame's passes: the title screen, one view (rules steps, drawing, HUD,
+// present), and the HUD with the end-of-match screen's step.
+void titleScreenPass();
+void viewPass();
+void hudPass();
 
 struct ViewRect {
     int x, y, width, height;
 };
 ViewRect lowerViewRect(int w, int h);
 ViewRect upperViewRect(int w, int h);
-void advanceTick(int &tick); // 0..5 then back to 0
 
 // Game window and GL context.
 bool createGameWindow();

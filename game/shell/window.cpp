@@ -6,10 +6,10 @@
 #include "render/assets/catalogue.h"
 #include "rules/config/config.h"
 #include "shell/input.h"
-#include "render/effects/hud.h"
+#include "render/hud/hud.h"
 #include "rules/effects/particles.h"
 #include "platform/launchsteps.h"
-#include "platform/platform.h"
+#include "shell/sdl_desktop.h"
 #include "audio/sound.h"
 #include "render/world/view.h"
 

@@ -4,10 +4,12 @@
 #include "render/assets/catalogue.h"
 #include "rules/models/md2.h"
 #include "rules/config/config.h"
-#include "render/effects/hud.h"
+#include "render/hud/hud.h"
+#include "render/effects/particles_draw.h"
 #include "rules/effects/particles.h"
+#include "rules/hud/screen_steps.h"
 #include "glcontext.h"
-#include "render/screens/screens.h"
+#include "render/hud/screens.h"
 #include "shell/shell.h"
 #include "render/world/view.h"
 
@@ -142,7 +144,7 @@ class Screens : public ::testing::Test {
 };
 
 TEST_F(Screens, HudShowsItsStatusLinesInTheLowerLeft) {
-    drawHud();
+    hudPass();
     const auto px = readPixels(W, H);
     // The three lines span y -296..-240 from x = -390.
     EXPECT_GT(countInked(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
@@ -159,7 +161,7 @@ TEST_F(Screens, StatusLinesStandVieLowestFragHighest) {
     for (const auto &line : lines) {
         useFont(line.letter);
         glClear(GL_COLOR_BUFFER_BIT);
-        drawHud();
+        hudPass();
         const auto px = readPixels(W, H);
         for (const auto &other : lines) {
             // The first glyph cell of each line, which hangs below its y.
@@ -182,7 +184,7 @@ TEST_F(Screens, StatusLinesStandVieLowestFragHighest) {
 TEST_F(Screens, HudStaysReadableOnAFoggyLevel) {
     fog = true;
     applyFog();
-    drawHud();
+    hudPass();
     drawCrosshair();
     const bool fogStillOn = glIsEnabled(GL_FOG);
     glDisable(GL_FOG);
@@ -194,7 +196,7 @@ TEST_F(Screens, HudStaysReadableOnAFoggyLevel) {
 
 TEST_F(Screens, DeadViewActorSeesTheDeathNotice) {
     actors[0].health = -1;
-    drawHud();
+    hudPass();
     const auto px = readPixels(W, H);
     // "VOUS ETES MORT !!!" hangs below (0, 30): y 14..30, 18 glyphs of 14 units.
     EXPECT_GT(countInked(px, textX(0), textY(15), textX(18 * 14), textY(29)), 300);
@@ -203,7 +205,7 @@ TEST_F(Screens, DeadViewActorSeesTheDeathNotice) {
 TEST_F(Screens, WaitingOverlayShowsItsTwoLines) {
     gameState = Waiting;
     std::snprintf(Description, DescriptionSize, "%s", "Duel");
-    drawHud();
+    hudPass();
     const auto px = readPixels(W, H);
     EXPECT_GT(countInked(px, textX(0), textY(-15), textX(21 * 14), textY(-1)), 300);
     EXPECT_GT(countInked(px, textX(0), textY(15), textX(4 * 14), textY(29)), 50);
@@ -238,7 +240,7 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
         return inked(at(px, textX(index * 14 + 6), textY(22)));
     };
     winner = 0;
-    drawHud();
+    hudPass();
     auto px = readPixels(W, H);
     EXPECT_TRUE(glyphLit(px, 10)); // "Le joueur 1 Gagne !!"
     EXPECT_FALSE(glyphLit(px, 9));
@@ -246,13 +248,13 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
 
     teamPlay = true;
     actors[1].team = 0;
-    drawHud();
+    hudPass();
     px = readPixels(W, H);
     EXPECT_TRUE(glyphLit(px, 9)); // "L'equipe 1 Gagne !!"
     EXPECT_FALSE(glyphLit(px, 10));
 
     winner = 1;
-    drawHud();
+    hudPass();
     px = readPixels(W, H);
     EXPECT_FALSE(glyphLit(px, 9)); // team 2 now
 }
@@ -261,7 +263,7 @@ TEST_F(Screens, EndScreenShowsItsPictureAndTurnsTheLogo) {
     gameState = MatchOver;
     winner = 0;
     const float angle = titleAngle;
-    drawHud();
+    hudPass();
     const auto px = readPixels(W, H);
     const Pixel p = at(px, W / 2 - 40, H / 2 - 40);
     EXPECT_GT(p.b, 60); // the end picture fills the middle
@@ -278,10 +280,12 @@ TEST_F(Screens, WinnerStandsThroughItsStandFrames) {
     animations[0][1].first = 0;
     animations[0][1].last = 39;
     frameTick = 3;
+    stepMatchOverScreen();
     drawMatchOverScreen();
     EXPECT_EQ(actors[1].anim, 1);
     EXPECT_EQ(actors[1].frame, 0); // back to the first "stand" frame
     frameTick = 0;
+    stepMatchOverScreen();
     drawMatchOverScreen();
     EXPECT_EQ(actors[1].frame, 1);
 }
@@ -291,7 +295,7 @@ TEST_F(Screens, TitleFrameDrawsNothingBeforeTheAssetsAreReady) {
     glClear(GL_COLOR_BUFFER_BIT);
     assetsReady = false;
     const float angle = titleAngle;
-    drawTitleFrame();
+    titleScreenPass();
     EXPECT_FLOAT_EQ(titleAngle, angle);
     EXPECT_GT(at(readPixels(W, H), W / 2, H / 2).g, 100);
 }
@@ -301,7 +305,7 @@ TEST_F(Screens, TitleFrameShowsThePictureAndLeavesDecalInForce) {
     assetsReady = true;
     glColor4f(1, 1, 1, 1);
     const float angle = titleAngle;
-    drawTitleFrame();
+    titleScreenPass();
     EXPECT_FLOAT_EQ(titleAngle, angle + 1);
     GLint mode = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
@@ -364,12 +368,13 @@ TEST_F(Screens, LogoFacesTheViewerAfterWholeTurns) {
         std::vector<unsigned char> px;
         if (std::string(c.screen) == "title") {
             assetsReady = true;
-            drawTitleFrame();
+            titleScreenPass();
             assetsReady = false;
             px = presented(c.x, c.y);
         } else {
             gameState = MatchOver;
             winner = 0;
+            stepMatchOverScreen();
             drawMatchOverScreen();
             px = readPixels(W, H);
         }
@@ -399,7 +404,7 @@ TEST_F(Screens, TitleEndAndCrosshairPicturesTheRightWayRound) {
     // Title: s runs right, t up.
     generalTextures[2] = quarterTexture();
     assetsReady = true;
-    drawTitleFrame();
+    titleScreenPass();
     assetsReady = false;
     expectQuarters(presented(W / 2 - 60, H / 2 - 60), W / 2, H / 2, 60,
                    {{0, 1, 0, 1}, {0, 0, 1, 1}});
@@ -407,6 +412,7 @@ TEST_F(Screens, TitleEndAndCrosshairPicturesTheRightWayRound) {
     generalTextures[6] = quarterTexture();
     gameState = MatchOver;
     winner = 0;
+    stepMatchOverScreen();
     drawMatchOverScreen();
     expectQuarters(readPixels(W, H), W / 2, H / 2, 60, {{0, 0, 1, 1}, {0, 1, 0, 1}});
     // Crosshair: s right, t up, 2 units wide at depth 35 (about 22 pixels).

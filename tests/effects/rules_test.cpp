@@ -1,7 +1,7 @@
 // Effect rings, lifetimes and the HUD texts, without a display.
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
-#include "rules/effects/hudtext.h"
+#include "rules/hud/hudtext.h"
 #include "rules/effects/particles.h"
 #include "glcontext.h"
 

@@ -4,7 +4,7 @@
 // the memory has grown by more than a tenth since the end of the first minute.
 // Usage: soak_driver RUN_FOLDER MINUTES
 #include "shell/input.h"
-#include "platform/platform.h"
+#include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 #include "audio/sound.h"
 

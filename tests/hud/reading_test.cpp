@@ -6,7 +6,7 @@
 #include "render/assets/catalogue.h"
 #include "render/assets/texture.h"
 #include "rules/config/config.h"
-#include "render/effects/hud.h"
+#include "render/hud/hud.h"
 #include "glcontext.h"
 #include "shell/shell.h"
 

@@ -7,7 +7,7 @@
 #include "shell/input.h"
 #include "glcontext.h"
 #include "matchfile.h"
-#include "platform/platform.h"
+#include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 #include "rules/world/collision.h"
 

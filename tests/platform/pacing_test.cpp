@@ -2,7 +2,7 @@
 // however many views the frame presents.
 #include "rules/actors/actors.h"
 #include "glcontext.h"
-#include "platform/platform.h"
+#include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
 #include <SDL2/SDL.h>

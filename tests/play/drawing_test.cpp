@@ -2,6 +2,7 @@
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "render/assets/catalogue.h"
+#include "render/actors/actors_draw.h"
 #include "rules/models/md2.h"
 #include "glcontext.h"
 #include "shell/shell.h"
@@ -125,7 +126,10 @@ TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     cameraYaw = cameraPitch = cameraRoll = 0;
     frameTick = 1;
     glColor3f(1, 0, 0);
+    // The view's actor pass: animation, drawing, then the spheres grow.
+    animateSeenActors(viewActor);
     drawActors();
+    growDeathSpheres();
     EXPECT_TRUE(centreIsRed());
     EXPECT_FLOAT_EQ(actors[2].deathRadius, 0.35f);
 }

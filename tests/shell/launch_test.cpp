@@ -2,11 +2,11 @@
 // game: the resolution a launcher index gives the window, and which state
 // change starts the music.
 #include "rules/actors/actors.h"
-#include "render/effects/hud.h"
+#include "render/hud/hud.h"
 #include "shell/input.h"
 #include "glcontext.h"
-#include "platform/platform.h"
-#include "render/screens/screenshot.h"
+#include "shell/sdl_desktop.h"
+#include "render/capture/screenshot.h"
 #include "shell/shell.h"
 #include "audio/sound.h"
 

@@ -2,7 +2,7 @@
 #include "rules/config/config.h"
 #include "shell/input.h"
 #include "glcontext.h"
-#include "platform/platform.h"
+#include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>

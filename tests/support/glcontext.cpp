@@ -1,6 +1,6 @@
 #include "glcontext.h"
 
-#include "platform/platform.h"
+#include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
 #include <GL/gl.h>

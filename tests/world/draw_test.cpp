@@ -6,7 +6,7 @@
 #include "rules/config/config.h"
 #include "shell/input.h"
 #include "glcontext.h"
-#include "render/screens/screenshot.h"
+#include "render/capture/screenshot.h"
 #include "shell/shell.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
@@ -103,7 +103,7 @@ class WorldView : public ::testing::Test {
     void draw() {
         SDL_Window *window = gameWindow;
         gameWindow = nullptr;
-        drawView();
+        viewPass();
         gameWindow = window;
         pixels = readPixels(W, H);
     }

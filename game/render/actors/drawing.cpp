@@ -1,11 +1,10 @@
 // Shots in flight, the rocket flame and the death spheres.
-#include "rules/actors/actors.h"
-#include "rules/actors/scoring.h"
-#include "rules/actors/weapons.h"
+#include "render/actors/actors_draw.h"
+
 #include "render/assets/catalogue.h"
-#include "rules/models/md2.h"
-#include "rules/effects/particles.h"
-#include "render/world/view.h"
+#include "render/camera/camera.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/weapons.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -48,19 +47,16 @@ void drawShots() {
         glRotated(360.0 - s.yaw, 0.0, 1.0, 0.0);
         glRotated(-s.pitch, 1.0, 0.0, 0.0);
         drawItemModel(s.weapon + 20, 0);
-        if (s.weapon == RocketWeapon) {
-            startParticle(s.x, s.y, s.z, 0, 0, 0, 1);
+        if (s.weapon == RocketWeapon)
             drawRocketFlame(rocketFlameLength);
-        }
     }
 }
 
-void deathSphereStep(int actor) {
+void drawDeathSphere(int actor) {
     if (actor < 0 || actor >= MaxActors || !actors[actor].dying)
         return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glutSolidSphere(actors[actor].deathRadius, 20, 20);
-    growDeathSphere(actor);
     glDisable(GL_BLEND);
 }

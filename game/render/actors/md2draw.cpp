@@ -1,9 +1,10 @@
 // Drawing MD2 models at one frame, and the per-view pass over the actors.
+#include "render/actors/actors_draw.h"
+
 #include "rules/actors/actors.h"
-#include "rules/actors/scoring.h"
 #include "render/assets/catalogue.h"
 #include "rules/models/md2.h"
-#include "render/world/view.h"
+#include "render/camera/camera.h"
 
 #include <GL/gl.h>
 
@@ -69,10 +70,9 @@ void drawActors() {
             glRotatef(cameraYaw, 0.0f, 1.0f, 0.0f);
             glTranslated(cameraX - a.x, cameraY - a.y, cameraZ - a.z);
             glRotated(360.0 - a.yaw, 0.0, 1.0, 0.0);
-            animateActor(i);
             drawCharacterModel(a.kind, a.frame);
         }
         glDisable(GL_TEXTURE_2D);
-        deathSphereStep(i);
+        drawDeathSphere(i);
     }
 }

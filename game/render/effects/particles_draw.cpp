@@ -1,7 +1,9 @@
 // Drawing of explosions and particles as camera-facing additive squares.
+#include "render/effects/particles_draw.h"
+
 #include "render/assets/catalogue.h"
 #include "rules/effects/particles.h"
-#include "render/world/view.h"
+#include "render/camera/camera.h"
 
 #include <GL/gl.h>
 

@@ -1,23 +1,18 @@
 // One view: projection, weapon in view, camera and the drawing order.
 #include "render/world/view.h"
 
-#include "rules/actors/actors.h"
-#include "rules/actors/weapons.h"
+#include "render/actors/actors_draw.h"
 #include "render/assets/catalogue.h"
-#include "rules/models/md2.h"
+#include "render/hud/hud.h"
+#include "render/effects/particles_draw.h"
+#include "rules/actors/actors.h"
 #include "rules/config/config.h"
-#include "shell/input.h"
-#include "render/effects/hud.h"
-#include "rules/effects/particles.h"
-#include "shell/shell.h"
+#include "rules/session/session.h"
 #include "rules/world/collision.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-double cameraX, cameraY, cameraZ;
-float cameraYaw, cameraPitch, cameraRoll;
-int projectionFov = 65;
 
 static const double nearPlane = 0.1;
 static const double farPlane = 500.0;
@@ -73,7 +68,7 @@ static void placeCamera(const Actor &v) {
     glTranslated(cameraX, cameraY, cameraZ);
 }
 
-void drawView() {
+void beginView() {
     const int index = viewActor >= 0 && viewActor < MaxActors ? viewActor : Player1Actor;
     const Actor &v = actors[index];
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -90,19 +85,24 @@ void drawView() {
     glColor3f(baseGrey, baseGrey, baseGrey);
     glLoadIdentity();
     placeCamera(v);
+}
+
+void drawViewBodies() {
     glPushMatrix();
     glEnable(GL_CULL_FACE);
     drawShots();
     drawActors();
     glPopMatrix();
     glDisable(GL_CULL_FACE);
+}
+
+void drawViewSurroundings() {
     drawWorld();
     glEnable(GL_TEXTURE_2D);
     drawSkyBox(0, 0, 0, 400, 200, 400);
     drawParticles();
     drawExplosions();
     drawCrosshair();
-    if (hudInPlay || gameState != Playing)
-        drawHud();
-    presentFrame();
 }
+
+void useViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }

@@ -51,11 +51,3 @@ void drawWorld() {
     drawTable(emptyBlocks, false);
     drawTable(fullBlocks, true);
 }
-
-void advanceAnimationClock() {
-    stepAnimationClock(animationClock);
-}
-
-void advanceRotation() {
-    animationClock.rotation += 1;
-}

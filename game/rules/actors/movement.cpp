@@ -4,7 +4,7 @@
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "rules/session/session.h"
 #include "rules/world/collision.h"
 
 #include <cmath>

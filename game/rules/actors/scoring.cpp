@@ -4,8 +4,8 @@
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
-#include "shell/shell.h"
-#include "audio/sound.h"
+#include "rules/events/events.h"
+#include "rules/session/session.h"
 
 #include <cstdint>
 
@@ -39,7 +39,7 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, d
         v.attacker = shooter;
     v.avenge = true;
     v.anim = v.nextAnim = 4;
-    playPainSound(victim);
+    events::announceHurt(victim);
     if (effects && hitEffects)
         startParticle(v.x, v.y, v.z, vx / 2, vy / 2, vz / 2, 2);
     // A death is counted once, on the hurt that ends the life.
@@ -133,6 +133,12 @@ void growDeathSphere(int actor) {
         a.health = -1.0;
         respawnActor(actor);
     }
+}
+
+void growDeathSpheres() {
+    for (int i = 0; i < actorCount; ++i)
+        if (actors[i].dying)
+            growDeathSphere(i);
 }
 
 void respawnActor(int actor) {

@@ -11,10 +11,10 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, d
                double vy, double vz);
 void creditKill(int killer, int victim);
 void checkWin(int who);
-// Draws the growing sphere of a dying actor at the current transform, then grows it.
-void deathSphereStep(int actor);
 // The rule part of the death sphere: grows it and ends the death past 1.5.
 void growDeathSphere(int actor);
+// growDeathSphere for every actor in table order, once its sphere is drawn.
+void growDeathSpheres();
 void respawnActor(int actor);
 void clearTeamFrags();
 // The game's one random generator: state * 214013 + 2531011 from 1, bits 16..30.

@@ -6,8 +6,8 @@
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
-#include "audio/sound.h"
+#include "rules/events/events.h"
+#include "rules/session/session.h"
 #include "rules/world/collision.h"
 
 #include <cmath>
@@ -66,7 +66,7 @@ void fireFirearm(int actor) {
     if (!(now - a.lastShotTime > w.reloadMs && a.energy >= w.energyCost))
         return;
     a.energy -= w.energyCost;
-    playShotSound(actor);
+    events::announceShot(actor);
     a.lastShotTime = now;
     a.anim = a.nextAnim = 3;
     Shot &s = shots[takeShotSlot()];
@@ -159,13 +159,19 @@ void explodeShot(int slot) {
         return;
     const Shot &s = shots[slot];
     startExplosion(s.x, s.y, s.z, blastRadius);
-    playExplosionSound(s.x, s.y, s.z);
+    events::announceBlast(s.x, s.y, s.z);
     const int damage = weaponRows[s.weapon].damage;
     for (int j = 0; j < actorCount; ++j) {
         const Actor &a = actors[j];
         if (a.health > 0 && distance(s.x, s.y, s.z, a.x, a.y, a.z) < blastRadius)
             hurtActor(j, damage, s.owner, false, true, s.vx, s.vy, s.vz);
     }
+}
+
+void emitRocketTrails() {
+    for (const Shot &s : shots)
+        if (s.active && s.weapon == RocketWeapon)
+            startParticle(s.x, s.y, s.z, 0, 0, 0, 1);
 }
 
 void clearShots() {

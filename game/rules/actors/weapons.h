@@ -22,5 +22,7 @@ void toggleZoom(int actor);
 void regenerateEnergy(int actor);
 void updateShots();
 void explodeShot(int slot);
-void drawShots();
+// Every rocket in flight leaves one trail particle where it is; the frame
+// runs this right before the shots are drawn.
+void emitRocketTrails();
 void clearShots();

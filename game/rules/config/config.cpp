@@ -1,7 +1,6 @@
 // The settings file with its level list, the match file and the weapons file.
 #include "rules/config/config.h"
 
-#include "rules/actors/actors.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -38,7 +37,7 @@ bool readTextFile(const char *fileName, std::string &out) {
 }
 
 // A missing settings file ends the program with its message and exit code 1.
-static bool openOrExit(const char *fileName, const char *message, std::string &text) {
+bool openOrExit(const char *fileName, const char *message, std::string &text) {
     if (readTextFile(fileName, text))
         return true;
     platform::showMessage(message, "Error", platform::Icon::None);
@@ -47,19 +46,19 @@ static bool openOrExit(const char *fileName, const char *message, std::string &t
 }
 
 // Every value of the three files follows one label word, never compared.
-static void labelled(WordReader &r, int &v) {
+void labelled(WordReader &r, int &v) {
     r.skipLabel();
     r.readInt(v);
 }
-static void labelled(WordReader &r, float &v) {
+void labelled(WordReader &r, float &v) {
     r.skipLabel();
     r.readFloat(v);
 }
-static void labelled(WordReader &r, double &v) {
+void labelled(WordReader &r, double &v) {
     r.skipLabel();
     r.readDouble(v);
 }
-static void labelledStrict(WordReader &r, int &v) {
+void labelledStrict(WordReader &r, int &v) {
     r.skipLabel();
     r.readIntStrict(v);
 }
@@ -98,57 +97,6 @@ void advanceLevel() {
     currentLevel = currentLevel + 1;
     if (currentLevel >= levelCount)
         currentLevel = 0;
-}
-
-void readMatchFile(const char *fileName) {
-    std::string text;
-    if (!openOrExit(fileName, "Could not find Game.cfg file!", text))
-        return;
-    WordReader r(text);
-    int regeneration = Regeneration ? 1 : 0;
-    labelled(r, GameMode);
-    labelledStrict(r, MaxFrag);
-    labelled(r, regeneration);
-    Regeneration = regeneration != 0;
-    r.skipLabel();
-    r.readWord(Description, DescriptionSize);
-    int count = 0;
-    labelled(r, count);
-    // A failed read leaves the last entry's values for the remaining entries.
-    double x = 0, y = 0, z = 0, health = 0;
-    int kind = 0, weapon = 0, control = 0, targetable = 0, team = 0;
-    for (int i = 0; i < count; ++i) {
-        // Once the reading has failed every entry left is the same; past a
-        // full table none of them is added, so a huge count ends here.
-        if (r.failed() && actorCount >= CameraActor)
-            break;
-        labelled(r, x);
-        labelled(r, y);
-        labelled(r, z);
-        labelled(r, health);
-        labelled(r, kind);
-        labelled(r, weapon);
-        labelled(r, control);
-        labelled(r, targetable);
-        labelled(r, team);
-        // Slot 9 is the camera: extra entries are read past, not added.
-        if (actorCount < CameraActor)
-            addActor(x, y, z, health, kind, weapon, control, targetable, team);
-    }
-    int spawns = spawnCount;
-    r.skipLabel();
-    if (r.failed())
-        return; // never reached: the previous spawn points stay
-    // A count that is no number reads as 0, like every other integer.
-    r.readInt(spawns);
-    spawnCount = std::clamp(spawns, 0, MaxSpawnPoints);
-    for (int i = 0; i < spawnCount; ++i) {
-        SpawnPoint &s = spawnPoints[i];
-        labelled(r, s.x);
-        labelled(r, s.y);
-        labelled(r, s.z);
-        labelled(r, s.heading);
-    }
 }
 
 void readWeaponsFile(const char *fileName) {

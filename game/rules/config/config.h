@@ -45,6 +45,8 @@ extern char Description[DescriptionSize];
 extern int spawnCount;
 extern SpawnPoint spawnPoints[MaxSpawnPoints];
 
+// Reads the match file into the values above, the actor table and the spawn
+// points (rules/actors/match_file.cpp).
 void readMatchFile(const char *fileName);
 
 // Weapons file: rows 1..4 are the firearms, row 0 the bare hand.
@@ -66,3 +68,10 @@ using text::WordReader;
 
 // Reads a whole file as text; false when it cannot be opened.
 bool readTextFile(const char *fileName, std::string &out);
+// The three files' reading: the whole text, or the message and exit code 1;
+// every value follows one label word, never compared.
+bool openOrExit(const char *fileName, const char *message, std::string &text);
+void labelled(WordReader &r, int &v);
+void labelled(WordReader &r, float &v);
+void labelled(WordReader &r, double &v);
+void labelledStrict(WordReader &r, int &v);

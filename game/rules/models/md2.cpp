@@ -2,7 +2,7 @@
 #include "rules/models/md2.h"
 
 #include "rules/actors/actors.h"
-#include "shell/shell.h"
+#include "rules/session/session.h"
 
 #include <cstdint>
 #include <cstring>
@@ -209,4 +209,12 @@ void stepAnimation(int kind, int &frame, int &anim, int &nextAnim) {
 void animateActor(int actor) {
     Actor &a = actors[actor];
     stepAnimation(a.kind, a.frame, a.anim, a.nextAnim);
+}
+
+void animateSeenActors(int viewer) {
+    for (int i = 0; i < actorCount; ++i) {
+        const Actor &a = actors[i];
+        if ((a.health > 0 || a.dying) && i != viewer)
+            animateActor(i);
+    }
 }

@@ -1,4 +1,4 @@
-// MD2 models: reading, animation and drawing.
+// MD2 models: reading and animation.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -57,7 +57,6 @@ void setAnimation(int slot, int number, const char *name, int first, int last);
 // nextAnim once it leaves the range of anim.
 void stepAnimation(int kind, int &frame, int &anim, int &nextAnim);
 void animateActor(int actor);
-
-void drawCharacterModel(int kind, int frame);
-void drawItemModel(int slot, int frame);
-void drawActors();
+// Steps every actor a view shows (alive or dying, not the viewer), right
+// before the view draws them.
+void animateSeenActors(int viewer);

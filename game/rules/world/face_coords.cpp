@@ -105,3 +105,7 @@ void faceTexCoords(int motion, const AnimationClock &clock, const float *sine, c
 int wallTextureSlot(int texture) {
     return texture >= 1 && texture <= 12 ? 4 + texture : -1;
 }
+
+void advanceAnimationClock() { stepAnimationClock(animationClock); }
+
+void advanceRotation() { animationClock.rotation += 1; }

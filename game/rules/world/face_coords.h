@@ -13,6 +13,9 @@ struct AnimationClock {
 extern AnimationClock animationClock;
 
 void stepAnimationClock(AnimationClock &clock);
+// The game's own clock: one step a frame; the M key turns the rotation on by one.
+void advanceAnimationClock();
+void advanceRotation();
 
 // Sines and cosines of whole degrees 0..720.
 constexpr int SineTableSize = 721;

@@ -1,5 +1,5 @@
 // HUD texts, glyph layout and the end-of-match rules.
-#include "rules/effects/hudtext.h"
+#include "rules/hud/hudtext.h"
 
 #include "rules/actors/actors.h"
 

@@ -1,13 +1,13 @@
 // Drawing of the bitmap font, the HUD lines and the crosshair.
-#include "render/effects/hud.h"
+#include "render/hud/hud.h"
 
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "render/assets/catalogue.h"
 #include "rules/config/config.h"
-#include "rules/effects/hudtext.h"
-#include "render/screens/screens.h"
-#include "shell/shell.h"
+#include "rules/hud/hudtext.h"
+#include "render/hud/screens.h"
+#include "rules/session/session.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,18 +1,17 @@
 // The title frame, the waiting overlay and the end-of-match screen.
-#include "render/screens/screens.h"
+#include "render/hud/screens.h"
 
+#include "render/actors/actors_draw.h"
+#include "render/assets/catalogue.h"
+#include "render/hud/hud.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
-#include "render/assets/catalogue.h"
-#include "rules/models/md2.h"
 #include "rules/config/config.h"
-#include "render/effects/hud.h"
-#include "rules/effects/hudtext.h"
-#include "shell/shell.h"
+#include "rules/hud/hudtext.h"
+#include "rules/session/session.h"
 
 #include <GL/gl.h>
 
-float titleAngle = 0;
 
 static void sphereMapping(bool on) {
     if (on) {
@@ -70,7 +69,6 @@ void drawTitleFrame() {
     glEnable(GL_DEPTH_TEST);
     glLoadIdentity();
     glTranslated(0, 0, -0.5);
-    titleAngle += 1.0f;
     glRotatef(titleAngle, 0, 1, 0);
     drawTitleLogo();
     glRotatef(-titleAngle, 0, 1, 0);
@@ -94,7 +92,6 @@ void drawTitleFrame() {
     glVertex2f(-1, 1);
     glEnd();
     glDisable(GL_BLEND);
-    presentFrame();
 }
 
 void drawWaitingOverlay() {
@@ -147,11 +144,7 @@ static void drawWinnerModel() {
     glTranslated(-0.45, 0, 0); // left of the texts, which run right from the centre
     glRotatef(200, 0, 1, 0);
     glTranslated(0, 0, 0.5);
-    Actor &w = actors[winnerModelActor(teamPlay, winner, actors, actorCount)];
-    w.anim = 1;
-    const int kind = w.kind >= 0 && w.kind < AnimatedSlots ? w.kind : 0;
-    const AnimationRecord &stand = animations[kind][1];
-    w.frame = stepStandFrame(w.frame, frameTick, stand.first, stand.last);
+    const Actor &w = actors[winnerModelActor(teamPlay, winner, actors, actorCount)];
     drawCharacterModel(w.kind, w.frame);
 }
 
@@ -163,7 +156,6 @@ void drawMatchOverScreen() {
     glLoadIdentity();
     glTranslated(0, 0, -2);
     drawEndPicture();
-    titleAngle += 3.0f;
     drawEndLogo();
     glClear(GL_DEPTH_BUFFER_BIT);
     drawWinnerModel();

@@ -1,7 +1,7 @@
 // The screenshot of the game window, as a binary PPM picture.
-#include "render/screens/screenshot.h"
+#include "render/capture/screenshot.h"
 
-#include "shell/shell.h"
+#include "rules/session/session.h"
 
 #include <GL/gl.h>
 

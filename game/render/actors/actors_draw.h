@@ -1,0 +1,11 @@
+// Drawing of the fighters, the items and the shots in flight; the rules have
+// stepped their animations and effects before any of this is drawn.
+#pragma once
+
+void drawCharacterModel(int kind, int frame);
+void drawItemModel(int slot, int frame);
+// Every actor but the viewer at its frame, each with its death sphere.
+void drawActors();
+void drawShots();
+// The sphere of a dying actor at the current transform, at its radius now.
+void drawDeathSphere(int actor);

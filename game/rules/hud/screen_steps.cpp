@@ -1,0 +1,19 @@
+#include "rules/hud/screen_steps.h"
+
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "rules/config/config.h"
+#include "rules/hud/hudtext.h"
+#include "rules/models/md2.h"
+#include "rules/session/session.h"
+
+void stepTitleScreen() { titleAngle += 1.0f; }
+
+void stepMatchOverScreen() {
+    titleAngle += 3.0f;
+    Actor &w = actors[winnerModelActor(teamPlay, winner, actors, actorCount)];
+    w.anim = 1;
+    const int kind = w.kind >= 0 && w.kind < AnimatedSlots ? w.kind : 0;
+    const AnimationRecord &stand = animations[kind][1];
+    w.frame = stepStandFrame(w.frame, frameTick, stand.first, stand.last);
+}

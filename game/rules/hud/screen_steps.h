@@ -1,0 +1,9 @@
+// What turns on the title and end-of-match screens: the logo's spin and the
+// winner's "stand" frames. The frame runs each step right before its screen.
+#pragma once
+
+// The title logo turns one degree a frame.
+void stepTitleScreen();
+// The logo turns three degrees a frame, and the winner stands and breathes
+// through its "stand" frames, dead or alive.
+void stepMatchOverScreen();
