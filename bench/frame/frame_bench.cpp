@@ -6,7 +6,7 @@
 //   frame_bench [frames per level] [run folder]
 //   (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
 #include "audio/sound.h"
-#include "platform/platform.h"
+#include "shell/sdl_desktop.h"
 #include "render/assets/catalogue.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/weapons.h"
