@@ -39,7 +39,7 @@ struct Cell {
 };
 
 struct Pattern {
-    explicit Pattern(int channels) : channels(channels), cells(size_t(Rows) * channels) {}
+    explicit Pattern(int channelCount) : channels(channelCount), cells(size_t(Rows) * channelCount) {}
     int channels;
     std::vector<Cell> cells;
     Cell &at(int row, int channel) { return cells[size_t(row) * channels + channel]; }

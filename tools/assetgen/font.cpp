@@ -75,7 +75,7 @@ std::vector<float> dilate(const std::vector<float> &v, int w, int h, float rx, f
                     const int sx = x + dx, sy = y + dy;
                     if (sx < 0 || sy < 0 || sx >= w || sy >= h)
                         continue;
-                    const float ex = rx > 0 ? dx / rx : 0, ey = ry > 0 ? dy / ry : 0;
+                    const float ex = rx > 0 ? float(dx) / rx : 0, ey = ry > 0 ? float(dy) / ry : 0;
                     if (ex * ex + ey * ey <= 1.0f)
                         m = std::max(m, v[size_t(sy) * w + sx]);
                 }
@@ -98,15 +98,15 @@ void drawGlyph(Image &img, const TextFace &face, int code, float emY, float base
     const float roomDown = inkH - (baseline + OutlineY + BoldY) * Over;
     float scale = 1;
     if (box.top > 0)
-        scale = std::min(scale, roomUp / (box.top * emY * Over / upem));
+        scale = std::min(scale, roomUp / (float(box.top) * emY * Over / upem));
     if (box.bottom > 0)
-        scale = std::min(scale, roomDown / (box.bottom * emY * Over / upem));
+        scale = std::min(scale, roomDown / (float(box.bottom) * emY * Over / upem));
     // Texels are narrower in display units than they are tall: condense a bit
     // for a HUD face, and more where a glyph is still too wide.
     const float condense = 0.82f;
     float emX = emY * scale * (UnitsPerTexelY / UnitsPerTexelX) * condense;
     float boldX = BoldX, margin = (OutlineX + boldX + 0.2f) * Over;
-    const float natW = box.width * emX * Over / upem;
+    const float natW = float(box.width) * emX * Over / upem;
     if (natW > inkW - 2 * margin) {
         // Wide capitals keep their strokes apart rather than grow bolder.
         boldX = 0;
@@ -147,7 +147,7 @@ void drawGlyph(Image &img, const TextFace &face, int code, float emY, float base
             if (o <= 0)
                 continue;
             // Ink over outline over black, as the game composes it.
-            const Rgb c = inkColour((ty + 0.5f) / baseline) * std::min(1.0f, a) +
+            const Rgb c = inkColour((float(ty) + 0.5f) / baseline) * std::min(1.0f, a) +
                           OutlineColour * std::max(0.0f, o - a);
             img.set(cellX + InkX0 + tx, cellY + InkY0 + ty, uint8_t(std::lround(c.r * 255)),
                     uint8_t(std::lround(c.g * 255)), uint8_t(std::lround(c.b * 255)));
@@ -172,8 +172,8 @@ Image makeFontImage() {
         bottom = std::max(bottom, b.bottom);
     }
     const float rim = OutlineY + BoldY;
-    const float emY = (float(InkY1 - InkY0) - 2 * rim) * face.unitsPerEm() / float(top + bottom);
-    const float baseline = rim + top * emY / face.unitsPerEm(); // rows from the ink area's top
+    const float emY = (float(InkY1 - InkY0) - 2 * rim) * float(face.unitsPerEm()) / float(top + bottom);
+    const float baseline = rim + float(top) * emY / float(face.unitsPerEm()); // rows from the ink area's top
     for (int code = FirstCode; code < FirstCode + Columns * Rows; ++code)
         drawGlyph(img, face, code, emY, baseline);
     return img;

@@ -130,14 +130,14 @@ Rgba sample(Kind kind, float x, float y, float px) {
 bool writeIcon(const std::string &path, Kind kind, int size) {
     const int ss = size <= 32 ? 8 : 4;
     std::vector<uint8_t> rgba(size_t(size) * size * 4);
-    const float px = 2.0f / size;
+    const float px = 2.0f / float(size);
     for (int j = 0; j < size; ++j)
         for (int i = 0; i < size; ++i) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sj = 0; sj < ss; ++sj)
                 for (int si = 0; si < ss; ++si) {
-                    const float x = ((i + (si + 0.5f) / ss) / size) * 2 - 1;
-                    const float y = 1 - ((j + (sj + 0.5f) / ss) / size) * 2;
+                    const float x = ((float(i) + (float(si) + 0.5f) / float(ss)) / float(size)) * 2 - 1;
+                    const float y = 1 - ((float(j) + (float(sj) + 0.5f) / float(ss)) / float(size)) * 2;
                     const Rgba s = sample(kind, x, y, px);
                     r += s.c.r * s.a;
                     g += s.c.g * s.a;

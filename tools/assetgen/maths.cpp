@@ -111,7 +111,7 @@ float tileNoise(float u, float v, int period, uint32_t seed) {
 }
 
 float tileNoiseXY(float u, float v, int periodX, int periodY, uint32_t seed) {
-    const float x = u * periodX, y = v * periodY;
+    const float x = u * float(periodX), y = v * float(periodY);
     const float fx = std::floor(x), fy = std::floor(y);
     const int ix = int(fx), iy = int(fy);
     const float tx = quintic(x - fx), ty = quintic(y - fy);
@@ -155,7 +155,7 @@ float tileRidged(float u, float v, int period, int octaves, uint32_t seed) {
 }
 
 Cells tileCells(float u, float v, int period, uint32_t seed, float jitter) {
-    const float x = u * period, y = v * period;
+    const float x = u * float(period), y = v * float(period);
     const int ix = int(std::floor(x)), iy = int(std::floor(y));
     Cells best;
     best.f1 = best.f2 = 1e9f;
@@ -164,15 +164,15 @@ Cells tileCells(float u, float v, int period, uint32_t seed, float jitter) {
             const int cx = ix + dx, cy = iy + dy;
             const int wx = wrapi(cx, period), wy = wrapi(cy, period);
             const float margin = (1 - jitter) * 0.5f;
-            const float px = cx + margin + jitter * hashUnit(wx, wy, 1, seed);
-            const float py = cy + margin + jitter * hashUnit(wx, wy, 2, seed);
+            const float px = float(cx) + margin + jitter * hashUnit(wx, wy, 1, seed);
+            const float py = float(cy) + margin + jitter * hashUnit(wx, wy, 2, seed);
             const float d = std::hypot(px - x, py - y);
             if (d < best.f1) {
                 best.f2 = best.f1;
                 best.f1 = d;
                 best.id = wy * period + wx;
-                best.cx = px / period;
-                best.cy = py / period;
+                best.cx = px / float(period);
+                best.cy = py / float(period);
             } else if (d < best.f2) {
                 best.f2 = d;
             }

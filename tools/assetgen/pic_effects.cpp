@@ -146,7 +146,7 @@ Image makeTitle() {
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             const size_t i = size_t(y) * N + x;
-            const float down = (y - (baseline - 0.73f * em)) / (0.73f * em);
+            const float down = (float(y) - (baseline - 0.73f * em)) / (0.73f * em);
             // Ice: white at the top of the letters, blue towards the baseline,
             // with a bright band across.
             Rgb fill = mix(rgb8(255, 255, 255), rgb8(90, 160, 255), clamp01(down));
@@ -154,14 +154,14 @@ Image makeTitle() {
                 fill + rgb8(120, 120, 120) * (std::exp(-std::pow((down - 0.42f) * 9, 2.0f)) * 0.6f);
             Rgb col = rgb8(30, 100, 255) * std::min(1.0f, glow[i] * 1.6f) + fill * cov[i];
             // The ridge line, fading at both ends.
-            const float u = (x + 0.5f) / N;
+            const float u = (float(x) + 0.5f) / N;
             const float ry = 112 - 62 * ridge(u);
-            const float d = std::fabs(y + 0.5f - ry);
+            const float d = std::fabs(float(y) + 0.5f - ry);
             const float fadeEnds = smoothstep(0.08f, 0.2f, u) * (1 - smoothstep(0.8f, 0.92f, u));
             const float line = (1 - smoothstep(0.6f, 1.6f, d)) + 0.35f * std::exp(-d / 5.0f);
             col = col + rgb8(150, 200, 255) * (line * fadeEnds);
             // A rule over the word.
-            const float ruleD = std::fabs(y + 0.5f - (baseline - 0.73f * em - 22));
+            const float ruleD = std::fabs(float(y) + 0.5f - (baseline - 0.73f * em - 22));
             const float rule = (1 - smoothstep(0.5f, 1.5f, ruleD)) * smoothstep(0.12f, 0.3f, u) *
                                (1 - smoothstep(0.7f, 0.88f, u));
             col = col + rgb8(120, 170, 255) * rule;

@@ -85,7 +85,7 @@ class Terrain {
 
   private:
     static float cell() { return 2 * GridHalf / (GridN - 1); }
-    static float cellX(int i) { return -GridHalf + i * cell(); }
+    static float cellX(int i) { return -GridHalf + float(i) * cell(); }
     float at(int i, int j) const { return h_[size_t(j) * GridN + i]; }
 
     // A gently rolling snowfield around the viewer, rising into a ring of
@@ -230,9 +230,9 @@ void skyFacePoint(int slot, float s, float t, float out[3]) {
     out[0] = out[1] = out[2] = 0;
     for (const SkyCorner &k : c) {
         const float w = (k.s ? s : 1 - s) * (k.t ? t : 1 - t);
-        out[0] += w * k.sx * BoxHalf[0];
-        out[1] += w * k.sy * BoxHalf[1];
-        out[2] += w * k.sz * BoxHalf[2];
+        out[0] += w * float(k.sx) * BoxHalf[0];
+        out[1] += w * float(k.sy) * BoxHalf[1];
+        out[2] += w * float(k.sz) * BoxHalf[2];
     }
 }
 
@@ -248,7 +248,7 @@ Image makeSkyFace(int slot) {
     Canvas c(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            c.at(x, y) = sample(x + 0.5f, y + 0.5f);
+            c.at(x, y) = sample(float(x) + 0.5f, float(y) + 0.5f);
     // Four more samples only where the picture changes sharply (ridges, clouds).
     Canvas out = c;
     for (int y = 0; y < n; ++y)
@@ -267,7 +267,7 @@ Image makeSkyFace(int slot) {
             Rgb sum = p;
             for (const auto &o :
                  {std::pair{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}})
-                sum = sum + sample(x + o.first, y + o.second);
+                sum = sum + sample(float(x) + o.first, float(y) + o.second);
             out.at(x, y) = sum * 0.2f;
         }
     return toImage(out);

@@ -27,7 +27,7 @@ inline Rgb operator*(Rgb a, Rgb b) {
 }
 // Colour from 0..255 components.
 inline Rgb rgb8(int r, int g, int b) {
-    return {r / 255.f, g / 255.f, b / 255.f};
+    return {float(r) / 255.f, float(g) / 255.f, float(b) / 255.f};
 }
 Rgb mix(Rgb a, Rgb b, float t);
 

@@ -30,7 +30,7 @@ Layers fill(const std::function<Texel(float, float)> &f) {
     Layers l;
     for (int y = 0; y < Work; ++y)
         for (int x = 0; x < Work; ++x) {
-            const Texel t = f((x + 0.5f) / Work, (y + 0.5f) / Work);
+            const Texel t = f((float(x) + 0.5f) / Work, (float(y) + 0.5f) / Work);
             const size_t i = size_t(y) * Work + x;
             l.albedo[i] = t.albedo;
             l.height[i] = t.height;
@@ -56,7 +56,7 @@ float edgeDist(float lu, float lv, float cw, float ch) {
 Texel brick(float u, float v) {
     const int rows = 8, perRow = 4;
     const int row = int(v * rows);
-    const float shifted = u * perRow + (row % 2) * 0.5f;
+    const float shifted = u * perRow + float(row % 2) * 0.5f;
     const int col = wrapi(int(std::floor(shifted)), perRow);
     const float lu = fract(shifted), lv = fract(v * rows);
     const float rough = tileFbm(u, v, 32, 3, 11) * 3.0f;
@@ -110,7 +110,7 @@ Texel metalPlates(float u, float v) {
     // Rivets sit 12 texels in from the plate's border, eight a side.
     float rivet = 0;
     for (int k = 0; k < 8; ++k) {
-        const float along = (k + 0.5f) / 8.0f;
+        const float along = (float(k) + 0.5f) / 8.0f;
         const float inset = 12.0f / half;
         const float pts[4][2] = {
             {along, inset}, {along, 1 - inset}, {inset, along}, {1 - inset, along}};
@@ -179,7 +179,7 @@ Texel techPanel(float u, float v) {
     const float lu = fract(u * 2), lv = fract(v * 2);
     const float frame = edgeDist(lu, lv, Work / 2.0f, Work / 2.0f);
     h += 6.0f * smoothstep(2.0f, 6.0f, frame);
-    const float qu = u * 16 - qx * 8, qv = v * 16 - qy * 8; // 0..8 inside the panel
+    const float qu = u * 16 - float(qx * 8), qv = v * 16 - float(qy * 8); // 0..8 inside the panel
     const float ru = qu / 16, rv = qv / 16;                 // back to picture units
     auto inset = [&](float x0, float y0, float x1, float y1, float depth) {
         const float d = rectDist(ru, rv, x0, y0, x1, y1);
@@ -190,7 +190,7 @@ Texel techPanel(float u, float v) {
     if (kind == 0) {
         // Vent: six slots.
         for (int k = 0; k < 6; ++k) {
-            const float y0 = 1.5f + k * 0.9f;
+            const float y0 = 1.5f + float(k) * 0.9f;
             const float d = inset(1.5f, y0, 6.5f, y0 + 0.45f, 5.0f);
             if (d > 0)
                 base = rgb8(20, 22, 26);
@@ -207,7 +207,7 @@ Texel techPanel(float u, float v) {
         // Grid of small raised studs.
         for (int gy = 0; gy < 4; ++gy)
             for (int gx = 0; gx < 4; ++gx) {
-                const float x0 = 1.2f + gx * 1.5f, y0 = 1.2f + gy * 1.5f;
+                const float x0 = 1.2f + float(gx) * 1.5f, y0 = 1.2f + float(gy) * 1.5f;
                 const float d = rectDist(ru, rv, x0, y0, x0 + 1.0f, y0 + 1.0f);
                 h += 3.0f * smoothstep(-1.0f, 2.0f, d);
             }
@@ -373,7 +373,7 @@ Layers grass() {
         const float lift = float(b) / blades; // later blades lie on top
         for (int py = y0; py <= y1; ++py)
             for (int px = x0; px <= x1; ++px) {
-                const float rx = px + 0.5f - x, ry = py + 0.5f - y;
+                const float rx = float(px) + 0.5f - x, ry = float(py) + 0.5f - y;
                 const float along = std::clamp(rx * dx + ry * dy, 0.0f, len);
                 const float d = std::hypot(rx - dx * along, ry - dy * along);
                 const float w = width * (1 - 0.8f * along / len);
