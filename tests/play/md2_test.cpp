@@ -2,6 +2,7 @@
 #include "rules/actors/actors.h"
 #include "render/assets/catalogue.h"
 #include "rules/models/md2.h"
+#include "rules/world/face_coords.h"
 #include "model_fixtures.h"
 #include "shell/shell.h"
 

@@ -51,6 +51,7 @@ class WorldView : public ::testing::Test {
   protected:
     void SetUp() override {
         OPEN_TEST_GL_WINDOW(W, H);
+        buildSineTables(); // as the launch does
         old = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() / "korvane_world_view";
         std::filesystem::create_directories(dir / "Textures");

@@ -3,6 +3,7 @@
 
 #include "render/assets/aheadqueue.h"
 #include "render/assets/upload.h"
+#include "rules/world/face_coords.h"
 #include "platform/launchsteps.h"
 #include "modeltable/modeltable.h"
 
@@ -21,8 +22,6 @@ unsigned int logoTexture[1];
 ModelSlot characterModels[CharacterSlots];
 ModelSlot itemModels[ItemSlots];
 ModelSlot logoModel;
-float sinTable[721];
-float cosTable[721];
 
 namespace {
 namespace mt = modeltable;
@@ -247,13 +246,6 @@ void loadModel(PackAhead &ahead, ModelSlot &slot, unsigned int *textures, const 
 }
 
 } // namespace
-
-void buildSineTables() {
-    for (int deg = 0; deg <= 720; ++deg) {
-        sinTable[deg] = static_cast<float>(std::sin(deg * 0.01745329));
-        cosTable[deg] = static_cast<float>(std::cos(deg * 0.01745329));
-    }
-}
 
 void startReadingAhead() {
     if (!launchAhead)

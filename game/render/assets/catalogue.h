@@ -37,8 +37,6 @@ extern unsigned int logoTexture[1];
 extern ModelSlot characterModels[CharacterSlots];
 extern ModelSlot itemModels[ItemSlots];
 extern ModelSlot logoModel;
-extern float sinTable[721];
-extern float cosTable[721];
 
 // Starts reading and decoding every file of the pack on worker threads, for
 // the two loading steps that follow; without it each step reads its own.
@@ -47,4 +45,3 @@ void loadAssets();
 void loadCharacterModels();
 // The animation records of the character slots, written by loadCharacterModels.
 void fillAnimationTable(int slot);
-void buildSineTables();

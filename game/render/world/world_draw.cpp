@@ -6,13 +6,6 @@
 
 #include <GL/gl.h>
 
-// The tables come with the assets; a world drawn before them (or without them)
-// still turns its faces correctly.
-static void ensureSineTables() {
-    if (cosTable[0] != 1.0f)
-        computeSineTables(sinTable, cosTable);
-}
-
 // A number that names no wall texture draws the face plain, with no texture
 // bound, so a solid block never turns invisible.
 static unsigned int faceTexture(int texture) {
@@ -46,7 +39,6 @@ static void drawTable(const BlockTable &table, bool moving) {
 }
 
 void drawWorld() {
-    ensureSineTables();
     glEnable(GL_TEXTURE_2D);
     drawTable(emptyBlocks, false);
     drawTable(fullBlocks, true);

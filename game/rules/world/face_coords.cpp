@@ -4,6 +4,8 @@
 #include <cmath>
 
 AnimationClock animationClock;
+float sinTable[SineTableSize];
+float cosTable[SineTableSize];
 
 void stepAnimationClock(AnimationClock &clock) {
     clock.rotation += 1;
@@ -23,6 +25,8 @@ void computeSineTables(float *sine, float *cosine) {
         cosine[k] = float(std::cos(k * 0.01745329));
     }
 }
+
+void buildSineTables() { computeSineTables(sinTable, cosTable); }
 
 // Which of the block's two values each corner takes on the three axes:
 // 0 for the first corner's value, 1 for the second's.

@@ -21,6 +21,11 @@ void advanceRotation();
 constexpr int SineTableSize = 721;
 void computeSineTables(float *sine, float *cosine);
 
+// The game's own tables, filled once by buildSineTables at launch.
+extern float sinTable[SineTableSize];
+extern float cosTable[SineTableSize];
+void buildSineTables();
+
 // The four corners of face 1..6 in rendering coordinates (map Y negated).
 void faceCorners(const Block &b, int face, double out[4][3]);
 
