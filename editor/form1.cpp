@@ -108,9 +108,9 @@ void PictureView::paintEvent(QPaintEvent *) {
     p.translate(-span_ / 2, -span_ / 2);
     p.setBrush(Qt::NoBrush);
     const auto pen = [&](Rgb c) {
-        QPen pen(qcolour(c), penWidth_);
-        pen.setCosmetic(true); // the width is in pixels whatever the stretch
-        p.setPen(pen);
+        QPen cosmetic(qcolour(c), penWidth_);
+        cosmetic.setCosmetic(true); // the width is in pixels whatever the stretch
+        p.setPen(cosmetic);
     };
     for (const auto *lines : {&scene_.grid, &scene_.axes, &scene_.crosses})
         for (const Line &l : *lines) {

@@ -280,9 +280,9 @@ MapCheckWindow::MapCheckWindow(QWidget *parent) : QDialog(parent) {
             onRecheck();
     });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = list_->row(item);
-        if (row >= 0 && size_t(row) < lines_.size() && lines_[size_t(row)].block > 0 && onPick)
-            onPick(lines_[size_t(row)].list, lines_[size_t(row)].block);
+        const int at = list_->row(item);
+        if (at >= 0 && size_t(at) < lines_.size() && lines_[size_t(at)].block > 0 && onPick)
+            onPick(lines_[size_t(at)].list, lines_[size_t(at)].block);
     });
 }
 

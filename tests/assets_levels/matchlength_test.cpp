@@ -64,8 +64,9 @@ TEST_F(ShippedLevels, LastOneStandingEndsWithThePlayerAliveAndIdle) {
             const matchplay::Outcome o = matchplay::play(level, s, FrameBound, true);
             EXPECT_TRUE(o.decided);
             EXPECT_TRUE(o.playerAlive);
-            if (!teamPlay)
+            if (!teamPlay) {
                 EXPECT_GE(o.winner, 1) << "a bot wins, never the player";
+            }
         }
     }
     EXPECT_GE(lastStandingLevels, 1);

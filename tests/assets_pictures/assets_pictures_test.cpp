@@ -273,8 +273,8 @@ bool sameCorner(const SkyCorner &a, const SkyCorner &b) {
 
 // Texel of a face at texture coordinate (s, t): t = 0 is the picture's bottom row.
 void texel(int n, float s, float t, int &x, int &y) {
-    x = std::clamp(int(std::floor(s * n)), 0, n - 1);
-    y = std::clamp(int(std::floor((1 - t) * n)), 0, n - 1);
+    x = std::clamp(int(std::floor(s * float(n))), 0, n - 1);
+    y = std::clamp(int(std::floor((1 - t) * float(n))), 0, n - 1);
 }
 
 TEST_F(Pack, SkyFacesMeetAlongEveryEdge) {
@@ -303,12 +303,15 @@ TEST_F(Pack, SkyFacesMeetAlongEveryEdge) {
             double across = 0, inward = 0;
             const int samples = 128;
             for (int k = 0; k < samples; ++k) {
-                const float l = (k + 0.5f) / samples;
+                const float l = (float(k) + 0.5f) / float(samples);
+                const auto along = [l](int from, int to) {
+                    return float(from) + float(to - from) * l;
+                };
                 const SkyCorner &a0 = SkyTable[a][ka[0]], &a1 = SkyTable[a][ka[1]];
                 const SkyCorner &b0 = SkyTable[b][kb[0]], &b1 = SkyTable[b][kb[1]];
                 int ax, ay, bx, by;
-                texel(n, a0.s + (a1.s - a0.s) * l, a0.t + (a1.t - a0.t) * l, ax, ay);
-                texel(n, b0.s + (b1.s - b0.s) * l, b0.t + (b1.t - b0.t) * l, bx, by);
+                texel(n, along(a0.s, a1.s), along(a0.t, a1.t), ax, ay);
+                texel(n, along(b0.s, b1.s), along(b0.t, b1.t), bx, by);
                 across += diff(faces[a], ax, ay, faces[b], bx, by);
                 // One texel into face a, away from the edge.
                 const int ix = a0.s == a1.s ? (ax == 0 ? 1 : n - 2) : ax;

@@ -312,7 +312,7 @@ TEST_F(EditorWindow, EveryChangeUndoesToTheExactBytesAndRedoes) {
          [&] {
              form->pictureMouseDown(TopView, Qt::LeftButton, 1, 1);
              for (int step = 1; step <= 5; ++step)
-                 form->pictureMouseMove(TopView, Qt::LeftButton, 1.0f + step, 1);
+                 form->pictureMouseMove(TopView, Qt::LeftButton, 1.0f + float(step), 1);
              form->pictureMouseUp(TopView, Qt::LeftButton, 6, 1);
          }},
     };

@@ -28,12 +28,12 @@ namespace fs = std::filesystem;
 namespace {
 
 void put16(std::vector<uint8_t> &v, uint16_t x) {
-    v.push_back(x & 0xFF);
-    v.push_back(x >> 8);
+    v.push_back(uint8_t(x & 0xFF));
+    v.push_back(uint8_t(x >> 8));
 }
 void put32(std::vector<uint8_t> &v, uint32_t x) {
-    put16(v, x & 0xFFFF);
-    put16(v, x >> 16);
+    put16(v, uint16_t(x & 0xFFFF));
+    put16(v, uint16_t(x >> 16));
 }
 void write(const fs::path &p, const std::vector<uint8_t> &bytes) {
     std::ofstream f(p, std::ios::binary);
@@ -73,8 +73,8 @@ std::vector<uint8_t> tinyModule() {
     v[0x1C] = 0x1A;
     v[0x1D] = 16;
     auto at16 = [&](size_t off, uint16_t x) {
-        v[off] = x & 0xFF;
-        v[off + 1] = x >> 8;
+        v[off] = uint8_t(x & 0xFF);
+        v[off + 1] = uint8_t(x >> 8);
     };
     at16(0x20, 2);      // orders
     at16(0x22, 1);      // instruments

@@ -167,7 +167,7 @@ TEST_F(Bots, TwoPlayersMakeBotsThinkAndFallTwicePerFrame) {
         a.movedFreely = true;
         frameDispatch();
         EXPECT_NEAR(a.z, players * 0.05, 1e-6) << players;
-        EXPECT_FLOAT_EQ(a.fallSpeed, players * 0.01f) << players;
+        EXPECT_FLOAT_EQ(a.fallSpeed, float(players) * 0.01f) << players;
     }
     playerCount = 1;
 }
