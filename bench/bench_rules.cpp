@@ -1,8 +1,8 @@
 // The walkable test and a think pass with a full table of bots, on full block tables.
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
 #include "rules/config/config.h"
-#include "platform/platform.h"
 #include "rules/world/collision.h"
 #include "rules/world/map.h"
 
@@ -30,7 +30,9 @@ static void BM_Walkable(benchmark::State &state) {
 }
 BENCHMARK(BM_Walkable);
 
-static uint32_t fixedTicks() { return 100000; }
+static uint32_t fixedTicks() {
+    return 100000;
+}
 
 static void BM_ThinkPassNineBots(benchmark::State &state) {
     fillTables();

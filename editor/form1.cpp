@@ -16,14 +16,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QUndoStack>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QSaveFile>
+#include <QUndoStack>
 #include <algorithm>
 #include <cmath>
 
@@ -288,10 +288,10 @@ void Form1::buildMenus() {
     QAction *undo = entry(
         edit, QStringLiteral("Annuler (Ctrl+Z)"), "annuler", [this] { undo_->undo(); },
         QKeySequence::Undo);
-    QAction *redo = entry(edit, QStringLiteral("Rétablir (Ctrl+Y)"), "retablir",
-                          [this] { undo_->redo(); });
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    QAction *redo =
+        entry(edit, QStringLiteral("Rétablir (Ctrl+Y)"), "retablir", [this] { undo_->redo(); });
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
@@ -562,15 +562,14 @@ QString Form1::readWarning(const ReadReport &report) const {
 bool Form1::changesSettled() {
     if (!modified())
         return true;
-    const QString name = text1_->text().isEmpty()
-                             ? QStringLiteral("sans nom")
-                             : QDir::toNativeSeparators(text1_->text());
-    const auto answer = prompts_.ask(
-        this, ProgramTitle,
-        QStringLiteral("La carte « %1 » a des modifications non enregistrées. "
-                       "Les enregistrer ?")
-            .arg(name),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    const QString name = text1_->text().isEmpty() ? QStringLiteral("sans nom")
+                                                  : QDir::toNativeSeparators(text1_->text());
+    const auto answer =
+        prompts_.ask(this, ProgramTitle,
+                     QStringLiteral("La carte « %1 » a des modifications non enregistrées. "
+                                    "Les enregistrer ?")
+                         .arg(name),
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Discard)
         return true;
     if (answer != QMessageBox::Save)
@@ -686,9 +685,10 @@ void Form1::about() {
 void Form1::closeEvent(QCloseEvent *event) {
     if (!quitting_) {
         // With unsaved changes the save question replaces the plain one.
-        const bool leave = modified() ? changesSettled()
-                                      : prompts_.confirm(this, QStringLiteral("Map KORVANE"),
-                                                         QStringLiteral("Voulez vous vaiment quitter ?"));
+        const bool leave = modified()
+                               ? changesSettled()
+                               : prompts_.confirm(this, QStringLiteral("Map KORVANE"),
+                                                  QStringLiteral("Voulez vous vaiment quitter ?"));
         if (!leave) {
             event->ignore();
             return;
@@ -933,9 +933,8 @@ void Form1::pictureMouseDown(int v, Qt::MouseButton button, float px, float py) 
     pendingToggle_.clear();
     const std::vector<CornerRef> hits = cornersUnder(doc_, v, state, px, py, ch1_->isChecked());
     const bool allSelected =
-        !hits.empty() && std::all_of(hits.begin(), hits.end(), [](const CornerRef &h) {
-            return h.block->flag(h.corner);
-        });
+        !hits.empty() && std::all_of(hits.begin(), hits.end(),
+                                     [](const CornerRef &h) { return h.block->flag(h.corner); });
     if (allSelected)
         pendingToggle_ = hits; // "click a corner, then drag it" must not drop it
     else
@@ -949,8 +948,8 @@ void Form1::pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py
     label6_->setText(statusText(v, state, px, py));
     if (buttons == Qt::LeftButton && !dragging_) {
         // A hand's tremble during a click is not a drag.
-        const double slack = QApplication::startDragDistance() /
-                             pictures_[size_t(v)]->pixelMap().pixelsPerUnit;
+        const double slack =
+            QApplication::startDragDistance() / pictures_[size_t(v)]->pixelMap().pixelsPerUnit;
         if (pressView_ == v && std::abs(px - pressPx_) < slack && std::abs(py - pressPy_) < slack)
             return;
         dragging_ = true;

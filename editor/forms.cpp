@@ -4,26 +4,26 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QVBoxLayout>
-#include <QHBoxLayout>
 #include <QMenuBar>
-#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -113,7 +113,8 @@ void fitToText(QWidget *root) {
         fit(c);
     // A button's size hint has a floor wider than "+" needs: measure its text instead.
     for (QPushButton *b : root->findChildren<QPushButton *>()) {
-        const int want = b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 12;
+        const int want =
+            b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 12;
         if (want > b->width())
             b->resize(want, b->height());
     }
@@ -288,11 +289,11 @@ MapCheckWindow::MapCheckWindow(QWidget *parent) : QDialog(parent) {
 
 void MapCheckWindow::showLines(const std::vector<CheckLine> &lines, const QString &matchPath) {
     lines_ = lines;
-    match_->setText(matchPath.isEmpty()
-                        ? QStringLiteral("Aucun fichier de partie : les départs ne sont pas "
-                                         "vérifiés.")
-                        : QStringLiteral("Départs lus dans : %1")
-                              .arg(QDir::toNativeSeparators(matchPath)));
+    match_->setText(
+        matchPath.isEmpty()
+            ? QStringLiteral("Aucun fichier de partie : les départs ne sont pas "
+                             "vérifiés.")
+            : QStringLiteral("Départs lus dans : %1").arg(QDir::toNativeSeparators(matchPath)));
     list_->clear();
     for (const CheckLine &line : lines_)
         list_->addItem(line.text);

@@ -64,7 +64,9 @@ Fighter fighterOfKind(double kind) {
 class Probe {
   public:
     explicit Probe(const GameTables &t) : t_(t) {}
-    bool open(double X, double Y, double Z) const { return walkableIn(t_.empty, t_.full, -X, Y, -Z); }
+    bool open(double X, double Y, double Z) const {
+        return walkableIn(t_.empty, t_.full, -X, Y, -Z);
+    }
     // Where the movement step feels walls and the head stops a rise.
     bool bodyFits(const Fighter &f, double X, double Y, double Z) const {
         const double r = f.r;
@@ -117,7 +119,6 @@ struct Start {
     double X, Y, Z; // map point
     Fighter fighter;
 };
-
 
 // How far a fighter rises by jumping, with the shipped speed and gravity.
 constexpr double JumpRise = 1.0;
@@ -342,7 +343,8 @@ std::vector<CheckLine> checkMap(const Document &doc, const MatchActors *match,
                 if (inside(t.slots[n], s.X, s.Y, s.Z))
                     list = l, block = n;
         }
-        const QString where = block ? QStringLiteral(" (%1)").arg(blockName(list, block)) : QString();
+        const QString where =
+            block ? QStringLiteral(" (%1)").arg(blockName(list, block)) : QString();
         say(QStringLiteral("%1 de %2 : son départ (%3 ; %4 ; %5) n'est pas debout dans un "
                            "espace libre%6 ; il restera bloqué.")
                 .arg(s.who, matchName, num(-s.X), num(s.Y), num(-s.Z), where),

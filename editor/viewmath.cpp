@@ -106,8 +106,8 @@ ViewPoint pointerInPlane(int view, const ViewState &s, float px, float py) {
     return {px - s.cx(), s.cy() - py};
 }
 
-std::vector<CornerRef> cornersUnder(Document &doc, int view, const ViewState &s, float px,
-                                    float py, bool multi) {
+std::vector<CornerRef> cornersUnder(Document &doc, int view, const ViewState &s, float px, float py,
+                                    bool multi) {
     const ViewPoint p = pointerInPlane(view, s, px, py);
     std::vector<CornerRef> hits;
     for (BlockList &bl : doc.lists)

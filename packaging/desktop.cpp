@@ -23,8 +23,7 @@ bool installQtTranslations(QCoreApplication &app) {
 QIcon programIcon(const QString &name) {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString path =
-            QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(name);
+        const QString path = QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(name);
         if (QFile::exists(path))
             icon.addFile(path, QSize(size, size));
     }

@@ -6,13 +6,13 @@
 //   frame_bench [frames per level] [run folder]
 //   (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
 #include "audio/sound.h"
-#include "shell/sdl_desktop.h"
 #include "render/assets/catalogue.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/world/map.h"
 #include "shell/input.h"
+#include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
 #include <GL/freeglut.h>

@@ -1,15 +1,15 @@
 #include "matchplay.h"
 
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
+#include "rules/actors/movement.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
-#include "rules/actors/movement.h"
 #include "rules/effects/particles.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
 #include "rules/world/map.h"
+#include "shell/shell.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,7 +19,9 @@ namespace matchplay {
 namespace {
 
 uint32_t fakeNow = 0;
-uint32_t fakeTicks() { return fakeNow; }
+uint32_t fakeTicks() {
+    return fakeNow;
+}
 void centredCursor(int cx, int cy, int &x, int &y) {
     x = cx;
     y = cy;

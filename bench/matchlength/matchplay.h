@@ -11,9 +11,9 @@ namespace matchplay {
 // What differs between two real starts of the same level.
 struct Start {
     double msPerFrame = 16.7;
-    double playerYaw = 0;     // where player 1 looks, and keeps looking
+    double playerYaw = 0;      // where player 1 looks, and keeps looking
     uint32_t startTick = 5000; // tick counter when play begins
-    int drawsBefore = 0;      // random numbers drawn before this level (earlier play)
+    int drawsBefore = 0;       // random numbers drawn before this level (earlier play)
     // The actor table keeps a slot's heading from the level before; 0 after launch.
     int leftoverYawSeed = 0;
 };

@@ -3,9 +3,9 @@
 // player's does; the table gives the median, fastest and slowest of the runs.
 //
 //   startup_bench [runs] [run folder]     (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
+#include "audio/sound.h"
 #include "platform/launchsteps.h"
 #include "shell/shell.h"
-#include "audio/sound.h"
 
 #include <algorithm>
 #include <chrono>

@@ -15,7 +15,9 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int digitValue(char c) {
     if (isDigit(c))
@@ -233,7 +235,11 @@ template <typename Real> bool WordReader::readReal(Real &value) {
     return true;
 }
 
-bool WordReader::readFloat(float &value) { return readReal(value); }
-bool WordReader::readDouble(double &value) { return readReal(value); }
+bool WordReader::readFloat(float &value) {
+    return readReal(value);
+}
+bool WordReader::readDouble(double &value) {
+    return readReal(value);
+}
 
 } // namespace text

@@ -1,10 +1,10 @@
 // Sound effects through OpenAL, placed relative to player 1, and the music.
 #include "audio/sound.h"
 
-#include "rules/actors/actors.h"
-#include "platform/platform.h"
-#include "rules/events/events.h"
 #include "audio/music.h"
+#include "platform/platform.h"
+#include "rules/actors/actors.h"
+#include "rules/events/events.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -27,7 +27,9 @@ static void plainExit(int code) {
 }
 ExitFn exitProcess = plainExit;
 
-static bool noJoystick(JoyState &) { return false; }
+static bool noJoystick(JoyState &) {
+    return false;
+}
 JoystickFn queryJoystick = noJoystick;
 
 static void cursorStill(int cx, int cy, int &x, int &y) {
@@ -36,10 +38,14 @@ static void cursorStill(int cx, int cy, int &x, int &y) {
 }
 CursorReadFn readCursorAndCenter = cursorStill;
 
-static void sleepFor(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+static void sleepFor(uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 DelayFn delay = sleepFor;
 
 bool quitRequested = false;
-void postQuit() { quitRequested = true; }
+void postQuit() {
+    quitRequested = true;
+}
 
 } // namespace platform

@@ -1,14 +1,14 @@
 // Keys, mouse buttons and the joystick, turned into held flags and actions.
 #include "shell/input.h"
 
-#include "rules/actors/actors.h"
-#include "rules/actors/weapons.h"
-#include "rules/actors/movement.h"
-#include "shell/sdl_desktop.h"
-#include "render/capture/screenshot.h"
-#include "shell/shell.h"
 #include "audio/sound.h"
+#include "render/capture/screenshot.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/movement.h"
+#include "rules/actors/weapons.h"
 #include "rules/world/face_coords.h"
+#include "shell/sdl_desktop.h"
+#include "shell/shell.h"
 
 bool p1Forward, p1Back, p1Left, p1Right, p1Fire;
 bool p2Forward, p2Back, p2Left, p2Right, p2Fire;
@@ -33,8 +33,12 @@ static bool *movementFlag(int vk) {
     }
 }
 
-static void previousWeapon(Actor &a) { a.weapon = a.weapon > 0 ? a.weapon - 1 : 4; }
-static void nextWeapon(Actor &a) { a.weapon = a.weapon < 4 ? a.weapon + 1 : 0; }
+static void previousWeapon(Actor &a) {
+    a.weapon = a.weapon > 0 ? a.weapon - 1 : 4;
+}
+static void nextWeapon(Actor &a) {
+    a.weapon = a.weapon < 4 ? a.weapon + 1 : 0;
+}
 
 // The hidden cursor gathers motion in every state; only what comes after
 // play starts turns the view.
@@ -104,8 +108,12 @@ void keyUp(int vk) {
         *flag = false;
 }
 
-void leftButtonDown() { p1Fire = true; }
-void leftButtonUp() { p1Fire = false; }
+void leftButtonDown() {
+    p1Fire = true;
+}
+void leftButtonUp() {
+    p1Fire = false;
+}
 
 void rightButtonDown() {
     switch (gameState) {

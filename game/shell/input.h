@@ -6,9 +6,23 @@ extern bool p2Forward, p2Back, p2Left, p2Right, p2Fire;
 
 // Virtual-key codes of the key table.
 enum VirtualKey {
-    VkControl = 0x11, VkEscape = 0x1B, VkSpace = 0x20, VkLeft = 0x25, VkUp = 0x26, VkRight = 0x27,
-    VkDown = 0x28, VkA = 0x41, VkG = 0x47, VkM = 0x4D, VkP = 0x50, VkQ = 0x51, VkR = 0x52,
-    VkT = 0x54, VkY = 0x59, VkF1 = 0x70, VkF4 = 0x73
+    VkControl = 0x11,
+    VkEscape = 0x1B,
+    VkSpace = 0x20,
+    VkLeft = 0x25,
+    VkUp = 0x26,
+    VkRight = 0x27,
+    VkDown = 0x28,
+    VkA = 0x41,
+    VkG = 0x47,
+    VkM = 0x4D,
+    VkP = 0x50,
+    VkQ = 0x51,
+    VkR = 0x52,
+    VkT = 0x54,
+    VkY = 0x59,
+    VkF1 = 0x70,
+    VkF4 = 0x73
 };
 
 void keyDown(int vk);

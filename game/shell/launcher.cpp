@@ -63,8 +63,7 @@ LauncherWindow::LauncherWindow() {
         setAutoFillBackground(true);
     }
     players_ = makeList(this, {"1 Joueur", "2 Joueur"}, 10, 150, 120, 60);
-    resolutions_ =
-        makeList(this, {"320x200", "800x600", "1024x768", "1152x864"}, 10, 80, 120, 66);
+    resolutions_ = makeList(this, {"320x200", "800x600", "1024x768", "1152x864"}, 10, 80, 120, 66);
     displays_ = makeList(this, {"Plein Ecran", "Fenètre"}, 10, 200, 120, 60);
     go_ = makeButton(this, "&GO", 10);
     quit_ = makeButton(this, "&QUIT", 30);

@@ -32,7 +32,9 @@ void sdlMessageBox(const std::string &text, const std::string &caption, Icon ico
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-uint32_t sdlTicks() { return SDL_GetTicks(); }
+uint32_t sdlTicks() {
+    return SDL_GetTicks();
+}
 
 static void stdExit(int code) {
     restoreDisplayMode();
@@ -43,7 +45,9 @@ static void stdExit(int code) {
 static SDL_GameController *pad = nullptr;
 static SDL_Joystick *stick = nullptr;
 
-static uint32_t axisToUnsigned(Sint16 v) { return uint32_t(int(v) + 32768); }
+static uint32_t axisToUnsigned(Sint16 v) {
+    return uint32_t(int(v) + 32768);
+}
 
 bool sdlQueryJoystick(JoyState &out) {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER))
@@ -98,7 +102,9 @@ int showCursor(bool show) {
     }
     return counter;
 }
-int cursorCounter() { return counter; }
+int cursorCounter() {
+    return counter;
+}
 
 void sdlReadCursorAndCenter(int cx, int cy, int &x, int &y) {
     if (SDL_GetRelativeMouseMode()) {
@@ -128,7 +134,9 @@ void restoreDisplayMode() {
         SDL_SetWindowFullscreen(window, 0);
 }
 
-static void restoreAtExit() { restoreDisplayMode(); }
+static void restoreAtExit() {
+    restoreDisplayMode();
+}
 
 bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore) {
     if (restore) {
@@ -144,8 +152,7 @@ bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore) 
         return false;
     want.w = width;
     want.h = height;
-    if (!SDL_GetClosestDisplayMode(display, &want, &mode) || mode.w != width ||
-        mode.h != height)
+    if (!SDL_GetClosestDisplayMode(display, &want, &mode) || mode.w != width || mode.h != height)
         return false;
     if (SDL_SetWindowDisplayMode(window, &mode) != 0 ||
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
@@ -205,11 +212,15 @@ void runJoystickSettings() {
 
 bool paceSwaps = true;
 
-static void sdlDelay(uint32_t ms) { SDL_Delay(ms); }
+static void sdlDelay(uint32_t ms) {
+    SDL_Delay(ms);
+}
 
 static bool waitedThisFrame = false;
 
-void beginFrame() { waitedThisFrame = false; }
+void beginFrame() {
+    waitedThisFrame = false;
+}
 
 // The display's refresh rate, 60 Hz when it is not known.
 static int refreshRate(SDL_Window *window) {

@@ -16,11 +16,15 @@
 #include "rules/models/md2.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
-#include "shell/sdl_desktop.h"
 #include "shell/input.h"
+#include "shell/sdl_desktop.h"
 
-ViewRect lowerViewRect(int w, int h) { return {w / 5, 0, (w / 5) * 3, h / 2}; }
-ViewRect upperViewRect(int w, int h) { return {w / 5, h / 2, (w / 5) * 3, h / 2}; }
+ViewRect lowerViewRect(int w, int h) {
+    return {w / 5, 0, (w / 5) * 3, h / 2};
+}
+ViewRect upperViewRect(int w, int h) {
+    return {w / 5, h / 2, (w / 5) * 3, h / 2};
+}
 
 void loadLevel() {
     // Rows past the list (an empty or short list) load as empty names.

@@ -2,16 +2,16 @@
 #include "shell/shell.h"
 #include "shell/window_icon.h"
 
-#include "rules/actors/actors.h"
-#include "render/assets/catalogue.h"
-#include "rules/config/config.h"
-#include "shell/input.h"
-#include "render/hud/hud.h"
-#include "rules/effects/particles.h"
-#include "platform/launchsteps.h"
-#include "shell/sdl_desktop.h"
 #include "audio/sound.h"
+#include "platform/launchsteps.h"
+#include "render/assets/catalogue.h"
+#include "render/hud/hud.h"
 #include "render/world/view.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "rules/effects/particles.h"
+#include "shell/input.h"
+#include "shell/sdl_desktop.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -24,8 +24,8 @@ struct PixelFormat {
     int red, green, blue, depth;
 };
 // The requested format first, then the closest ones drivers commonly offer.
-static const PixelFormat formats[] = {
-    {5, 6, 5, 32}, {5, 6, 5, 24}, {5, 6, 5, 16}, {8, 8, 8, 32}, {8, 8, 8, 24}, {8, 8, 8, 16}};
+static const PixelFormat formats[] = {{5, 6, 5, 32}, {5, 6, 5, 24}, {5, 6, 5, 16},
+                                      {8, 8, 8, 32}, {8, 8, 8, 24}, {8, 8, 8, 16}};
 
 static void applyFormat(const PixelFormat &f) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -43,7 +43,9 @@ static void pixelFormatFailure() {
     platform::exitProcess(1);
 }
 
-void setupPixelFormat() { applyFormat(formats[0]); }
+void setupPixelFormat() {
+    applyFormat(formats[0]);
+}
 
 static SDL_Window *openWindow(Uint32 flags, int w, int h) {
     const int pos = fullScreen ? 0 : SDL_WINDOWPOS_UNDEFINED;
@@ -94,8 +96,7 @@ bool createGameWindow() {
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(gameWindow, &top, &left, &bottom, &right) == 0 &&
             (top || left || bottom || right))
-            SDL_SetWindowSize(gameWindow, screenWidth - left - right,
-                              screenHeight - top - bottom);
+            SDL_SetWindowSize(gameWindow, screenWidth - left - right, screenHeight - top - bottom);
     }
     SDL_GL_MakeCurrent(gameWindow, glContext);
     SDL_GL_SetSwapInterval(1);
@@ -114,8 +115,9 @@ void resizeView(int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A minimised window has no height; keep the last aspect rather than divide by zero.
-    const double aspect = height > 0 ? double(width) / double(height)
-                                     : double(screenWidth) / double(screenHeight > 0 ? screenHeight : 1);
+    const double aspect = height > 0
+                              ? double(width) / double(height)
+                              : double(screenWidth) / double(screenHeight > 0 ? screenHeight : 1);
     gluPerspective(65.0, aspect, 0.1, 500.0);
     glMatrixMode(GL_MODELVIEW);
     projectionFov = 65;

@@ -3,8 +3,8 @@
 #include "assetgen.h"
 
 #include "rules/actors/actors.h"
-#include "rules/config/config.h"
 #include "rules/actors/movement.h"
+#include "rules/config/config.h"
 #include "rules/world/collision.h"
 #include "rules/world/map.h"
 

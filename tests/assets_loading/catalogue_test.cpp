@@ -1,6 +1,6 @@
-#include "render/assets/catalogue.h"
 #include "glcontext.h"
 #include "modeltable/modeltable.h"
+#include "render/assets/catalogue.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -116,9 +116,9 @@ TEST_F(Catalogue, ReadingAheadFillsEverySlotAsReadingOnTheSpotDid) {
     loadCharacterModels();
     EXPECT_TRUE(capturedBoxes().empty());
 
-    const char *general[] = {"explo",    "Particle", "KorvaneL", "Font",   "crosshair", "wall01",
-                             "wall02",   "wall03",   "wall04",   "wall05", "wall06",    "wall07",
-                             "wall08",   "wall09",   "wall10",   "wall11", "wall12"};
+    const char *general[] = {"explo",  "Particle", "KorvaneL", "Font",   "crosshair", "wall01",
+                             "wall02", "wall03",   "wall04",   "wall05", "wall06",    "wall07",
+                             "wall08", "wall09",   "wall10",   "wall11", "wall12"};
     for (int i = 0; i < GeneralTextureCount; ++i) {
         const std::string path = std::string("Textures/") + general[i] + ".bmp";
         EXPECT_TRUE(levelsOf(generalTextures[i]) == gluTextureOf(path)) << path;

@@ -1,6 +1,6 @@
+#include "glcontext.h"
 #include "render/assets/mipchain.h"
 #include "render/assets/upload.h"
-#include "glcontext.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -56,7 +56,7 @@ class Mipmaps : public ::testing::Test {
 TEST_F(Mipmaps, ChainBuiltAheadUploadsGlusLevels) {
     const struct {
         int w, h;
-    } sizes[] = {{1, 1},  {2, 1},   {1, 2},  {2, 2},   {8, 1},    {1, 16},   {4, 32},
+    } sizes[] = {{1, 1},  {2, 1},   {1, 2},     {2, 2},    {8, 1},     {1, 16},    {4, 32},
                  {64, 2}, {64, 64}, {128, 128}, {256, 64}, {256, 256}, {512, 512}, {3, 5}};
     for (const auto &s : sizes) {
         const std::vector<uint8_t> picture = noisyPicture(s.w, s.h, uint32_t(s.w * 1000 + s.h));

@@ -1,5 +1,5 @@
-#include "render/assets/texture.h"
 #include "glcontext.h"
+#include "render/assets/texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -48,7 +48,8 @@ TEST(Skins, PowerOfTwoSkinsExpandWithoutGlToGlusBytes) {
     } sizes[] = {{2, 2}, {4, 16}, {64, 64}, {128, 128}, {256, 256}, {512, 512}, {512, 2}};
     for (const auto &s : sizes) {
         std::vector<uint8_t> indices, palette;
-        const std::vector<uint8_t> file = noisyPcx(s.w, s.h, uint32_t(s.w + 7 * s.h), indices, palette);
+        const std::vector<uint8_t> file =
+            noisyPcx(s.w, s.h, uint32_t(s.w + 7 * s.h), indices, palette);
         SkinImage skin;
         ASSERT_TRUE(decodePcxSkin(skin, file.data(), file.size()));
         EXPECT_TRUE(skinExpandsWithoutGl(skin)) << s.w << "x" << s.h;
@@ -62,16 +63,14 @@ TEST(Skins, PowerOfTwoSkinsExpandWithoutGlToGlusBytes) {
                 full[4 * i + c] = palette[3 * indices[i] + c];
             full[4 * i + 3] = 255;
         }
-        gluScaleImage(GL_RGBA, s.w, s.h, GL_UNSIGNED_BYTE, full.data(), s.w, s.h,
-                      GL_UNSIGNED_BYTE, scaled.data());
+        gluScaleImage(GL_RGBA, s.w, s.h, GL_UNSIGNED_BYTE, full.data(), s.w, s.h, GL_UNSIGNED_BYTE,
+                      scaled.data());
         EXPECT_TRUE(std::equal(scaled.begin(), scaled.end(), skin.rgba)) << s.w << "x" << s.h;
     }
 }
 
 TEST(Skins, OtherSizesStillNeedTheScaler) {
-    const struct {
-        int w, h;
-    } sizes[] = {{3, 4}, {4, 5}, {1, 4}, {4, 1}, {600, 2}, {1024, 1024}};
+    const struct { int w, h; } sizes[] = {{3, 4}, {4, 5}, {1, 4}, {4, 1}, {600, 2}, {1024, 1024}};
     for (const auto &s : sizes) {
         std::vector<uint8_t> indices, palette;
         const std::vector<uint8_t> file = noisyPcx(s.w, s.h, 1, indices, palette);

@@ -3,10 +3,10 @@
 #include "assetgen.h"
 #include "model_parts.h"
 
-#include "rules/actors/actors.h"
 #include "render/assets/catalogue.h"
-#include "rules/models/md2.h"
 #include "render/assets/texture.h"
+#include "rules/actors/actors.h"
+#include "rules/models/md2.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,12 @@ std::vector<uint8_t> fileBytes(const fs::path &p) {
 }
 
 int32_t le32(const std::vector<uint8_t> &b, size_t at) {
-    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24);
+    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                   uint32_t(b[at + 3]) << 24);
 }
-int le16(const std::vector<uint8_t> &b, size_t at) { return int(b[at] | b[at + 1] << 8); }
+int le16(const std::vector<uint8_t> &b, size_t at) {
+    return int(b[at] | b[at + 1] << 8);
+}
 
 fs::path scratch(const std::string &name) {
     fs::path p = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
@@ -92,7 +95,9 @@ class Models : public ::testing::Test {
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
-    static std::string path(const ModelFile &m, const char *ext) { return (dir_ / (std::string(m.base) + ext)).string(); }
+    static std::string path(const ModelFile &m, const char *ext) {
+        return (dir_ / (std::string(m.base) + ext)).string();
+    }
     static bool read(ModelMesh &mesh, const ModelFile &m) {
         setLoadTransform(m.scale, m.scale, m.scale, m.lift);
         return readMd2(mesh, path(m, ".md2").c_str()) == 1;
@@ -169,7 +174,8 @@ TEST_F(Models, SkinsAreTheSamePictureAsPcxAndBmp) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint8_t *px = &bmp[data + size_t(h - 1 - y) * row + size_t(x) * 3];
-                const uint8_t *pal = &skin.palette[3 * skin.indices[size_t(y) * size_t(w) + size_t(x)]];
+                const uint8_t *pal =
+                    &skin.palette[3 * skin.indices[size_t(y) * size_t(w) + size_t(x)]];
                 differing += pal[0] != px[2] || pal[1] != px[1] || pal[2] != px[0];
             }
         EXPECT_EQ(differing, 0);
@@ -193,8 +199,10 @@ TEST_F(Models, FramesCoverTheAnimationTableOfEveryCharacterSlot) {
 double motion(const ModelMesh &mesh, int f0, int f1) {
     double most = 0;
     for (int v = 0; v < mesh.numVerts; ++v) {
-        const MeshVertex &a = mesh.frames[size_t(f0)][size_t(v)], &b = mesh.frames[size_t(f1)][size_t(v)];
-        most = std::max(most, std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) +
+        const MeshVertex &a = mesh.frames[size_t(f0)][size_t(v)],
+                         &b = mesh.frames[size_t(f1)][size_t(v)];
+        most = std::max(most, std::sqrt(double(a.x - b.x) * (a.x - b.x) +
+                                        double(a.y - b.y) * (a.y - b.y) +
                                         double(a.z - b.z) * (a.z - b.z)));
     }
     return most;
@@ -253,7 +261,8 @@ double drawnVolume(const ModelMesh &mesh, int frame) {
             p[k][1] = m.z;
             p[k][2] = m.y;
         }
-        v += p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+        v += p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
+             p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
              p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0]);
     }
     return v / 6;
@@ -288,7 +297,9 @@ TEST_F(Models, RocketPointsAlongItsFlightWithItsTailAtTheFlame) {
 struct Eye {
     double x, y, depth;
 };
-Eye weaponEye(const MeshVertex &v) { return {double(v.y), double(v.z), double(v.x) + 0.05}; }
+Eye weaponEye(const MeshVertex &v) {
+    return {double(v.y), double(v.z), double(v.x) + 0.05};
+}
 
 TEST_F(Models, HandWeaponsSitLowRightInTheViewInEveryFrame) {
     const double tanHalf = std::tan(32.5 * 3.14159265358979 / 180), aspect = 4.0 / 3.0;
@@ -319,7 +330,7 @@ TEST_F(Models, HandWeaponsSitLowRightInTheViewInEveryFrame) {
             ASSERT_GT(seen, 0);
             EXPECT_GT(sx / seen, 0.15) << "frame " << f;  // right
             EXPECT_LT(sy / seen, -0.15) << "frame " << f; // low
-            EXPECT_LT(front, 1.0); // within reach of the hand
+            EXPECT_LT(front, 1.0);                        // within reach of the hand
         }
     }
 }

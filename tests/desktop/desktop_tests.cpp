@@ -32,7 +32,8 @@ TEST_F(QtTranslations, FrenchDesktopGetsFrenchDialogs) {
         << "qtbase_fr.qm not found (package qt6-translations-l10n)";
     EXPECT_EQ(buttonText(QDialogButtonBox::Cancel), QStringLiteral("Annuler"));
     EXPECT_EQ(buttonText(QDialogButtonBox::Save), QStringLiteral("Enregistrer"));
-    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("&Nom de fichier :"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"),
+              QStringLiteral("&Nom de fichier :"));
 }
 
 TEST_F(QtTranslations, UntranslatedLanguageKeepsQtsEnglish) {

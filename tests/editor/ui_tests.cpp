@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "mapfile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,13 +12,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QOpenGLContext>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QAction>
-#include <QListWidget>
-#include <QPixmap>
 #include <QUndoStack>
 #include <deque>
 #include <gtest/gtest.h>
@@ -176,7 +176,7 @@ TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
         {0, true, QMessageBox::No, 3},  {0, true, QMessageBox::Cancel, 3},
         {1, true, QMessageBox::No, 3},  {3, false, QMessageBox::No, 3},
         {1, true, QMessageBox::Yes, 1}, {1, false, QMessageBox::No, 1}, // 1 over 1
-        {0, true, QMessageBox::Yes, 0}, {0, true, QMessageBox::No, 0}, // empty over empty asks too
+        {0, true, QMessageBox::Yes, 0}, {0, true, QMessageBox::No, 0},  // empty over empty asks too
     };
     for (const Case &c : cases) {
         form->document() = blocks(c.blocksNow, 0);
@@ -302,7 +302,9 @@ TEST_F(EditorWindow, EveryChangeUndoesToTheExactBytesAndRedoes) {
         {"merge into the selection", [&] { form->fusion(true); }},
         {"debug map", [&] { form->debugMap(); }},
         {"face value",
-         [&] { child<QScrollBar>("VScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+         [&] {
+             child<QScrollBar>("VScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
         {"import",
          [&] {
              files.push_back(other);
@@ -521,8 +523,8 @@ TEST_F(EditorWindow, PreviewOfEmptyBlocksFromTheCurrentFolderOfFullBlocksFromThe
         image.fill(colour);
         ASSERT_TRUE(image.save(folder + QStringLiteral("/Textures/wall05.bmp"), "BMP"));
     };
-    picture(dir.path(), Qt::red);   // the current folder
-    picture(run.path(), Qt::blue);  // the program's folder
+    picture(dir.path(), Qt::red);  // the current folder
+    picture(run.path(), Qt::blue); // the program's folder
     form->setRunFolder(run.path());
     QLabel *preview = child<QLabel>("Image1");
     const auto shown = [&] { return preview->pixmap().toImage().pixelColor(1, 1); };
@@ -938,7 +940,8 @@ TEST_F(EditorWindow, CaptionsAreNeverClipped) {
         QLabel *label6 = child<QLabel>("Label6");
         label6->setText(QStringLiteral("X:-355,35 Y:-300,01"));
         const QFontMetrics fm(label6->font());
-        EXPECT_LE(fm.horizontalAdvance(QStringLiteral("X:-355,35")), label6->contentsRect().width());
+        EXPECT_LE(fm.horizontalAdvance(QStringLiteral("X:-355,35")),
+                  label6->contentsRect().width());
         EXPECT_LE(label6->heightForWidth(label6->width()), label6->height());
     }
 }

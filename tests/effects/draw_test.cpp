@@ -1,17 +1,17 @@
 // Title frame, HUD, crosshair and end-of-match screen drawn in a hidden window.
+#include "glcontext.h"
+#include "render/assets/catalogue.h"
+#include "render/effects/particles_draw.h"
+#include "render/hud/hud.h"
+#include "render/hud/screens.h"
+#include "render/world/view.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
-#include "render/assets/catalogue.h"
-#include "rules/models/md2.h"
 #include "rules/config/config.h"
-#include "render/hud/hud.h"
-#include "render/effects/particles_draw.h"
 #include "rules/effects/particles.h"
 #include "rules/hud/screen_steps.h"
-#include "glcontext.h"
-#include "render/hud/screens.h"
+#include "rules/models/md2.h"
 #include "shell/shell.h"
-#include "render/world/view.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

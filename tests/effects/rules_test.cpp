@@ -1,9 +1,9 @@
 // Effect rings, lifetimes and the HUD texts, without a display.
+#include "glcontext.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
-#include "rules/hud/hudtext.h"
 #include "rules/effects/particles.h"
-#include "glcontext.h"
+#include "rules/hud/hudtext.h"
 
 #include <gtest/gtest.h>
 

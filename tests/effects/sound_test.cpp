@@ -1,9 +1,9 @@
 // The sound layer: which buffer, source, gain and position each effect uses,
 // its start-up failures, a machine without audio, and a recording that is heard.
-#include "rules/actors/actors.h"
-#include "glcontext.h"
-#include "shell/shell.h"
 #include "audio/sound.h"
+#include "glcontext.h"
+#include "rules/actors/actors.h"
+#include "shell/shell.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -548,13 +548,15 @@ TEST(Recording, EffectsStandAboveTheMusic) {
     };
     std::vector<Effect> effects;
     for (int kind = 0; kind < PainBankSize; ++kind)
-        effects.push_back({"pain", [kind] {
+        effects.push_back({"pain",
+                           [kind] {
                                actors[3].kind = kind;
                                playPainSound(3);
                            },
                            [] { return actorSource(3); }});
     for (int weapon : {1, 2})
-        effects.push_back({weapon == 1 ? "fire01" : "fire02", [weapon] {
+        effects.push_back({weapon == 1 ? "fire01" : "fire02",
+                           [weapon] {
                                actors[0].weapon = weapon;
                                playShotSound(0);
                            },
@@ -572,7 +574,8 @@ TEST(Recording, EffectsStandAboveTheMusic) {
         releaseSoundDevice();
         const Recording r = readRecording(RECORDING_FILE);
         const double db = loudestWindowDb(r.samples, r.channels, r.rate);
-        std::printf("%-10s %6.1f dB, music %6.1f dB: %+5.1f dB\n", e.name, db, musicDb, db - musicDb);
+        std::printf("%-10s %6.1f dB, music %6.1f dB: %+5.1f dB\n", e.name, db, musicDb,
+                    db - musicDb);
         EXPECT_GE(db - musicDb, 10.0) << e.name;
     }
 

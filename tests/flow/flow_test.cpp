@@ -1,12 +1,12 @@
 #include "playworld.h"
 
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
+#include "rules/actors/movement.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "shell/input.h"
-#include "rules/actors/movement.h"
-#include "platform/platform.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
@@ -111,9 +111,17 @@ TEST(MouseLook, MotionOutsidePlayIsDropped) {
         const char *how;
         void (*start)();
     } ways[] = {
-        {"Space", [] { keyDown(VkSpace); keyUp(VkSpace); }},
+        {"Space",
+         [] {
+             keyDown(VkSpace);
+             keyUp(VkSpace);
+         }},
         {"right button", [] { rightButtonDown(); }},
-        {"P", [] { keyDown(VkP); keyUp(VkP); }},
+        {"P",
+         [] {
+             keyDown(VkP);
+             keyUp(VkP);
+         }},
     };
     for (const auto &way : ways) {
         clearWorld();

@@ -3,13 +3,13 @@
 // Before Qt's headers, which take the word "slots".
 #include "rules/world/map.h"
 
-#include "rules/actors/actors.h"
-#include "rules/models/md2.h"
-#include "render/assets/texture.h"
-#include "rules/config/config.h"
 #include "glcontext.h"
 #include "mapfile.h"
 #include "matchfile.h"
+#include "render/assets/texture.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "rules/models/md2.h"
 
 #include <gtest/gtest.h>
 
@@ -145,8 +145,8 @@ TEST(FuzzFindings, MatchCountPastTheEndAddsNothingFurther) {
     readMatchFile(p.c_str());
     EXPECT_STREQ(Description, "d");
     EXPECT_LE(actorCount, CameraActor);
-    const mapper::MatchActors a = mapper::readMatchActors(std::string(
-        "a 1 a 1 a 1 a d a 2147483647"));
+    const mapper::MatchActors a =
+        mapper::readMatchActors(std::string("a 1 a 1 a 1 a d a 2147483647"));
     EXPECT_EQ(a.actorsRead, 0);
 }
 
@@ -213,9 +213,7 @@ TEST(FuzzFindings, BmpVariantsArriveAsRgbRowsBottomFirst) {
         {"24-bit, top row first",
          bmp2x2(24, -2, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})},
         {"8-bit palette", bmp2x2(8, 2, palette, {2, 3, 0, 0, 0, 1, 0, 0})},
-        {"32-bit",
-         bmp2x2(32, 2, {},
-                {255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0})},
+        {"32-bit", bmp2x2(32, 2, {}, {255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0})},
     };
     for (const auto &c : cases) {
         BmpPicture picture;

@@ -1,7 +1,7 @@
 // The game's match file reader (Game.cfg), as loadLevel runs it.
+#include "memfile.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
-#include "memfile.h"
 
 #include <cstring>
 
@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static MemoryFile file;
     resetActorsForLevel();
     readMatchFile(file.fill(data, size));
-    if (actorCount < 0 || actorCount > MaxActors || spawnCount < 0 ||
-        spawnCount > MaxSpawnPoints || !std::memchr(Description, 0, DescriptionSize))
+    if (actorCount < 0 || actorCount > MaxActors || spawnCount < 0 || spawnCount > MaxSpawnPoints ||
+        !std::memchr(Description, 0, DescriptionSize))
         std::abort();
     return 0;
 }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             skin.height > MaxSkinSide)
             std::abort();
         // Every index and the palette are readable.
-        volatile uint8_t sum = skin.indices[size_t(skin.width) * skin.height - 1] + skin.palette[767];
+        volatile uint8_t sum =
+            skin.indices[size_t(skin.width) * skin.height - 1] + skin.palette[767];
         (void)sum;
     }
     return 0;

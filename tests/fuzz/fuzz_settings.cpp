@@ -1,6 +1,6 @@
 // The settings file (Config.cfg) and its level list.
-#include "rules/config/config.h"
 #include "memfile.h"
+#include "rules/config/config.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 // The weapons file (wearpon.cfg): row 0, the bare hand, is never filled.
-#include "rules/config/config.h"
 #include "memfile.h"
+#include "rules/config/config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static MemoryFile file;

@@ -3,10 +3,10 @@
 // the frames run, the matches decided and the resident memory; it fails when
 // the memory has grown by more than a tenth since the end of the first minute.
 // Usage: soak_driver RUN_FOLDER MINUTES
+#include "audio/sound.h"
 #include "shell/input.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
-#include "audio/sound.h"
 
 #include <GL/freeglut.h>
 #include <SDL2/SDL.h>

@@ -1,13 +1,13 @@
 // The shipped font over the shipped walls, drawn as the game draws it (decal
 // in force): how well the HUD text stands out, and where the end-of-match
 // texts fall against their picture.
-#include "rules/actors/actors.h"
-#include "rules/actors/scoring.h"
+#include "glcontext.h"
 #include "render/assets/catalogue.h"
 #include "render/assets/texture.h"
-#include "rules/config/config.h"
 #include "render/hud/hud.h"
-#include "glcontext.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
+#include "rules/config/config.h"
 #include "shell/shell.h"
 
 #include <GL/gl.h>
@@ -58,12 +58,23 @@ class Reading : public ::testing::Test {
         gameState = Playing;
     }
     static const char *generalFiles(int slot) {
-        static const char *const names[] = {
-            nullptr, nullptr, nullptr, "Textures/Font.bmp", "Textures/crosshair.bmp",
-            "Textures/wall01.bmp", "Textures/wall02.bmp", "Textures/wall03.bmp",
-            "Textures/wall04.bmp", "Textures/wall05.bmp", "Textures/wall06.bmp",
-            "Textures/wall07.bmp", "Textures/wall08.bmp", "Textures/wall09.bmp",
-            "Textures/wall10.bmp", "Textures/wall11.bmp", "Textures/wall12.bmp"};
+        static const char *const names[] = {nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            "Textures/Font.bmp",
+                                            "Textures/crosshair.bmp",
+                                            "Textures/wall01.bmp",
+                                            "Textures/wall02.bmp",
+                                            "Textures/wall03.bmp",
+                                            "Textures/wall04.bmp",
+                                            "Textures/wall05.bmp",
+                                            "Textures/wall06.bmp",
+                                            "Textures/wall07.bmp",
+                                            "Textures/wall08.bmp",
+                                            "Textures/wall09.bmp",
+                                            "Textures/wall10.bmp",
+                                            "Textures/wall11.bmp",
+                                            "Textures/wall12.bmp"};
         return names[slot];
     }
 };
@@ -129,9 +140,7 @@ double lowerQuartileContrast(const std::vector<unsigned char> &overBlack,
 
 TEST_F(Reading, HudTextStandsOutOnEveryWall) {
     actors[0].health = -1; // dead: the death notice is read with the status lines
-    const struct {
-        int w, h;
-    } sizes[] = {{1024, 768}, {640, 480}};
+    const struct { int w, h; } sizes[] = {{1024, 768}, {640, 480}};
     for (const auto &size : sizes) {
         openTestGlWindow(size.w, size.h);
         presentFrame(); // the driver takes the new size at a swap

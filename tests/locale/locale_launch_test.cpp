@@ -1,15 +1,15 @@
 // The launch on a French desktop: the launcher's QApplication switches the
 // process to the user's locale, where the C library's numbers take a comma,
 // before "&GO" reads the settings. Runs in the built run folder.
+#include "glcontext.h"
+#include "matchfile.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
+#include "rules/world/collision.h"
 #include "shell/input.h"
-#include "glcontext.h"
-#include "matchfile.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
-#include "rules/world/collision.h"
 
 #include <GL/freeglut.h>
 #include <QApplication>

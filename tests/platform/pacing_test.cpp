@@ -1,7 +1,7 @@
 // Frame pacing on the platform layer's clock: one refresh wait per frame,
 // however many views the frame presents.
-#include "rules/actors/actors.h"
 #include "glcontext.h"
+#include "rules/actors/actors.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
@@ -14,8 +14,12 @@ namespace {
 
 // A clock that only the refresh wait (and the test, for the frame's own work) moves.
 uint32_t now = 0;
-uint32_t fakeNow() { return now; }
-void fakeDelay(uint32_t ms) { now += ms; }
+uint32_t fakeNow() {
+    return now;
+}
+void fakeDelay(uint32_t ms) {
+    now += ms;
+}
 
 // Milliseconds the clock moves over a run of frames, each taking work ms.
 uint32_t runFrames(int players, int frames, uint32_t work) {
@@ -41,10 +45,10 @@ TEST(Pacing, TwoViewsTakeTheTimeOfOne) {
     actors[Player2Actor].health = 100;
 
     SDL_DisplayMode mode;
-    const int hz = SDL_GetWindowDisplayMode(SDL_GL_GetCurrentWindow(), &mode) == 0 &&
-                           mode.refresh_rate > 0
-                       ? mode.refresh_rate
-                       : 60;
+    const int hz =
+        SDL_GetWindowDisplayMode(SDL_GL_GetCurrentWindow(), &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
     const int frames = 120;
     const double period = 1000.0 / hz;
     struct Case {
@@ -52,9 +56,8 @@ TEST(Pacing, TwoViewsTakeTheTimeOfOne) {
         uint32_t work; // ms of the frame's own drawing
         double perFrame;
     } cases[] = {
-        {1, 0, period}, {2, 0, period}, // drawing is free: the display sets the pace
-        {1, 5, period}, {2, 5, period},
-        {2, 40, 40}, // a slow machine is not slowed further
+        {1, 0, period}, {2, 0, period},              // drawing is free: the display sets the pace
+        {1, 5, period}, {2, 5, period}, {2, 40, 40}, // a slow machine is not slowed further
     };
     for (const Case &c : cases) {
         const uint32_t ms = runFrames(c.players, frames, c.work);

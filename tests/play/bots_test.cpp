@@ -1,16 +1,16 @@
 // Weapon choice, target search, revenge, wandering and attack.
 #include "playworld.h"
 
+#include "glcontext.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
-#include "glcontext.h"
 #include "shell/shell.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(Bots, WithoutEnemiesWalksAheadAndBacksOffWalls) {
     EXPECT_FALSE(a.movedFreely);
     const double z = a.z;
     botThink(b);
-    EXPECT_LT(a.z, z); // backs off
+    EXPECT_LT(a.z, z);           // backs off
     EXPECT_DOUBLE_EQ(a.yaw, -4); // and turns left
 }
 
@@ -132,10 +132,9 @@ TEST_F(Bots, AimDeadZoneAndOneSidedFireToleranceAtTheirBounds) {
         double yawAfter;
         bool fires;
     } cases[] = {
-        {4, 30, 4, true},    {5, 30, 1, false},       {-4, 30, -4, true},
-        {-4.5, 30, -0.5, true}, {-100, 30, -96, true}, // one-sided: far right still fires
-        {9.5, 10, 5.5, true}, {10, 10, 6, false},      {19.5, 3, 15.5, true},
-        {20, 3, 16, false},
+        {4, 30, 4, true},      {5, 30, 1, false},  {-4, 30, -4, true},    {-4.5, 30, -0.5, true},
+        {-100, 30, -96, true}, // one-sided: far right still fires
+        {9.5, 10, 5.5, true},  {10, 10, 6, false}, {19.5, 3, 15.5, true}, {20, 3, 16, false},
     };
     for (const auto &c : cases) {
         Actor &a = actors[b];

@@ -2,12 +2,12 @@
 // each model with its scale and lift, and the animation table. Every fixture
 // file is told apart from the others by its colour, its skin size and its
 // frame count, so a swapped slot or a misspelt path shows.
-#include "render/assets/catalogue.h"
-#include "rules/models/md2.h"
 #include "bmp_fixture.h"
 #include "glcontext.h"
 #include "model_fixtures.h"
 #include "modeltable/modeltable.h"
+#include "render/assets/catalogue.h"
+#include "rules/models/md2.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -51,8 +51,8 @@ const Model characters[7] = {
     inSlot(6, mt::Ball, 5),
 };
 const Model items[8] = {
-    inSlot(11, mt::Railgun, 6), inSlot(12, mt::Gun, 7),       inSlot(13, mt::MachineGun, 8),
-    inSlot(14, mt::ZoomRifle, 9), inSlot(21, mt::Rocket, 10), inSlot(22, mt::ShotBall, 11),
+    inSlot(11, mt::Railgun, 6),   inSlot(12, mt::Gun, 7),       inSlot(13, mt::MachineGun, 8),
+    inSlot(14, mt::ZoomRifle, 9), inSlot(21, mt::Rocket, 10),   inSlot(22, mt::ShotBall, 11),
     inSlot(23, mt::ShotBall, 11), inSlot(24, mt::ShotBall, 11),
 };
 const Model logo = inSlot(0, mt::Logo, 12);

@@ -1,17 +1,17 @@
 // Models drawn in a hidden window: axis order, culling, the actor pass and the spheres.
+#include "glcontext.h"
+#include "render/actors/actors_draw.h"
+#include "render/assets/catalogue.h"
+#include "render/world/view.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
-#include "render/assets/catalogue.h"
-#include "render/actors/actors_draw.h"
 #include "rules/models/md2.h"
-#include "glcontext.h"
 #include "shell/shell.h"
-#include "render/world/view.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -116,9 +116,9 @@ TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     std::memset(actors, 0, sizeof actors);
     resetActorsForLevel();
     fillCharacterKinds();
-    addActor(0, 0, 0, 100, 0, 0, 0, 1, 0);  // the viewer
-    addActor(0, 0, 3, 100, 0, 0, 0, 1, 0);  // in front of it, its back turned
-    addActor(5, 0, 5, -1, 0, 0, 0, 1, 0); // dying, out of view
+    addActor(0, 0, 0, 100, 0, 0, 0, 1, 0); // the viewer
+    addActor(0, 0, 3, 100, 0, 0, 0, 1, 0); // in front of it, its back turned
+    addActor(5, 0, 5, -1, 0, 0, 0, 1, 0);  // dying, out of view
     actors[2].dying = true;
     actors[2].deathRadius = 0.3f;
     viewActor = 0;

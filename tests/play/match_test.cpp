@@ -1,20 +1,20 @@
 // Whole matches on a small fixture level, frames driven with a fake clock:
 // bots fight to a decided match and the next level loads; two players in split screen.
+#include "glcontext.h"
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "shell/input.h"
-#include "glcontext.h"
-#include "platform/platform.h"
 #include "shell/shell.h"
 
 #include <GL/freeglut.h>
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -37,12 +37,13 @@ void block(std::vector<uint8_t> &b, double x1, double y1, double z1, double x2, 
         b.insert(b.end(), {1, 0, 0});
 }
 
-void writeText(const fs::path &p, const std::string &text) { std::ofstream(p) << text; }
+void writeText(const fs::path &p, const std::string &text) {
+    std::ofstream(p) << text;
+}
 
 // A square room of 20 x 20 with a pillar in the middle; two levels.
 fs::path writeFixture() {
-    const fs::path dir =
-        fs::temp_directory_path() / ("korvane_match_" + std::to_string(getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("korvane_match_" + std::to_string(getpid()));
     fs::create_directories(dir / "map");
     std::vector<uint8_t> map;
     word(map, 1);
@@ -57,26 +58,23 @@ fs::path writeFixture() {
               "Equipe 0 Brouillard 0\n"
               "Carte map/arena.map Match second.cfg Armes wearpon.cfg Gravite 0.01 "
               "Equipe 1 Brouillard 0\n");
-    writeText(dir / "wearpon.cfg",
-              "Armes 4\n"
-              "v 0.5 d 40 h 0.1 r 600 f 0 e 15\n"
-              "v 0.6 d 20 h 0.1 r 250 f 0 e 3\n"
-              "v 0.6 d 12 h 0.1 r 120 f 0 e 1\n"
-              "v 1.0 d 100 h 0.1 r 1000 f 0 e 30\n");
+    writeText(dir / "wearpon.cfg", "Armes 4\n"
+                                   "v 0.5 d 40 h 0.1 r 600 f 0 e 15\n"
+                                   "v 0.6 d 20 h 0.1 r 250 f 0 e 3\n"
+                                   "v 0.6 d 12 h 0.1 r 120 f 0 e 1\n"
+                                   "v 1.0 d 100 h 0.1 r 1000 f 0 e 30\n");
     const std::string player = "x -8 y 0 z -8 v 100 k 0 w 0 c 0 t 0 e 0\n";
-    writeText(dir / "first.cfg",
-              "Mode 1 Frags 3 Regen 1 Desc Arene Acteurs 4\n" + player +
-                  "x 6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
-                  "x -6 y 0 z 6 v 100 k 3 w 3 c 2 t 1 e 2\n"
-                  "x 6 y 0 z -6 v 100 k 2 w 3 c 2 t 1 e 3\n"
-                  "Spawn 4 x 7 y 0 z 7 h 0 x -7 y 0 z 7 h 90 x 7 y 0 z -7 h 180 "
-                  "x -7 y 0 z -7 h 270\n");
-    writeText(dir / "second.cfg",
-              "Mode 2 Frags 5 Regen 0 Desc Equipes Acteurs 4\n" + player +
-                  "x 6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
-                  "x -6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
-                  "x 6 y 0 z -6 v 100 k 4 w 3 c 2 t 1 e 2\n"
-                  "Spawn 1 x 7 y 0 z 7 h 0\n");
+    writeText(dir / "first.cfg", "Mode 1 Frags 3 Regen 1 Desc Arene Acteurs 4\n" + player +
+                                     "x 6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
+                                     "x -6 y 0 z 6 v 100 k 3 w 3 c 2 t 1 e 2\n"
+                                     "x 6 y 0 z -6 v 100 k 2 w 3 c 2 t 1 e 3\n"
+                                     "Spawn 4 x 7 y 0 z 7 h 0 x -7 y 0 z 7 h 90 x 7 y 0 z -7 h 180 "
+                                     "x -7 y 0 z -7 h 270\n");
+    writeText(dir / "second.cfg", "Mode 2 Frags 5 Regen 0 Desc Equipes Acteurs 4\n" + player +
+                                      "x 6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
+                                      "x -6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
+                                      "x 6 y 0 z -6 v 100 k 4 w 3 c 2 t 1 e 2\n"
+                                      "Spawn 1 x 7 y 0 z 7 h 0\n");
     return dir;
 }
 

@@ -1,18 +1,18 @@
 // MD2 files read back, hostile files refused, and the animation steps.
-#include "rules/actors/actors.h"
+#include "model_fixtures.h"
 #include "render/assets/catalogue.h"
+#include "rules/actors/actors.h"
 #include "rules/models/md2.h"
 #include "rules/world/face_coords.h"
-#include "model_fixtures.h"
 #include "shell/shell.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,10 +21,10 @@ namespace {
 
 std::string writeTemp(const std::vector<uint8_t> &bytes) {
     static int n = 0;
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("korvane_md2_" + std::to_string(getpid()) + "_" +
-                               std::to_string(n++) + ".md2"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("korvane_md2_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".md2"))
+            .string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
     return path;
@@ -64,16 +64,17 @@ TEST(Md2, HostileFilesAreRefusedAndLeaveTheSlotEmpty) {
         return m;
     };
     cases.push_back({"too many vertices", with([](Md2Spec &m) { m.verts = 2071; })});
-    cases.push_back({"too many texture coordinates",
-                     with([](Md2Spec &m) { m.texCoords = 2049; })});
+    cases.push_back({"too many texture coordinates", with([](Md2Spec &m) { m.texCoords = 2049; })});
     cases.push_back({"too many skins", with([](Md2Spec &m) { m.skins = 33; })});
-    cases.push_back({"vertex index out of range",
-                     with([](Md2Spec &m) { m.triangles = {{0, 1, 3, 0, 1, 2}}; })});
-    cases.push_back({"texture index out of range",
-                     with([](Md2Spec &m) { m.triangles = {{0, 1, 2, 0, 3, 2}}; })});
+    cases.push_back({"vertex index out of range", with([](Md2Spec &m) {
+                         m.triangles = {{0, 1, 3, 0, 1, 2}};
+                     })});
+    cases.push_back({"texture index out of range", with([](Md2Spec &m) {
+                         m.triangles = {{0, 1, 2, 0, 3, 2}};
+                     })});
     cases.push_back({"one byte short", with([](Md2Spec &m) { m.cut = 1; })});
-    cases.push_back({"more frames than bytes",
-                     with([](Md2Spec &m) { m.claimedFrames = 1000000; })});
+    cases.push_back(
+        {"more frames than bytes", with([](Md2Spec &m) { m.claimedFrames = 1000000; })});
     cases.push_back({"negative frame count", with([](Md2Spec &m) { m.claimedFrames = -5; })});
     cases.push_back({"negative triangle count", with([](Md2Spec &m) { m.claimedTris = -2; })});
     for (const Case &c : cases) {

@@ -1,13 +1,13 @@
 // Walking, sliding, corners, gravity, jumps and the carried actor.
 #include "playworld.h"
 
-#include "rules/actors/actors.h"
-#include "rules/config/config.h"
-#include "rules/actors/movement.h"
 #include "platform/platform.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/movement.h"
+#include "rules/config/config.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,9 +31,9 @@ TEST_F(Movement, LastSetDirectionFlagWins) {
         bool fwd, back, left, right;
         double dx, dz;
     } cases[] = {
-        {true, false, false, false, 0, 0.05},  {false, true, false, false, 0, -0.05},
-        {false, false, true, false, 0.05, 0},  {false, false, false, true, -0.05, 0},
-        {true, false, true, false, 0.05, 0},   {true, true, false, true, -0.05, 0},
+        {true, false, false, false, 0, 0.05}, {false, true, false, false, 0, -0.05},
+        {false, false, true, false, 0.05, 0}, {false, false, false, true, -0.05, 0},
+        {true, false, true, false, 0.05, 0},  {true, true, false, true, -0.05, 0},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -76,7 +76,7 @@ TEST_F(Movement, TurnLookClampAndDeadActor) {
     EXPECT_DOUBLE_EQ(a.pitch, 86);
     a.health = 0;
     movementStep(1, true, false, false, false, true, false, false, false);
-    EXPECT_DOUBLE_EQ(a.z, 0); // the dead do not walk
+    EXPECT_DOUBLE_EQ(a.z, 0);    // the dead do not walk
     EXPECT_DOUBLE_EQ(a.yaw, -4); // but still turn
 }
 
@@ -119,8 +119,10 @@ TEST_F(Movement, StandingOnAFloorKeepsOneGravityOfSpeed) {
         float g, speed;
         double startY;
         double deepest; // how far the feet may end inside the floor
-    } cases[] = {{0.01f, 3.0f, -2, 0.03}, {0.01f, 1.0f, -2, 0.01},
-                 {0.002f, 3.0f, -2, 0.03}, {0.002f, 3.0f, 0.019, 0.006}};
+    } cases[] = {{0.01f, 3.0f, -2, 0.03},
+                 {0.01f, 1.0f, -2, 0.01},
+                 {0.002f, 3.0f, -2, 0.03},
+                 {0.002f, 3.0f, 0.019, 0.006}};
     for (const Case &c : cases) {
         SetUp();
         gravity = c.g;

@@ -1,13 +1,13 @@
 #include "playworld.h"
 
+#include "glcontext.h"
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
-#include "glcontext.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
 #include "rules/world/map.h"
+#include "shell/shell.h"
 
 #include <cstring>
 
@@ -30,8 +30,12 @@ void clearWorld() {
     fullBlocks.count = 0;
 }
 
-void addRoom(const Box &b) { putBlock(emptyBlocks, b); }
-void addSolid(const Box &b) { putBlock(fullBlocks, b); }
+void addRoom(const Box &b) {
+    putBlock(emptyBlocks, b);
+}
+void addSolid(const Box &b) {
+    putBlock(fullBlocks, b);
+}
 
 static void centredCursor(int cx, int cy, int &x, int &y) {
     x = cx;

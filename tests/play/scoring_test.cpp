@@ -6,8 +6,8 @@
 #include "rules/config/config.h"
 #include "shell/shell.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Firing, reload, energy, the shot ring, flight, impact, rockets, zoom and the hand.
 #include "playworld.h"
 
+#include "glcontext.h"
 #include "rules/actors/actors.h"
+#include "rules/actors/movement.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
-#include "rules/actors/movement.h"
 #include "rules/effects/particles.h"
-#include "glcontext.h"
 #include "shell/shell.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Small files whose counts announce far more entries than they hold: every
 // reader returns once its table is full and the file has nothing left.
-#include "rules/actors/actors.h"
-#include "rules/models/md2.h"
-#include "rules/config/config.h"
 #include "glcontext.h"
 #include "mapfile.h"
 #include "matchfile.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "rules/models/md2.h"
 #undef slots // Qt's keyword, a field name of the game's block tables
 #include "rules/world/map.h"
 
@@ -24,9 +24,8 @@ class HugeCounts : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("korvane_limits_" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+              ("korvane_limits_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
         captureBoxesAndExits();
         fillCharacterKinds();

@@ -17,10 +17,18 @@ namespace {
 
 std::vector<std::string> heard;
 
-void onShot(int actor) { heard.push_back("shot " + std::to_string(actor)); }
-void onHurt(int actor) { heard.push_back("hurt " + std::to_string(actor)); }
-void onBlast(double, double, double) { heard.push_back("blast"); }
-uint32_t fixedTicks() { return 1000; }
+void onShot(int actor) {
+    heard.push_back("shot " + std::to_string(actor));
+}
+void onHurt(int actor) {
+    heard.push_back("hurt " + std::to_string(actor));
+}
+void onBlast(double, double, double) {
+    heard.push_back("blast");
+}
+uint32_t fixedTicks() {
+    return 1000;
+}
 
 // One open room around the origin, a rocket launcher for actor 0 and a
 // target three units in front of it.

@@ -1,6 +1,6 @@
+#include "glcontext.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
-#include "glcontext.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,12 @@ TEST(WordReader, IntegersFollowTheLexicalRules) {
         {"L 42", 7, 42, false},
         {"L -17", 7, -17, false},
         {"L +5", 7, 5, false},
-        {"L 010", 7, 8, false},         // octal
-        {"L 0x10", 7, 16, false},       // hexadecimal
+        {"L 010", 7, 8, false},   // octal
+        {"L 0x10", 7, 16, false}, // hexadecimal
         {"L 0X1f", 7, 31, false},
         {"L 0", 7, 0, false},
-        {"L abc", 7, 0, true},          // not a number: 0 and the reading stops
-        {"L", 7, 7, true},              // end of file: unchanged
+        {"L abc", 7, 0, true}, // not a number: 0 and the reading stops
+        {"L", 7, 7, true},     // end of file: unchanged
         {"", 7, 7, true},
         {"L 99999999999", 7, INT_MAX, false}, // clamped
         {"L -99999999999", 7, INT_MIN, false},
@@ -81,13 +81,13 @@ TEST(WordReader, RealNumbersFollowTheLexicalRules) {
         {"L -0.25 z", -0.25f, false, "z"},
         {"L +.5 z", 0.5f, false, "z"},
         {"L 2E-1 z", 0.2f, false, "z"},
-        {"L 1,5 z", 1.0f, false, ",5"},    // a comma ends the number whatever the locale
+        {"L 1,5 z", 1.0f, false, ",5"}, // a comma ends the number whatever the locale
         {"L 1.5.3 z", 1.5f, false, ".3"},
-        {"L 1e z", 7.0f, true, ""},        // an exponent mark with no digits: malformed
+        {"L 1e z", 7.0f, true, ""}, // an exponent mark with no digits: malformed
         {"L 1e+ z", 7.0f, true, ""},
-        {"L 1e40 z", 7.0f, true, ""},      // beyond a float: a failure, never infinity
+        {"L 1e40 z", 7.0f, true, ""}, // beyond a float: a failure, never infinity
         {"L -1e40 z", 7.0f, true, ""},
-        {"L 1e-50 z", 0.0f, false, "z"},   // below a float's smallest: its nearest value
+        {"L 1e-50 z", 0.0f, false, "z"}, // below a float's smallest: its nearest value
         {"L inf z", 7.0f, true, ""},
         {"L nan z", 7.0f, true, ""},
         {"L . z", 7.0f, true, ""},

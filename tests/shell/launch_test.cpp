@@ -1,14 +1,14 @@
 // The launch of "&GO" in the run folder, one launch per process as in the
 // game: the resolution a launcher index gives the window, and which state
 // change starts the music.
-#include "rules/actors/actors.h"
-#include "render/hud/hud.h"
-#include "shell/input.h"
-#include "glcontext.h"
-#include "shell/sdl_desktop.h"
-#include "render/capture/screenshot.h"
-#include "shell/shell.h"
 #include "audio/sound.h"
+#include "glcontext.h"
+#include "render/capture/screenshot.h"
+#include "render/hud/hud.h"
+#include "rules/actors/actors.h"
+#include "shell/input.h"
+#include "shell/sdl_desktop.h"
+#include "shell/shell.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>

@@ -29,8 +29,7 @@ TEST(Launcher, ControlsAndSortedLists) {
     LauncherWindow w;
     EXPECT_EQ(w.windowTitle(), "KORVANE : Option");
     EXPECT_EQ(texts(w.players()), QStringList({"1 Joueur", "2 Joueur"}));
-    EXPECT_EQ(texts(w.resolutions()),
-              QStringList({"1024x768", "1152x864", "320x200", "800x600"}));
+    EXPECT_EQ(texts(w.resolutions()), QStringList({"1024x768", "1152x864", "320x200", "800x600"}));
     EXPECT_EQ(texts(w.displays()), QStringList({"Fenètre", "Plein Ecran"}));
     EXPECT_EQ(w.goButton()->text(), "&GO");
     EXPECT_EQ(w.quitButton()->text(), "&QUIT");

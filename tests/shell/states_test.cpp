@@ -1,7 +1,7 @@
+#include "glcontext.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
 #include "shell/input.h"
-#include "glcontext.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
@@ -89,11 +89,11 @@ TEST_F(States, Transitions) {
         int to;
         int cursor;
     } cases[] = {
-        {Title, Right, Waiting, 0},     {Title, F1, Waiting, 0},       {Title, P, Playing, -1},
-        {Title, Space, Title, 0},       {Waiting, Space, Playing, 0},  {Waiting, Right, Playing, 0},
-        {Waiting, P, Playing, -1},      {Waiting, F1, Waiting, 0},     {Playing, P, Waiting, 1},
-        {Playing, F1, Waiting, 0},      {MatchOver, Space, Waiting, 0}, {MatchOver, Right, Waiting, 0},
-        {MatchOver, F1, Waiting, 0},    {MatchOver, P, Playing, -1},
+        {Title, Right, Waiting, 0},  {Title, F1, Waiting, 0},        {Title, P, Playing, -1},
+        {Title, Space, Title, 0},    {Waiting, Space, Playing, 0},   {Waiting, Right, Playing, 0},
+        {Waiting, P, Playing, -1},   {Waiting, F1, Waiting, 0},      {Playing, P, Waiting, 1},
+        {Playing, F1, Waiting, 0},   {MatchOver, Space, Waiting, 0}, {MatchOver, Right, Waiting, 0},
+        {MatchOver, F1, Waiting, 0}, {MatchOver, P, Playing, -1},
     };
     for (const Case &c : cases) {
         gameState = c.from;
@@ -222,7 +222,7 @@ TEST_F(States, EveryMovementKeyDrivesItsFlag) {
     bool *const flags[4] = {&p1Forward, &p1Back, &p1Left, &p1Right};
     const struct {
         int vk, flag;
-    } keys[] = {{VkUp, 0}, {VkT, 0}, {VkDown, 1}, {VkG, 1},
+    } keys[] = {{VkUp, 0},   {VkT, 0}, {VkDown, 1},  {VkG, 1},
                 {VkLeft, 2}, {VkR, 2}, {VkRight, 3}, {VkY, 3}};
     for (const auto &k : keys) {
         for (bool *f : flags)

@@ -58,12 +58,16 @@ std::vector<unsigned char> readPixels(int w, int h) {
 }
 
 static std::vector<CapturedBox> boxes;
-std::vector<CapturedBox> &capturedBoxes() { return boxes; }
+std::vector<CapturedBox> &capturedBoxes() {
+    return boxes;
+}
 
 static void recordBox(const std::string &text, const std::string &caption, platform::Icon) {
     boxes.push_back({text, caption});
 }
-static void throwExit(int code) { throw ExitCalled{code}; }
+static void throwExit(int code) {
+    throw ExitCalled{code};
+}
 
 void captureBoxesAndExits() {
     boxes.clear();
@@ -72,7 +76,9 @@ void captureBoxesAndExits() {
 }
 
 static unsigned int fakeNow = 0;
-static uint32_t fakeTicks() { return fakeNow; }
+static uint32_t fakeTicks() {
+    return fakeNow;
+}
 void setFakeTicks(unsigned int ms) {
     fakeNow = ms;
     platform::ticks = fakeTicks;

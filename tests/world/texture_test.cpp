@@ -1,7 +1,7 @@
-#include "render/assets/texture.h"
 #include "bmp_fixture.h"
-#include "model_fixtures.h"
 #include "glcontext.h"
+#include "model_fixtures.h"
+#include "render/assets/texture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

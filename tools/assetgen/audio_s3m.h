@@ -39,7 +39,8 @@ struct Cell {
 };
 
 struct Pattern {
-    explicit Pattern(int channelCount) : channels(channelCount), cells(size_t(Rows) * channelCount) {}
+    explicit Pattern(int channelCount)
+        : channels(channelCount), cells(size_t(Rows) * channelCount) {}
     int channels;
     std::vector<Cell> cells;
     Cell &at(int row, int channel) { return cells[size_t(row) * channels + channel]; }

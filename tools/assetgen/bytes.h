@@ -5,7 +5,9 @@
 
 namespace assetgen {
 
-inline void put8(std::vector<uint8_t> &b, uint32_t v) { b.push_back(uint8_t(v)); }
+inline void put8(std::vector<uint8_t> &b, uint32_t v) {
+    b.push_back(uint8_t(v));
+}
 inline void put16(std::vector<uint8_t> &b, uint32_t v) {
     put8(b, v & 0xFF);
     put8(b, (v >> 8) & 0xFF);

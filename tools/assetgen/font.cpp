@@ -172,8 +172,10 @@ Image makeFontImage() {
         bottom = std::max(bottom, b.bottom);
     }
     const float rim = OutlineY + BoldY;
-    const float emY = (float(InkY1 - InkY0) - 2 * rim) * float(face.unitsPerEm()) / float(top + bottom);
-    const float baseline = rim + float(top) * emY / float(face.unitsPerEm()); // rows from the ink area's top
+    const float emY =
+        (float(InkY1 - InkY0) - 2 * rim) * float(face.unitsPerEm()) / float(top + bottom);
+    const float baseline =
+        rim + float(top) * emY / float(face.unitsPerEm()); // rows from the ink area's top
     for (int code = FirstCode; code < FirstCode + Columns * Rows; ++code)
         drawGlyph(img, face, code, emY, baseline);
     return img;

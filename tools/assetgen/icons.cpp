@@ -136,8 +136,10 @@ bool writeIcon(const std::string &path, Kind kind, int size) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sj = 0; sj < ss; ++sj)
                 for (int si = 0; si < ss; ++si) {
-                    const float x = ((float(i) + (float(si) + 0.5f) / float(ss)) / float(size)) * 2 - 1;
-                    const float y = 1 - ((float(j) + (float(sj) + 0.5f) / float(ss)) / float(size)) * 2;
+                    const float x =
+                        ((float(i) + (float(si) + 0.5f) / float(ss)) / float(size)) * 2 - 1;
+                    const float y =
+                        1 - ((float(j) + (float(sj) + 0.5f) / float(ss)) / float(size)) * 2;
                     const Rgba s = sample(kind, x, y, px);
                     r += s.c.r * s.a;
                     g += s.c.g * s.a;

@@ -28,7 +28,8 @@ struct Image {
 bool makeParentDirs(const std::string &path, std::string *why = nullptr);
 // Writes bytes to path (parents created); false on failure, never a
 // part-written file.
-bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes, std::string *why = nullptr);
+bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes,
+               std::string *why = nullptr);
 // 24-bit uncompressed BMP, rows stored bottom first and padded to 4 bytes.
 bool writeBmp24(const std::string &path, const Image &img);
 std::vector<uint8_t> encodeBmp24(const Image &img);

@@ -39,8 +39,8 @@ LevelPlan arenaPlan() {
     MapBuilder m;
     // The nave is high enough for the waiting camera, 8 above the floor.
     m.room(-12, -12, 12, 12, 0, 9, {Tiles, Stone, Rock});
-    m.room(-17, -12, -12, 12, 0, 4, {Grass, Rock, Rock}, 6);  // west: cave
-    m.room(12, -12, 17, 12, 0, 4, {Metal, Tech, Metal}, 6);   // east: machine room
+    m.room(-17, -12, -12, 12, 0, 4, {Grass, Rock, Rock}, 6); // west: cave
+    m.room(12, -12, 17, 12, 0, 4, {Metal, Tech, Metal}, 6);  // east: machine room
 
     // The stage, the high ledge: three tiers of timber on brick, free of the
     // walls, so nobody is pinned between it and them. Every tier is a step a
@@ -82,7 +82,7 @@ LevelPlan arenaPlan() {
     LevelPlan plan;
     plan.map = m.finish();
     plan.starts = {at(8.5, 7.5), at(0, -7), at(6, 2), at(-6, 2), at(7, -3), at(-7, -3), at(-3, 3)};
-    plan.spawns = {at(-8, -3),   at(8, -3), at(-3, -8), at(3, -8),
+    plan.spawns = {at(-8, -3),     at(8, -3), at(-3, -8), at(3, -8),
                    at(-8.5, 10.5), at(8, 4),  at(-8, 4),  at(4, -1)};
     return plan;
 }
@@ -93,10 +93,10 @@ LevelPlan arenaPlan() {
 // from any side: a fighter running from one base at the other goes over it.
 LevelPlan teamsPlan() {
     MapBuilder m;
-    m.room(-10, -12, 10, 12, 0, 10, {Grass, Brick, 0}, 5);    // the yard: no roof
-    m.room(-14, -18, 14, -12, 0, 4, {Metal, Tech, Metal}, 7); // south base
-    m.room(-14, 12, 14, 18, 0, 4, {Tiles, Wood, Wood}, 7);    // north base
-    m.room(-14, -12, -10, 12, 0, 4, {Stone, Rock, Rock}, 6);  // west gallery
+    m.room(-10, -12, 10, 12, 0, 10, {Grass, Brick, 0}, 5);     // the yard: no roof
+    m.room(-14, -18, 14, -12, 0, 4, {Metal, Tech, Metal}, 7);  // south base
+    m.room(-14, 12, 14, 18, 0, 4, {Tiles, Wood, Wood}, 7);     // north base
+    m.room(-14, -12, -10, 12, 0, 4, {Stone, Rock, Rock}, 6);   // west gallery
     m.room(10, -12, 14, 12, 0, 4, {Stone, Marble, Marble}, 6); // east gallery
 
     // The tower, the high ledge: three tiers, every side a stair a jump
@@ -131,8 +131,8 @@ LevelPlan teamsPlan() {
     LevelPlan plan;
     plan.map = m.finish();
     // Player 1's team holds the north base, the other team the south base.
-    plan.starts = {at(-4, 14), at(0, -14.5), at(-6, 15), at(4, 15),
-                   at(-5, -15), at(5, -15),  at(-6.5, 0)};
+    plan.starts = {at(-4, 14),  at(0, -14.5), at(-6, 15), at(4, 15),
+                   at(-5, -15), at(5, -15),   at(-6.5, 0)};
     plan.spawns = {at(-8, -15), at(8, -15), at(-8, 15), at(8, 15),
                    at(-7, -6),  at(7, 6),   at(-7, 6),  at(7, -6)};
     return plan;
@@ -182,9 +182,9 @@ LevelPlan survivalPlan() {
 
     LevelPlan plan;
     plan.map = m.finish();
-    plan.starts = {at(-4, 6),  at(0, -5),  at(6, -5), at(-6, 5), at(6, 1),
-                   at(-6, -5), at(-6, 0),  at(4, 5),  at(1, 6)};
-    plan.spawns = {at(6, -6),  at(-6, 6),  at(6, -2), at(-6, -6),
+    plan.starts = {at(-4, 6),  at(0, -5), at(6, -5), at(-6, 5), at(6, 1),
+                   at(-6, -5), at(-6, 0), at(4, 5),  at(1, 6)};
+    plan.spawns = {at(6, -6), at(-6, 6), at(6, -2), at(-6, -6),
                    at(0, -5), at(-5, 0), at(5, 0),  at(-2, 5)};
     return plan;
 }

@@ -4,7 +4,8 @@
 
 namespace assetgen {
 
-void addTimelineFrames(ModelBuilder &b, const FighterTimeline &tl, double groundZ, const PoseFn &pose) {
+void addTimelineFrames(ModelBuilder &b, const FighterTimeline &tl, double groundZ,
+                       const PoseFn &pose) {
     const AnimRange ranges[4] = {tl.stand, tl.run, tl.attack, tl.pain};
     for (int f = 0; f < tl.frameCount; ++f) {
         int anim = 1;

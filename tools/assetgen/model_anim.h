@@ -14,6 +14,7 @@ using PoseFn = std::function<Pose(int anim, double t)>;
 // Writes frameCount frames; frames outside every range hold the first stand
 // pose. Where two ranges share a frame the earlier animation owns it. Every
 // frame stands on groundZ.
-void addTimelineFrames(ModelBuilder &b, const FighterTimeline &tl, double groundZ, const PoseFn &pose);
+void addTimelineFrames(ModelBuilder &b, const FighterTimeline &tl, double groundZ,
+                       const PoseFn &pose);
 
 } // namespace assetgen

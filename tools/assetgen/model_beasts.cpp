@@ -9,14 +9,20 @@ namespace assetgen {
 
 namespace {
 
-Weights W(int b) { return Weights{b, -1, 0}; }
-Weights W2(int a, int b, double wb = 0.5) { return Weights{a, b, wb}; }
+Weights W(int b) {
+    return Weights{b, -1, 0};
+}
+Weights W2(int a, int b, double wb = 0.5) {
+    return Weights{a, b, wb};
+}
 
 struct Pig {
     int body, head, jaw, tail, upper[4], lower[4];
 };
 // Legs: 0 front left, 1 front right, 2 back left, 3 back right.
-V3 legRoot(int i) { return {i < 2 ? 0.16 : -0.18, (i % 2 == 0) ? 0.105 : -0.105, -0.05}; }
+V3 legRoot(int i) {
+    return {i < 2 ? 0.16 : -0.18, (i % 2 == 0) ? 0.105 : -0.105, -0.05};
+}
 constexpr double KneeZ = -0.165;
 
 struct PigPose {
@@ -127,7 +133,9 @@ BuiltModel makeHellpig() {
         for (int k = 0; k < 2; ++k) {
             const V3 eye{0, k == 0 ? 0.05 : -0.05, 0.095};
             if (s.n.x > 0.2 && spot(s.p, eye, 0.016, 0.011) > 0.4)
-                return Paint{mix(rgb(255, 240, 120), rgb(255, 90, 0), spot(s.p, eye, 0.03, 0.02) < 0.9 ? 1.0 : 0.3), 1.0};
+                return Paint{mix(rgb(255, 240, 120), rgb(255, 90, 0),
+                                 spot(s.p, eye, 0.03, 0.02) < 0.9 ? 1.0 : 0.3),
+                             1.0};
             c = mix(c, rgb(40, 10, 10), spot(s.p, eye + V3{0, 0, 0.016}, 0.028, 0.006));
         }
         return Paint{c};
@@ -136,7 +144,8 @@ BuiltModel makeHellpig() {
         V3 c = rgb(200, 110, 104) * (0.9 + 0.1 * signedNoise3(s.p * 300, 65));
         if (s.p.x > 0.46) {
             for (int k = 0; k < 2; ++k)
-                c = mix(c, rgb(50, 14, 14), spot(s.p, {0, k == 0 ? 0.018 : -0.018, 0.045}, 0.009, 0.012));
+                c = mix(c, rgb(50, 14, 14),
+                        spot(s.p, {0, k == 0 ? 0.018 : -0.018, 0.045}, 0.009, 0.012));
         }
         return Paint{c};
     });
@@ -152,20 +161,29 @@ BuiltModel makeHellpig() {
             c = c * 0.75; // ridges
         return Paint{c};
     });
-    const int hoof = b.addMaterial([](const Surf &s) { return Paint{rgb(34, 26, 24) * (0.85 + 0.15 * signedNoise3(s.p * 400, 66))}; });
+    const int hoof = b.addMaterial([](const Surf &s) {
+        return Paint{rgb(34, 26, 24) * (0.85 + 0.15 * signedNoise3(s.p * 400, 66))};
+    });
 
     // Barrel body, lying along x.
     b.addTube(lathe({-0.01, 0, 0.0}, {1, 0, 0}, {0, 0, -1}, 0.31, 0.15, 0.17,
-                    {{0.04, 0.55}, {0.14, 0.85}, {0.35, 0.98}, {0.6, 1.0}, {0.8, 0.96}, {0.93, 0.8}, {0.99, 0.45}},
+                    {{0.04, 0.55},
+                     {0.14, 0.85},
+                     {0.35, 0.98},
+                     {0.6, 1.0},
+                     {0.8, 0.96},
+                     {0.93, 0.8},
+                     {0.99, 0.45}},
                     W(p.body), hide, 12));
     // Hump over the shoulders.
-    b.addTube(sphere({0.12, 0, 0.07}, {1, 0, 0}, {0, 0, -1}, 0.1, 0.13, 0.13, W(p.body), hide, 10, 6));
+    b.addTube(
+        sphere({0.12, 0, 0.07}, {1, 0, 0}, {0, 0, -1}, 0.1, 0.13, 0.13, W(p.body), hide, 10, 6));
     for (int i = 0; i < 4; ++i) {
         const V3 r = legRoot(i);
-        b.addTube(limb(r + V3{0, 0, 0.03}, {r.x, r.y, KneeZ}, 0.058, 0.042, W(p.upper[i]), W(p.upper[i]),
-                       W2(p.upper[i], p.lower[i]), hide, 8));
-        b.addTube(limb({r.x, r.y, KneeZ}, {r.x, r.y, -0.24}, 0.042, 0.034, W2(p.upper[i], p.lower[i]), W(p.lower[i]),
-                       W(p.lower[i]), hide, 8));
+        b.addTube(limb(r + V3{0, 0, 0.03}, {r.x, r.y, KneeZ}, 0.058, 0.042, W(p.upper[i]),
+                       W(p.upper[i]), W2(p.upper[i], p.lower[i]), hide, 8));
+        b.addTube(limb({r.x, r.y, KneeZ}, {r.x, r.y, -0.24}, 0.042, 0.034,
+                       W2(p.upper[i], p.lower[i]), W(p.lower[i]), W(p.lower[i]), hide, 8));
         b.addTube(lathe({r.x + 0.008, r.y, -0.252}, {0, 0, 1}, {-1, 0, 0}, 0.02, 0.042, 0.04,
                         {{0.0, 1.0}, {0.5, 1.0}, {1.0, 0.85}}, W(p.lower[i]), hoof, 8));
     }
@@ -173,27 +191,31 @@ BuiltModel makeHellpig() {
     for (int k = 0; k < 4; ++k) {
         const double x = 0.14 - k * 0.1;
         const double z = k == 0 ? 0.17 : 0.13;
-        b.addTube(limb({x, 0, z}, {x - 0.05, 0, z + 0.09 - k * 0.01}, 0.028, 0.003, W(p.body), W(p.body), W(p.body),
-                       horn, 6, 0.5));
+        b.addTube(limb({x, 0, z}, {x - 0.05, 0, z + 0.09 - k * 0.01}, 0.028, 0.003, W(p.body),
+                       W(p.body), W(p.body), horn, 6, 0.5));
     }
-    b.addTube(limb({-0.3, 0, 0.06}, {-0.36, 0, 0.14}, 0.018, 0.004, W(p.tail), W(p.tail), W(p.tail), hide, 6));
+    b.addTube(limb({-0.3, 0, 0.06}, {-0.36, 0, 0.14}, 0.018, 0.004, W(p.tail), W(p.tail), W(p.tail),
+                   hide, 6));
     // Head: skull, snout, jaw, tusks, horns and ears.
-    b.addTube(sphere({0.32, 0, 0.06}, {1, 0, 0}, {0, 0, -1}, 0.09, 0.1, 0.1, W(p.head), face, 12, 7));
+    b.addTube(
+        sphere({0.32, 0, 0.06}, {1, 0, 0}, {0, 0, -1}, 0.09, 0.1, 0.1, W(p.head), face, 12, 7));
     b.addTube(lathe({0.43, 0, 0.045}, {1, 0, 0}, {0, 0, -1}, 0.045, 0.048, 0.055,
                     {{0.0, 0.9}, {0.3, 1.0}, {0.8, 1.0}, {1.0, 0.95}}, W(p.head), snout, 10));
-    b.addTube(box({0.39, 0, -0.015}, {1, 0, 0}, {0, 0, -1}, 0.075, 0.018, 0.05, W(p.jaw), mouth, 0.8));
+    b.addTube(
+        box({0.39, 0, -0.015}, {1, 0, 0}, {0, 0, -1}, 0.075, 0.018, 0.05, W(p.jaw), mouth, 0.8));
     for (int s = 0; s < 2; ++s) {
         const double k = s == 0 ? 1 : -1;
-        b.addTube(limb({0.43, 0.045 * k, -0.01}, {0.46, 0.07 * k, 0.07}, 0.012, 0.002, W(p.jaw), W(p.jaw), W(p.jaw),
-                       horn, 6));
-        b.addTube(limb({0.3, 0.06 * k, 0.12}, {0.24, 0.15 * k, 0.245}, 0.026, 0.003, W(p.head), W(p.head), W(p.head),
-                       horn, 7));
-        b.addTube(limb({0.29, 0.08 * k, 0.1}, {0.23, 0.17 * k, 0.07}, 0.03, 0.006, W(p.head), W(p.head), W(p.head),
-                       hide, 6, 0.35, {0, 0, -1}));
+        b.addTube(limb({0.43, 0.045 * k, -0.01}, {0.46, 0.07 * k, 0.07}, 0.012, 0.002, W(p.jaw),
+                       W(p.jaw), W(p.jaw), horn, 6));
+        b.addTube(limb({0.3, 0.06 * k, 0.12}, {0.24, 0.15 * k, 0.245}, 0.026, 0.003, W(p.head),
+                       W(p.head), W(p.head), horn, 7));
+        b.addTube(limb({0.29, 0.08 * k, 0.1}, {0.23, 0.17 * k, 0.07}, 0.03, 0.006, W(p.head),
+                       W(p.head), W(p.head), hide, 6, 0.35, {0, 0, -1}));
     }
 
     b.buildSkin(256);
-    addTimelineFrames(b, hellpigTimeline(), -0.27, [&](int anim, double t) { return toPose(b.rig, p, pigMotion(anim, t)); });
+    addTimelineFrames(b, hellpigTimeline(), -0.27,
+                      [&](int anim, double t) { return toPose(b.rig, p, pigMotion(anim, t)); });
     return b.finish();
 }
 

@@ -64,7 +64,9 @@ void tubeFrame(const Tube &t, V3 &side, V3 &up) {
     up = cross(t.axis, side);
 }
 
-static bool isPole(const Ring &r) { return r.rs == 0 && r.ru == 0; }
+static bool isPole(const Ring &r) {
+    return r.rs == 0 && r.ru == 0;
+}
 
 // Normalised distance along the tube at each ring.
 static std::vector<double> ringV(const Tube &t) {
@@ -109,7 +111,8 @@ static Ring lerpRing(const Ring &a, const Ring &b, double k) {
 }
 
 static V3 ringPoint(const Tube &t, const Ring &r, V3 side, V3 up, double phi) {
-    return t.origin + t.axis * r.h + side * (r.cs + r.rs * std::cos(phi)) + up * (r.cu + r.ru * std::sin(phi));
+    return t.origin + t.axis * r.h + side * (r.cs + r.rs * std::cos(phi)) +
+           up * (r.cu + r.ru * std::sin(phi));
 }
 
 static void locate(const std::vector<double> &vs, double v, size_t &j, double &k) {
@@ -221,7 +224,8 @@ void ModelBuilder::paintTube(size_t i) {
             double shade = ambient + (1 - ambient) * diffuse * 0.85 + 0.12 * sky;
             shade = shade * (1 - paint.glow) + paint.glow;
             const V3 c = paint.colour * shade;
-            skin_.set(px, py, uint8_t(std::lround(clamp01(c.x) * 255)), uint8_t(std::lround(clamp01(c.y) * 255)),
+            skin_.set(px, py, uint8_t(std::lround(clamp01(c.x) * 255)),
+                      uint8_t(std::lround(clamp01(c.y) * 255)),
                       uint8_t(std::lround(clamp01(c.z) * 255)));
         }
     }
@@ -302,10 +306,12 @@ BuiltModel ModelBuilder::finish() {
 
 // Helpers --------------------------------------------------------------------
 
-static V3 defaultSeam(V3 axis) { return std::fabs(axis.z) > 0.7 ? V3{-1, 0, 0} : V3{0, 0, -1}; }
+static V3 defaultSeam(V3 axis) {
+    return std::fabs(axis.z) > 0.7 ? V3{-1, 0, 0} : V3{0, 0, -1};
+}
 
-Tube limb(V3 a, V3 b, double r0, double r1, Weights wa, Weights wm, Weights wb, int material, int segs,
-          double flatten, V3 seam) {
+Tube limb(V3 a, V3 b, double r0, double r1, Weights wa, Weights wm, Weights wb, int material,
+          int segs, double flatten, V3 seam) {
     Tube t;
     t.origin = a;
     t.axis = normalize(b - a);
@@ -321,15 +327,15 @@ Tube limb(V3 a, V3 b, double r0, double r1, Weights wa, Weights wm, Weights wb, 
         g.w = w;
         return g;
     };
-    t.rings = {ring(-0.55 * r0, 0, wa),       ring(-0.3 * r0, 0.8 * r0, wa),
-               ring(0.05 * len, r0, wa),      ring(0.5 * len, (r0 + r1) / 2 * 1.02, wm),
-               ring(0.95 * len, r1, wb),      ring(len + 0.3 * r1, 0.8 * r1, wb),
+    t.rings = {ring(-0.55 * r0, 0, wa),     ring(-0.3 * r0, 0.8 * r0, wa),
+               ring(0.05 * len, r0, wa),    ring(0.5 * len, (r0 + r1) / 2 * 1.02, wm),
+               ring(0.95 * len, r1, wb),    ring(len + 0.3 * r1, 0.8 * r1, wb),
                ring(len + 0.55 * r1, 0, wb)};
     return t;
 }
 
-Tube box(V3 c, V3 axis, V3 seam, double halfLen, double halfSeam, double halfOther, Weights w, int material,
-         double taper) {
+Tube box(V3 c, V3 axis, V3 seam, double halfLen, double halfSeam, double halfOther, Weights w,
+         int material, double taper) {
     Tube t;
     t.axis = normalize(axis);
     t.origin = c;
@@ -374,8 +380,8 @@ Tube lathe(V3 c, V3 axis, V3 seam, double halfLen, double rs, double ru,
     return t;
 }
 
-Tube sphere(V3 c, V3 axis, V3 seam, double rs, double ru, double rAxis, Weights w, int material, int segs,
-            int rings) {
+Tube sphere(V3 c, V3 axis, V3 seam, double rs, double ru, double rAxis, Weights w, int material,
+            int segs, int rings) {
     std::vector<std::array<double, 2>> prof;
     for (int i = 1; i <= rings; ++i) {
         const double th = Pi * i / (rings + 1);

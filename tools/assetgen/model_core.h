@@ -16,20 +16,38 @@ namespace assetgen {
 struct V3 {
     double x = 0, y = 0, z = 0;
 };
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(V3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline V3 operator*(double k, V3 a) { return a * k; }
-inline double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline double length(V3 a) { return std::sqrt(dot(a, a)); }
+inline V3 operator+(V3 a, V3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline V3 operator-(V3 a, V3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline V3 operator*(V3 a, double k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+inline V3 operator*(double k, V3 a) {
+    return a * k;
+}
+inline double dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline V3 cross(V3 a, V3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double length(V3 a) {
+    return std::sqrt(dot(a, a));
+}
 inline V3 normalize(V3 a) {
     const double l = length(a);
     return l > 1e-12 ? a * (1.0 / l) : V3{0, 0, 1};
 }
-inline V3 mix(V3 a, V3 b, double t) { return a + (b - a) * t; }
+inline V3 mix(V3 a, V3 b, double t) {
+    return a + (b - a) * t;
+}
 // A colour from 0..255 components, the way the skins are written down.
-inline V3 rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+inline V3 rgb(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
 
 // Affine map p -> m p + t.
 struct Xf {
@@ -99,8 +117,8 @@ struct Ring {
 
 struct Tube {
     V3 origin;
-    V3 axis;           // unit
-    V3 seam;           // direction of u = 0, made perpendicular to axis
+    V3 axis; // unit
+    V3 seam; // direction of u = 0, made perpendicular to axis
     int segs = 8;
     double angle0 = 0; // degrees from the seam to the first vertex
     std::vector<Ring> rings;
@@ -124,7 +142,7 @@ struct BuiltModel {
 };
 
 class ModelBuilder {
-public:
+  public:
     Rig rig;
     V3 light = normalize({0.55, 0.35, 0.8});
     double ambient = 0.45;
@@ -143,7 +161,7 @@ public:
     void addFrame(const std::string &name, const Pose &pose, const double *groundZ = nullptr);
     BuiltModel finish();
 
-private:
+  private:
     struct Rect {
         int x = 0, y = 0, w = 0, h = 0;
     };
@@ -164,8 +182,12 @@ void tubeFrame(const Tube &t, V3 &side, V3 &up);
 V3 tubePoint(const Tube &t, double u, double v);
 
 // The skins' value noise and its fractal sum at a point, about -1..1.
-inline double signedNoise3(V3 p, uint32_t seed) { return signedNoise3(p.x, p.y, p.z, seed); }
-inline double signedFbm3(V3 p, uint32_t seed, int octaves = 4) { return signedFbm3(p.x, p.y, p.z, seed, octaves); }
+inline double signedNoise3(V3 p, uint32_t seed) {
+    return signedNoise3(p.x, p.y, p.z, seed);
+}
+inline double signedFbm3(V3 p, uint32_t seed, int octaves = 4) {
+    return signedFbm3(p.x, p.y, p.z, seed, octaves);
+}
 
 // Tube helpers ------------------------------------------------------------
 
@@ -181,7 +203,8 @@ Tube box(V3 c, V3 axis, V3 seam, double halfLen, double halfSeam, double halfOth
 // An ellipsoid-like lathe: profile of (height fraction 0..1, radius fraction)
 // points between poles at c - axis*halfLen and c + axis*halfLen.
 Tube lathe(V3 c, V3 axis, V3 seam, double halfLen, double rs, double ru,
-           const std::vector<std::array<double, 2>> &profile, Weights w, int material, int segs = 10);
+           const std::vector<std::array<double, 2>> &profile, Weights w, int material,
+           int segs = 10);
 // Sphere from 'rings' latitude rings.
 Tube sphere(V3 c, V3 axis, V3 seam, double rs, double ru, double rAxis, Weights w, int material,
             int segs = 10, int rings = 7);

@@ -8,8 +8,12 @@ namespace assetgen {
 
 namespace {
 
-Weights W(int b) { return Weights{b, -1, 0}; }
-Weights W2(int a, int b, double wb = 0.5) { return Weights{a, b, wb}; }
+Weights W(int b) {
+    return Weights{b, -1, 0};
+}
+Weights W2(int a, int b, double wb = 0.5) {
+    return Weights{a, b, wb};
+}
 
 // A column along z: rings of (z, depth radius, width radius, forward shift).
 struct ColRing {
@@ -35,9 +39,13 @@ Tube column(V3 base, const std::vector<ColRing> &rings, int material, int segs =
     return t;
 }
 
-V3 side(V3 p, int s) { return {p.x, s == 0 ? p.y : -p.y, p.z}; }
+V3 side(V3 p, int s) {
+    return {p.x, s == 0 ? p.y : -p.y, p.z};
+}
 
-double hashNoise(V3 p, double freq, uint32_t seed) { return signedFbm3(p * freq, seed, 4); }
+double hashNoise(V3 p, double freq, uint32_t seed) {
+    return signedFbm3(p * freq, seed, 4);
+}
 
 // Camouflage fabric of three colours.
 V3 camo(V3 p) {
@@ -65,7 +73,9 @@ double spot(V3 p, V3 c, double ry, double rz) {
     return 1 - smoothstep(0.7, 1.0, std::sqrt(dy * dy + dz * dz));
 }
 
-V3 shadeMix(V3 a, V3 b, double t) { return mix(a, b, clamp01(t)); }
+V3 shadeMix(V3 a, V3 b, double t) {
+    return mix(a, b, clamp01(t));
+}
 
 Humanoid makeHumanRig(Rig &rig, const HumanDims &d) {
     Humanoid h{};
@@ -107,9 +117,12 @@ namespace {
 struct ArmSet {
     double raise, out, bend;
 };
-ArmPose armOf(ArmSet a) { return ArmPose{a.raise, a.out, 0, a.bend}; }
+ArmPose armOf(ArmSet a) {
+    return ArmPose{a.raise, a.out, 0, a.bend};
+}
 ArmSet lerpArm(ArmSet a, ArmSet b, double t) {
-    return {a.raise + (b.raise - a.raise) * t, a.out + (b.out - a.out) * t, a.bend + (b.bend - a.bend) * t};
+    return {a.raise + (b.raise - a.raise) * t, a.out + (b.out - a.out) * t,
+            a.bend + (b.bend - a.bend) * t};
 }
 
 struct HumanStyle {
@@ -216,8 +229,8 @@ HumanPose humanMotion(const HumanStyle &st, int anim, double t) {
     return p;
 }
 
-void addHumanFrames(ModelBuilder &b, const Humanoid &h, const HumanStyle &st, const FighterTimeline &tl,
-                    double ground) {
+void addHumanFrames(ModelBuilder &b, const Humanoid &h, const HumanStyle &st,
+                    const FighterTimeline &tl, double ground) {
     addTimelineFrames(b, tl, ground, [&](int anim, double t) {
         return toPose(b.rig, h, humanMotion(st, anim, t));
     });
@@ -225,7 +238,9 @@ void addHumanFrames(ModelBuilder &b, const Humanoid &h, const HumanStyle &st, co
 
 } // namespace
 
-FighterTimeline humanTimeline() { return {57, {"stand", 0, 39}, {"run", 40, 45}, {"attack", 46, 52}, {"pain", 52, 56}}; }
+FighterTimeline humanTimeline() {
+    return {57, {"stand", 0, 39}, {"run", 40, 45}, {"attack", 46, 52}, {"pain", 52, 56}};
+}
 FighterTimeline robotTimeline() {
     return {150, {"stand", 32, 100}, {"run", 1, 30}, {"attack", 102, 116}, {"pain", 131, 149}};
 }
@@ -234,7 +249,8 @@ FighterTimeline robotTimeline() {
 
 BuiltModel makeSoldier() {
     ModelBuilder b;
-    const HumanDims d{-0.43, -0.22, 0.0, 0.058, 0.07, 0.29, 0.255, 0.118, 0.095, 0.128, -0.05, 0.13};
+    const HumanDims d{-0.43, -0.22, 0.0,   0.058, 0.07,  0.29,
+                      0.255, 0.118, 0.095, 0.128, -0.05, 0.13};
     const Humanoid h = makeHumanRig(b.rig, d);
 
     const int fabric = b.addMaterial([](const Surf &s) {
@@ -307,7 +323,9 @@ BuiltModel makeSoldier() {
             c = rgb(150, 140, 110); // laces
         return Paint{c};
     });
-    const int glove = b.addMaterial([](const Surf &s) { return Paint{rgb(34, 34, 32) * (0.9 + 0.1 * signedNoise3(s.p * 300, 2))}; });
+    const int glove = b.addMaterial([](const Surf &s) {
+        return Paint{rgb(34, 34, 32) * (0.9 + 0.1 * signedNoise3(s.p * 300, 2))};
+    });
     const int metal = b.addMaterial([](const Surf &s) { return gunMetal(s, rgb(58, 60, 64)); });
     const int wood = b.addMaterial([](const Surf &s) {
         const double g = std::sin(s.p.z * 900 + 6 * signedNoise3(s.p * 60, 12));
@@ -323,14 +341,15 @@ BuiltModel makeSoldier() {
     // Legs and boots.
     for (int s = 0; s < 2; ++s) {
         const double y = s == 0 ? 0.06 : -0.06;
-        b.addTube(limb({0, y, 0.0}, {0.005, y, -0.22}, 0.05, 0.04, W2(h.pelvis, h.thigh[s]), W(h.thigh[s]),
-                       W2(h.thigh[s], h.shin[s]), fabric, 8));
-        b.addTube(limb({0.005, y, -0.22}, {0, y, -0.415}, 0.04, 0.034, W2(h.thigh[s], h.shin[s]), W(h.shin[s]),
-                       W(h.shin[s]), fabric, 8));
+        b.addTube(limb({0, y, 0.0}, {0.005, y, -0.22}, 0.05, 0.04, W2(h.pelvis, h.thigh[s]),
+                       W(h.thigh[s]), W2(h.thigh[s], h.shin[s]), fabric, 8));
+        b.addTube(limb({0.005, y, -0.22}, {0, y, -0.415}, 0.04, 0.034, W2(h.thigh[s], h.shin[s]),
+                       W(h.shin[s]), W(h.shin[s]), fabric, 8));
         b.addTube(lathe({0.025, y, -0.452}, {1, 0, 0}, {0, 0, -1}, 0.068, 0.032, 0.035,
-                        {{0.02, 0.75}, {0.2, 1}, {0.6, 1}, {0.85, 0.9}, {0.97, 0.55}}, W(h.foot[s]), boots, 8));
-        b.addTube(limb({0, y, -0.415}, {0, y, -0.445}, 0.036, 0.036, W(h.shin[s]), W(h.foot[s]), W(h.foot[s]),
-                       boots, 8));
+                        {{0.02, 0.75}, {0.2, 1}, {0.6, 1}, {0.85, 0.9}, {0.97, 0.55}}, W(h.foot[s]),
+                        boots, 8));
+        b.addTube(limb({0, y, -0.415}, {0, y, -0.445}, 0.036, 0.036, W(h.shin[s]), W(h.foot[s]),
+                       W(h.foot[s]), boots, 8));
     }
     // Trunk, neck and head.
     b.addTube(column({0, 0, 0},
@@ -344,30 +363,39 @@ BuiltModel makeSoldier() {
                       {0.282, 0.044, 0.08, -0.005, W(h.chest)},
                       {0.29, 0, 0, -0.005, W(h.chest)}},
                      torso, 12));
-    b.addTube(limb({0, 0, 0.27}, {0.005, 0, 0.34}, 0.03, 0.028, W(h.chest), W2(h.chest, h.head), W(h.head), skin, 8));
-    b.addTube(sphere({0.006, 0, 0.378}, {0, 0, 1}, {-1, 0, 0}, 0.06, 0.052, 0.064, W(h.head), skin, 12, 8));
+    b.addTube(limb({0, 0, 0.27}, {0.005, 0, 0.34}, 0.03, 0.028, W(h.chest), W2(h.chest, h.head),
+                   W(h.head), skin, 8));
+    b.addTube(sphere({0.006, 0, 0.378}, {0, 0, 1}, {-1, 0, 0}, 0.06, 0.052, 0.064, W(h.head), skin,
+                     12, 8));
     b.addTube(lathe({-0.004, 0, 0.436}, {0, 0, 1}, {-1, 0, 0}, 0.046, 0.074, 0.067,
-                    {{0.0, 1.0}, {0.12, 1.04}, {0.4, 0.97}, {0.7, 0.78}, {0.9, 0.45}}, W(h.head), helmet, 12));
-    b.addTube(box({-0.105, 0, 0.165}, {0, 0, 1}, {-1, 0, 0}, 0.08, 0.035, 0.078, W(h.chest), pack, 0.92));
+                    {{0.0, 1.0}, {0.12, 1.04}, {0.4, 0.97}, {0.7, 0.78}, {0.9, 0.45}}, W(h.head),
+                    helmet, 12));
+    b.addTube(
+        box({-0.105, 0, 0.165}, {0, 0, 1}, {-1, 0, 0}, 0.08, 0.035, 0.078, W(h.chest), pack, 0.92));
     // Arms, pads and gloves.
     for (int s = 0; s < 2; ++s) {
         const double k = s == 0 ? 1 : -1;
         b.addTube(limb({0, 0.118 * k, 0.255}, {0, 0.128 * k, 0.095}, 0.034, 0.029, W(h.upperArm[s]),
                        W(h.upperArm[s]), W2(h.upperArm[s], h.foreArm[s]), fabric, 8));
-        b.addTube(limb({0, 0.128 * k, 0.095}, {0, 0.13 * k, -0.045}, 0.029, 0.024, W2(h.upperArm[s], h.foreArm[s]),
-                       W(h.foreArm[s]), W(h.foreArm[s]), fabric, 8));
-        b.addTube(sphere({0, 0.124 * k, 0.262}, {0, 0, 1}, {-1, 0, 0}, 0.046, 0.05, 0.03, W(h.upperArm[s]), pack, 8, 4));
-        b.addTube(sphere({0.004, 0.13 * k, -0.072}, {0, 0, 1}, {-1, 0, 0}, 0.024, 0.02, 0.032, W(h.foreArm[s]), glove, 8, 5));
+        b.addTube(limb({0, 0.128 * k, 0.095}, {0, 0.13 * k, -0.045}, 0.029, 0.024,
+                       W2(h.upperArm[s], h.foreArm[s]), W(h.foreArm[s]), W(h.foreArm[s]), fabric,
+                       8));
+        b.addTube(sphere({0, 0.124 * k, 0.262}, {0, 0, 1}, {-1, 0, 0}, 0.046, 0.05, 0.03,
+                         W(h.upperArm[s]), pack, 8, 4));
+        b.addTube(sphere({0.004, 0.13 * k, -0.072}, {0, 0, 1}, {-1, 0, 0}, 0.024, 0.02, 0.032,
+                         W(h.foreArm[s]), glove, 8, 5));
     }
     // The rifle, modelled along the hanging right forearm: it points ahead
     // once the elbow is bent.
     const int rf = h.foreArm[1];
     const double gy = -0.13;
     b.addTube(box({0.046, gy, -0.1}, {0, 0, -1}, {1, 0, 0}, 0.095, 0.026, 0.014, W(rf), metal));
-    b.addTube(limb({0.052, gy, -0.19}, {0.052, gy, -0.34}, 0.009, 0.008, W(rf), W(rf), W(rf), metal, 6));
+    b.addTube(
+        limb({0.052, gy, -0.19}, {0.052, gy, -0.34}, 0.009, 0.008, W(rf), W(rf), W(rf), metal, 6));
     b.addTube(box({0.036, gy, 0.04}, {0, 0, 1}, {1, 0, 0}, 0.05, 0.02, 0.012, W(rf), wood, 1.3));
     b.addTube(box({0.0, gy, -0.15}, {-1, 0, 0}, {0, 0, 1}, 0.03, 0.014, 0.01, W(rf), metal, 0.9));
-    b.addTube(limb({0.084, gy, -0.04}, {0.084, gy, -0.13}, 0.012, 0.012, W(rf), W(rf), W(rf), metal, 6));
+    b.addTube(
+        limb({0.084, gy, -0.04}, {0.084, gy, -0.13}, 0.012, 0.012, W(rf), W(rf), W(rf), metal, 6));
 
     b.buildSkin(256);
     HumanStyle st;
@@ -417,7 +445,8 @@ BuiltModel makeGoblin() {
             // Wide grin with teeth.
             const double mouth = spot(s.p, {0, 0, 0.225}, 0.05, 0.012);
             if (mouth > 0.4) {
-                const bool tooth = std::fmod(std::fabs(s.p.y) + 1, 0.014) < 0.009 && std::fabs(s.p.z - 0.227) < 0.007;
+                const bool tooth = std::fmod(std::fabs(s.p.y) + 1, 0.014) < 0.009 &&
+                                   std::fabs(s.p.z - 0.227) < 0.007;
                 c = tooth ? rgb(230, 220, 170) : rgb(60, 20, 20);
             }
         }
@@ -441,9 +470,7 @@ BuiltModel makeGoblin() {
             c = rgb(220, 210, 170);
         return Paint{c};
     });
-    const int brass = b.addMaterial([](const Surf &s) {
-        return gunMetal(s, rgb(170, 130, 60));
-    });
+    const int brass = b.addMaterial([](const Surf &s) { return gunMetal(s, rgb(170, 130, 60)); });
     const int wood = b.addMaterial([](const Surf &s) {
         const double g = std::sin(s.p.z * 700 + 8 * signedNoise3(s.p * 50, 44));
         return Paint{rgb(110, 70, 36) * (0.8 + 0.2 * g)};
@@ -451,22 +478,24 @@ BuiltModel makeGoblin() {
 
     for (int s = 0; s < 2; ++s) {
         const double k = s == 0 ? 1 : -1;
-        b.addTube(limb({0, 0.06 * k, -0.16}, {0.01, 0.062 * k, -0.31}, 0.034, 0.026, W2(h.pelvis, h.thigh[s]),
-                       W(h.thigh[s]), W2(h.thigh[s], h.shin[s]), limbs, 8));
-        b.addTube(limb({0.01, 0.062 * k, -0.31}, {0, 0.062 * k, -0.44}, 0.026, 0.02, W2(h.thigh[s], h.shin[s]),
-                       W(h.shin[s]), W(h.foot[s]), limbs, 8));
+        b.addTube(limb({0, 0.06 * k, -0.16}, {0.01, 0.062 * k, -0.31}, 0.034, 0.026,
+                       W2(h.pelvis, h.thigh[s]), W(h.thigh[s]), W2(h.thigh[s], h.shin[s]), limbs,
+                       8));
+        b.addTube(limb({0.01, 0.062 * k, -0.31}, {0, 0.062 * k, -0.44}, 0.026, 0.02,
+                       W2(h.thigh[s], h.shin[s]), W(h.shin[s]), W(h.foot[s]), limbs, 8));
         b.addTube(lathe({0.04, 0.062 * k, -0.462}, {1, 0, 0}, {0, 0, -1}, 0.075, 0.02, 0.03,
                         {{0.05, 0.8}, {0.3, 1}, {0.7, 0.9}, {0.9, 0.6}}, W(h.foot[s]), claw, 8));
         // Long arms with big hands.
-        b.addTube(limb({0, 0.1 * k, 0.17}, {0, 0.12 * k, 0.0}, 0.024, 0.02, W(h.upperArm[s]), W(h.upperArm[s]),
-                       W2(h.upperArm[s], h.foreArm[s]), limbs, 7));
-        b.addTube(limb({0, 0.12 * k, 0.0}, {0, 0.125 * k, -0.16}, 0.02, 0.017, W2(h.upperArm[s], h.foreArm[s]),
-                       W(h.foreArm[s]), W(h.foreArm[s]), limbs, 7));
-        b.addTube(sphere({0.006, 0.125 * k, -0.185}, {0, 0, 1}, {-1, 0, 0}, 0.028, 0.022, 0.034, W(h.foreArm[s]),
-                         claw, 8, 5));
+        b.addTube(limb({0, 0.1 * k, 0.17}, {0, 0.12 * k, 0.0}, 0.024, 0.02, W(h.upperArm[s]),
+                       W(h.upperArm[s]), W2(h.upperArm[s], h.foreArm[s]), limbs, 7));
+        b.addTube(limb({0, 0.12 * k, 0.0}, {0, 0.125 * k, -0.16}, 0.02, 0.017,
+                       W2(h.upperArm[s], h.foreArm[s]), W(h.foreArm[s]), W(h.foreArm[s]), limbs,
+                       7));
+        b.addTube(sphere({0.006, 0.125 * k, -0.185}, {0, 0, 1}, {-1, 0, 0}, 0.028, 0.022, 0.034,
+                         W(h.foreArm[s]), claw, 8, 5));
         // Pointed ears swept up and back.
-        b.addTube(limb({-0.005, 0.07 * k, 0.3}, {-0.045, 0.19 * k, 0.43}, 0.032, 0.003, W(h.head), W(h.head),
-                       W(h.head), ear, 6, 0.35, {0, 0, -1}));
+        b.addTube(limb({-0.005, 0.07 * k, 0.3}, {-0.045, 0.19 * k, 0.43}, 0.032, 0.003, W(h.head),
+                       W(h.head), W(h.head), ear, 6, 0.35, {0, 0, -1}));
     }
     b.addTube(column({0, 0, 0},
                      {{-0.2, 0, 0, 0, W(h.pelvis)},
@@ -485,14 +514,19 @@ BuiltModel makeGoblin() {
                       {-0.14, 0.058, 0.086, 0.005, W(h.pelvis)},
                       {-0.13, 0, 0, 0, W(h.pelvis)}},
                      cloth, 10));
-    b.addTube(limb({0, 0, 0.17}, {0.01, 0, 0.23}, 0.025, 0.03, W(h.chest), W2(h.chest, h.head), W(h.head), limbs, 7));
-    b.addTube(sphere({0.02, 0, 0.272}, {0, 0, 1}, {-1, 0, 0}, 0.078, 0.074, 0.078, W(h.head), head, 12, 8));
-    b.addTube(limb({0.085, 0, 0.265}, {0.15, 0, 0.24}, 0.02, 0.006, W(h.head), W(h.head), W(h.head), ear, 6));
+    b.addTube(limb({0, 0, 0.17}, {0.01, 0, 0.23}, 0.025, 0.03, W(h.chest), W2(h.chest, h.head),
+                   W(h.head), limbs, 7));
+    b.addTube(sphere({0.02, 0, 0.272}, {0, 0, 1}, {-1, 0, 0}, 0.078, 0.074, 0.078, W(h.head), head,
+                     12, 8));
+    b.addTube(limb({0.085, 0, 0.265}, {0.15, 0, 0.24}, 0.02, 0.006, W(h.head), W(h.head), W(h.head),
+                   ear, 6));
     // A crude blunderbuss in the right hand, along the hanging forearm.
     const int rf = h.foreArm[1];
-    b.addTube(box({0.03, -0.126, -0.13}, {0, 0, 1}, {1, 0, 0}, 0.07, 0.016, 0.012, W(rf), wood, 1.2));
+    b.addTube(
+        box({0.03, -0.126, -0.13}, {0, 0, 1}, {1, 0, 0}, 0.07, 0.016, 0.012, W(rf), wood, 1.2));
     b.addTube(lathe({0.038, -0.126, -0.29}, {0, 0, -1}, {1, 0, 0}, 0.11, 0.014, 0.014,
-                    {{0.0, 0.7}, {0.05, 1.0}, {0.6, 0.9}, {0.85, 1.2}, {1.0, 1.9}}, W(rf), brass, 8));
+                    {{0.0, 0.7}, {0.05, 1.0}, {0.6, 0.9}, {0.85, 1.2}, {1.0, 1.9}}, W(rf), brass,
+                    8));
 
     b.buildSkin(256);
     HumanStyle st;
@@ -541,7 +575,8 @@ BuiltModel makeRobot() {
             c = mix(c, rgb(120, 70, 40), 0.4);
         return c;
     };
-    const int steel = b.addMaterial([steelAt](const Surf &s) { return Paint{steelAt(s, rgb(150, 156, 166))}; });
+    const int steel =
+        b.addMaterial([steelAt](const Surf &s) { return Paint{steelAt(s, rgb(150, 156, 166))}; });
     const int dark = b.addMaterial([](const Surf &s) {
         V3 c = rgb(52, 54, 60) * (0.85 + 0.15 * signedNoise3(s.p * 500, 54));
         if (std::fmod(s.v * 8, 1.0) < 0.25)
@@ -579,20 +614,27 @@ BuiltModel makeRobot() {
 
     for (int s = 0; s < 2; ++s) {
         const double k = s == 0 ? 1 : -1;
-        b.addTube(box({0.035, 0.1 * k, -0.475}, {1, 0, 0}, {0, 0, -1}, 0.095, 0.025, 0.058, W(h.foot[s]), steel, 0.8));
-        b.addTube(box({0.0, 0.1 * k, -0.355}, {0, 0, -1}, {-1, 0, 0}, 0.085, 0.05, 0.045, W(h.shin[s]), hazard, 0.8));
-        b.addTube(sphere({0, 0.1 * k, -0.27}, {0, 1, 0}, {0, 0, -1}, 0.045, 0.045, 0.05, W(h.shin[s]), dark, 8, 4));
-        b.addTube(limb({0, 0.1 * k, -0.1}, {0, 0.1 * k, -0.27}, 0.04, 0.036, W(h.thigh[s]), W(h.thigh[s]),
-                       W(h.thigh[s]), dark, 8));
-        b.addTube(box({0, 0.1 * k, -0.17}, {0, 0, -1}, {-1, 0, 0}, 0.06, 0.05, 0.05, W(h.thigh[s]), steel, 0.85));
+        b.addTube(box({0.035, 0.1 * k, -0.475}, {1, 0, 0}, {0, 0, -1}, 0.095, 0.025, 0.058,
+                      W(h.foot[s]), steel, 0.8));
+        b.addTube(box({0.0, 0.1 * k, -0.355}, {0, 0, -1}, {-1, 0, 0}, 0.085, 0.05, 0.045,
+                      W(h.shin[s]), hazard, 0.8));
+        b.addTube(sphere({0, 0.1 * k, -0.27}, {0, 1, 0}, {0, 0, -1}, 0.045, 0.045, 0.05,
+                         W(h.shin[s]), dark, 8, 4));
+        b.addTube(limb({0, 0.1 * k, -0.1}, {0, 0.1 * k, -0.27}, 0.04, 0.036, W(h.thigh[s]),
+                       W(h.thigh[s]), W(h.thigh[s]), dark, 8));
+        b.addTube(box({0, 0.1 * k, -0.17}, {0, 0, -1}, {-1, 0, 0}, 0.06, 0.05, 0.05, W(h.thigh[s]),
+                      steel, 0.85));
         // Shoulder block, upper arm and elbow.
-        b.addTube(box({0, 0.225 * k, 0.175}, {0, 0, 1}, {-1, 0, 0}, 0.055, 0.075, 0.06, W(h.upperArm[s]), hazard, 0.9));
-        b.addTube(limb({0, 0.215 * k, 0.14}, {0, 0.215 * k, 0.0}, 0.03, 0.03, W(h.upperArm[s]), W(h.upperArm[s]),
-                       W(h.upperArm[s]), dark, 8));
-        b.addTube(sphere({0, 0.215 * k, 0.0}, {0, 1, 0}, {0, 0, -1}, 0.04, 0.04, 0.045, W(h.foreArm[s]), dark, 8, 4));
+        b.addTube(box({0, 0.225 * k, 0.175}, {0, 0, 1}, {-1, 0, 0}, 0.055, 0.075, 0.06,
+                      W(h.upperArm[s]), hazard, 0.9));
+        b.addTube(limb({0, 0.215 * k, 0.14}, {0, 0.215 * k, 0.0}, 0.03, 0.03, W(h.upperArm[s]),
+                       W(h.upperArm[s]), W(h.upperArm[s]), dark, 8));
+        b.addTube(sphere({0, 0.215 * k, 0.0}, {0, 1, 0}, {0, 0, -1}, 0.04, 0.04, 0.045,
+                         W(h.foreArm[s]), dark, 8, 4));
     }
     // Left forearm ends in a three-fingered claw.
-    b.addTube(box({0.0, 0.215, -0.08}, {0, 0, -1}, {-1, 0, 0}, 0.075, 0.042, 0.04, W(h.foreArm[0]), steel, 0.85));
+    b.addTube(box({0.0, 0.215, -0.08}, {0, 0, -1}, {-1, 0, 0}, 0.075, 0.042, 0.04, W(h.foreArm[0]),
+                  steel, 0.85));
     for (int f = 0; f < 3; ++f) {
         const double a = (f - 1) * 2.1;
         const V3 root{0.02 * std::cos(a), 0.215 + 0.025 * std::sin(a), -0.155};
@@ -601,21 +643,26 @@ BuiltModel makeRobot() {
     }
     // Right forearm is a cannon.
     b.addTube(lathe({0.0, -0.215, -0.11}, {0, 0, -1}, {-1, 0, 0}, 0.13, 0.055, 0.055,
-                    {{0.0, 0.8}, {0.1, 1.0}, {0.55, 1.0}, {0.62, 0.8}, {0.9, 0.75}, {1.0, 0.95}}, W(h.foreArm[1]),
-                    cannon, 10));
+                    {{0.0, 0.8}, {0.1, 1.0}, {0.55, 1.0}, {0.62, 0.8}, {0.9, 0.75}, {1.0, 0.95}},
+                    W(h.foreArm[1]), cannon, 10));
     // Pelvis, chest, core and head.
     b.addTube(box({0, 0, -0.09}, {0, 0, 1}, {-1, 0, 0}, 0.05, 0.075, 0.13, W(h.pelvis), dark, 1.0));
-    b.addTube(box({0.0, 0, 0.085}, {0, 0, 1}, {-1, 0, 0}, 0.11, 0.095, 0.14, W(h.chest), steel, 1.18));
-    b.addTube(sphere({0.1, 0, 0.1}, {1, 0, 0}, {0, 0, -1}, 0.04, 0.04, 0.02, W(h.chest), core, 10, 4));
+    b.addTube(
+        box({0.0, 0, 0.085}, {0, 0, 1}, {-1, 0, 0}, 0.11, 0.095, 0.14, W(h.chest), steel, 1.18));
+    b.addTube(
+        sphere({0.1, 0, 0.1}, {1, 0, 0}, {0, 0, -1}, 0.04, 0.04, 0.02, W(h.chest), core, 10, 4));
     for (int s = 0; s < 2; ++s) {
         const double k = s == 0 ? 1 : -1;
-        b.addTube(limb({-0.12, 0.07 * k, 0.12}, {-0.13, 0.075 * k, 0.28}, 0.025, 0.02, W(h.chest), W(h.chest),
-                       W(h.chest), dark, 8));
+        b.addTube(limb({-0.12, 0.07 * k, 0.12}, {-0.13, 0.075 * k, 0.28}, 0.025, 0.02, W(h.chest),
+                       W(h.chest), W(h.chest), dark, 8));
     }
-    b.addTube(limb({0, 0, 0.18}, {0, 0, 0.22}, 0.03, 0.03, W(h.chest), W(h.head), W(h.head), dark, 8));
+    b.addTube(
+        limb({0, 0, 0.18}, {0, 0, 0.22}, 0.03, 0.03, W(h.chest), W(h.head), W(h.head), dark, 8));
     b.addTube(lathe({0.015, 0, 0.252}, {0, 0, 1}, {-1, 0, 0}, 0.052, 0.075, 0.085,
-                    {{0.0, 0.85}, {0.15, 1.0}, {0.6, 1.0}, {0.85, 0.8}, {0.97, 0.4}}, W(h.head), head, 12));
-    b.addTube(limb({-0.03, 0.05, 0.28}, {-0.05, 0.06, 0.325}, 0.006, 0.004, W(h.head), W(h.head), W(h.head), dark, 5));
+                    {{0.0, 0.85}, {0.15, 1.0}, {0.6, 1.0}, {0.85, 0.8}, {0.97, 0.4}}, W(h.head),
+                    head, 12));
+    b.addTube(limb({-0.03, 0.05, 0.28}, {-0.05, 0.06, 0.325}, 0.006, 0.004, W(h.head), W(h.head),
+                   W(h.head), dark, 5));
 
     b.buildSkin(256);
     HumanStyle st;

@@ -21,7 +21,8 @@ void putName(std::vector<uint8_t> &b, const std::string &s, size_t size) {
 
 } // namespace
 
-std::vector<uint8_t> encodeMd2(const BuiltModel &m, const modeltable::ModelScale &stored, const std::string &skinName) {
+std::vector<uint8_t> encodeMd2(const BuiltModel &m, const modeltable::ModelScale &stored,
+                               const std::string &skinName) {
     const uint32_t numVerts = m.frames.empty() ? 0 : uint32_t(m.frames[0].size());
     const uint32_t frameSize = 40 + 4 * numVerts;
     const uint32_t numSkins = 1, numSt = uint32_t(m.st.size()), numTris = uint32_t(m.tris.size());
@@ -68,7 +69,8 @@ std::vector<uint8_t> encodeMd2(const BuiltModel &m, const modeltable::ModelScale
     for (size_t f = 0; f < m.frames.size(); ++f) {
         std::vector<V3> file;
         for (const V3 &p : m.frames[f])
-            file.push_back({p.x / stored.scale, p.y / stored.scale, (p.z - stored.lift) / stored.scale});
+            file.push_back(
+                {p.x / stored.scale, p.y / stored.scale, (p.z - stored.lift) / stored.scale});
         V3 lo = file.empty() ? V3{} : file[0], hi = lo;
         for (const V3 &p : file) {
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
@@ -115,7 +117,9 @@ struct Entry {
     uint32_t count;
 };
 
-int channel(uint32_t c, int ch) { return int((c >> (16 - 8 * ch)) & 0xFF); }
+int channel(uint32_t c, int ch) {
+    return int((c >> (16 - 8 * ch)) & 0xFF);
+}
 
 struct Box {
     size_t begin, end;
@@ -172,9 +176,12 @@ void quantize(Image &img, std::vector<uint8_t> &palette, std::vector<uint8_t> &i
             break;
         const Box b = boxes[best];
         const int ch = b.longest;
-        std::stable_sort(e.begin() + long(b.begin), e.begin() + long(b.end), [ch](const Entry &x, const Entry &y) {
-            return channel(x.rgb, ch) != channel(y.rgb, ch) ? channel(x.rgb, ch) < channel(y.rgb, ch) : x.rgb < y.rgb;
-        });
+        std::stable_sort(e.begin() + long(b.begin), e.begin() + long(b.end),
+                         [ch](const Entry &x, const Entry &y) {
+                             return channel(x.rgb, ch) != channel(y.rgb, ch)
+                                        ? channel(x.rgb, ch) < channel(y.rgb, ch)
+                                        : x.rgb < y.rgb;
+                         });
         uint64_t acc = 0;
         size_t cut = b.begin + 1;
         for (size_t i = b.begin; i < b.end - 1; ++i) {
@@ -249,7 +256,8 @@ std::vector<uint8_t> encodePcx(int width, int height, const std::vector<uint8_t>
     while (b.size() < 128)
         put8(b, 0);
     for (int y = 0; y < height; ++y) {
-        std::vector<uint8_t> line(indices.begin() + long(y) * width, indices.begin() + long(y + 1) * width);
+        std::vector<uint8_t> line(indices.begin() + long(y) * width,
+                                  indices.begin() + long(y + 1) * width);
         line.resize(size_t(lineBytes), 0);
         for (size_t x = 0; x < line.size();) {
             size_t run = 1;

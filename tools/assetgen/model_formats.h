@@ -13,7 +13,8 @@ namespace assetgen {
 // The MD2 bytes of a model: header, one skin name, texture coordinates,
 // triangles, frames and a GL command list, in that order. Vertices are
 // stored so that the game's scale and lift for the file bring them back.
-std::vector<uint8_t> encodeMd2(const BuiltModel &m, const modeltable::ModelScale &stored, const std::string &skinName);
+std::vector<uint8_t> encodeMd2(const BuiltModel &m, const modeltable::ModelScale &stored,
+                               const std::string &skinName);
 
 // Reduces the picture to at most 256 colours (median cut, deterministic) and
 // returns the palette (768 bytes) and one index per pixel, rows top first.

@@ -5,16 +5,16 @@
 namespace assetgen {
 
 // Each maker returns the finished mesh with all its frames and its skin.
-BuiltModel makeSoldier();     // player1
-BuiltModel makeGoblin();      // goblin
-BuiltModel makeRobot();       // robot
-BuiltModel makeHellpig();     // hellpig
-BuiltModel makeSkull();       // tetedemort
-BuiltModel makeBall();        // boul
+BuiltModel makeSoldier();              // player1
+BuiltModel makeGoblin();               // goblin
+BuiltModel makeRobot();                // robot
+BuiltModel makeHellpig();              // hellpig
+BuiltModel makeSkull();                // tetedemort
+BuiltModel makeBall();                 // boul
 BuiltModel makeHandWeapon(int weapon); // 1..4: m_rail, m_gun, m_mitrail, m_zoom
-BuiltModel makeRocket();      // roquette
-BuiltModel makeShotBall();    // ball
-BuiltModel makeLogo();        // the title emblem
+BuiltModel makeRocket();               // roquette
+BuiltModel makeShotBall();             // ball
+BuiltModel makeLogo();                 // the title emblem
 
 // Frame numbers each fighter needs and what plays where (inclusive ranges).
 struct AnimRange {
@@ -25,7 +25,7 @@ struct FighterTimeline {
     int frameCount;
     AnimRange stand, run, attack, pain;
 };
-FighterTimeline humanTimeline();   // player1 and goblin
+FighterTimeline humanTimeline(); // player1 and goblin
 FighterTimeline robotTimeline();
 FighterTimeline hellpigTimeline();
 constexpr int BallFrames = 19;
@@ -39,26 +39,27 @@ struct Humanoid {
 };
 // Joint heights and spreads; side 0 is the left (+y), side 1 the right.
 struct HumanDims {
-    double ankleZ, kneeZ, hipZ, hipY, waistZ, neckZ, shoulderZ, shoulderY, elbowZ, elbowY, wristZ, wristY;
+    double ankleZ, kneeZ, hipZ, hipY, waistZ, neckZ, shoulderZ, shoulderY, elbowZ, elbowY, wristZ,
+        wristY;
 };
 Humanoid makeHumanRig(Rig &rig, const HumanDims &d);
 
 // A pose in words: angles in degrees.
 struct ArmPose {
-    double raise = 0;  // forward swing at the shoulder (up to 90 points ahead)
-    double out = 0;    // spread away from the body
-    double twist = 0;  // turn of the arm about its length
-    double bend = 0;   // elbow bend, forearm up and forward
+    double raise = 0; // forward swing at the shoulder (up to 90 points ahead)
+    double out = 0;   // spread away from the body
+    double twist = 0; // turn of the arm about its length
+    double bend = 0;  // elbow bend, forearm up and forward
 };
 struct LegPose {
-    double swing = 0;  // forward swing at the hip
-    double out = 0;    // spread
-    double knee = 0;   // bend, shin backwards
-    double foot = 0;   // toe up
+    double swing = 0; // forward swing at the hip
+    double out = 0;   // spread
+    double knee = 0;  // bend, shin backwards
+    double foot = 0;  // toe up
 };
 struct HumanPose {
-    V3 shift;          // whole body
-    double lean = 0;   // pelvis forward lean
+    V3 shift;        // whole body
+    double lean = 0; // pelvis forward lean
     double bodyTurn = 0, bodyRoll = 0;
     double chestLean = 0, chestTurn = 0, chestRoll = 0;
     double headNod = 0, headTurn = 0, headRoll = 0;

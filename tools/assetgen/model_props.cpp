@@ -6,14 +6,17 @@
 namespace assetgen {
 
 namespace {
-Weights W(int b) { return Weights{b, -1, 0}; }
+Weights W(int b) {
+    return Weights{b, -1, 0};
+}
 } // namespace
 
 BuiltModel makeSkull() {
     ModelBuilder b;
     const int root = b.rig.add(-1, {0, 0, 0});
     auto bone = [](V3 p) {
-        V3 c = mix(rgb(232, 222, 192), rgb(170, 150, 112), smoothstep(0.0, 0.6, signedFbm3(p * 14, 71)));
+        V3 c = mix(rgb(232, 222, 192), rgb(170, 150, 112),
+                   smoothstep(0.0, 0.6, signedFbm3(p * 14, 71)));
         if (std::fabs(signedFbm3(p * 9, 72, 3)) < 0.008)
             c = c * 0.55; // hairline cracks
         return c * (0.92 + 0.08 * signedNoise3(p * 400, 73));
@@ -34,7 +37,8 @@ BuiltModel makeSkull() {
     const int face = b.addMaterial([bone](const Surf &s) {
         V3 c = bone(s.p);
         if (s.n.x > 0.3) {
-            const double nose = 1 - smoothstep(0.012, 0.02, std::fabs(s.p.y) + (0.09 - s.p.z) * 0.4);
+            const double nose =
+                1 - smoothstep(0.012, 0.02, std::fabs(s.p.y) + (0.09 - s.p.z) * 0.4);
             if (s.p.z > 0.055 && s.p.z < 0.095)
                 c = mix(c, rgb(25, 15, 12), nose);
             if (s.p.z < 0.05 && s.p.z > 0.02) {
@@ -52,12 +56,15 @@ BuiltModel makeSkull() {
         }
         return Paint{c};
     });
-    b.addTube(sphere({-0.015, 0, 0.15}, {1, 0, 0}, {0, 0, -1}, 0.1, 0.092, 0.118, W(root), cranium, 12, 8));
-    b.addTube(lathe({0.06, 0, 0.058}, {1, 0, 0}, {0, 0, -1}, 0.05, 0.045, 0.06, {{0.0, 0.9}, {0.5, 1.0}, {0.85, 0.9}, {1.0, 0.6}}, W(root), face, 10));
-    b.addTube(box({0.055, 0, 0.005}, {1, 0, 0}, {0, 0, -1}, 0.055, 0.014, 0.062, W(root), jaw, 0.7));
+    b.addTube(sphere({-0.015, 0, 0.15}, {1, 0, 0}, {0, 0, -1}, 0.1, 0.092, 0.118, W(root), cranium,
+                     12, 8));
+    b.addTube(lathe({0.06, 0, 0.058}, {1, 0, 0}, {0, 0, -1}, 0.05, 0.045, 0.06,
+                    {{0.0, 0.9}, {0.5, 1.0}, {0.85, 0.9}, {1.0, 0.6}}, W(root), face, 10));
+    b.addTube(
+        box({0.055, 0, 0.005}, {1, 0, 0}, {0, 0, -1}, 0.055, 0.014, 0.062, W(root), jaw, 0.7));
     for (int k = 0; k < 2; ++k)
-        b.addTube(sphere({0.06, k == 0 ? 0.068 : -0.068, 0.085}, {1, 0, 0}, {0, 0, -1}, 0.022, 0.02, 0.035, W(root),
-                         face, 8, 4));
+        b.addTube(sphere({0.06, k == 0 ? 0.068 : -0.068, 0.085}, {1, 0, 0}, {0, 0, -1}, 0.022, 0.02,
+                         0.035, W(root), face, 8, 4));
     b.buildSkin(128);
     const double ground = -0.01;
     b.addFrame("skull", b.rig.rest(), &ground);
@@ -107,18 +114,23 @@ BuiltModel makeRocket() {
         if (std::fabs(s.p.x + 0.03) < 0.012)
             c = rgb(240, 190, 30);
         if (s.p.x < -0.16)
-            return Paint{mix(rgb(60, 60, 60), rgb(255, 160, 40), smoothstep(-0.172, -0.18, s.p.x)), 0.4};
+            return Paint{mix(rgb(60, 60, 60), rgb(255, 160, 40), smoothstep(-0.172, -0.18, s.p.x)),
+                         0.4};
         return Paint{c * (0.92 + 0.08 * signedNoise3(s.p * 400, 91))};
     });
-    const int fin = b.addMaterial([](const Surf &s) { return Paint{rgb(70, 74, 80) * (0.9 + 0.1 * signedNoise3(s.p * 300, 92))}; });
+    const int fin = b.addMaterial([](const Surf &s) {
+        return Paint{rgb(70, 74, 80) * (0.9 + 0.1 * signedNoise3(s.p * 300, 92))};
+    });
     // The flame starts 0.18 behind the rocket's centre: the nozzle ends there.
-    b.addTube(lathe({-0.045, 0, 0}, {1, 0, 0}, {0, 0, -1}, 0.135, 0.024, 0.024,
-                    {{0.0, 0.75}, {0.06, 0.85}, {0.1, 1.0}, {0.62, 1.0}, {0.78, 0.9}, {0.9, 0.6}, {0.97, 0.25}},
-                    W(root), shell, 10));
+    b.addTube(lathe(
+        {-0.045, 0, 0}, {1, 0, 0}, {0, 0, -1}, 0.135, 0.024, 0.024,
+        {{0.0, 0.75}, {0.06, 0.85}, {0.1, 1.0}, {0.62, 1.0}, {0.78, 0.9}, {0.9, 0.6}, {0.97, 0.25}},
+        W(root), shell, 10));
     for (int k = 0; k < 4; ++k) {
         const double a = Pi / 4 + k * Pi / 2;
         const V3 out{0, std::cos(a), std::sin(a)};
-        b.addTube(box(V3{-0.14, 0, 0} + out * 0.034, out, {1, 0, 0}, 0.014, 0.03, 0.003, W(root), fin, 0.6));
+        b.addTube(box(V3{-0.14, 0, 0} + out * 0.034, out, {1, 0, 0}, 0.014, 0.03, 0.003, W(root),
+                      fin, 0.6));
     }
     b.buildSkin(128);
     b.addFrame("fly", b.rig.rest());
@@ -136,9 +148,10 @@ BuiltModel makeShotBall() {
         c = mix(c, rgb(245, 255, 255), head);
         return Paint{c * flicker, 1.0};
     });
-    b.addTube(lathe({-0.055, 0, 0}, {1, 0, 0}, {0, 0, -1}, 0.1, 0.042, 0.042,
-                    {{0.15, 0.12}, {0.45, 0.35}, {0.7, 0.75}, {0.8, 0.93}, {0.9, 0.92}, {0.97, 0.6}}, W(root),
-                    plasma, 10));
+    b.addTube(
+        lathe({-0.055, 0, 0}, {1, 0, 0}, {0, 0, -1}, 0.1, 0.042, 0.042,
+              {{0.15, 0.12}, {0.45, 0.35}, {0.7, 0.75}, {0.8, 0.93}, {0.9, 0.92}, {0.97, 0.6}},
+              W(root), plasma, 10));
     b.buildSkin(64);
     b.addFrame("fly", b.rig.rest());
     return b.finish();

@@ -7,7 +7,9 @@ namespace assetgen {
 
 namespace {
 
-Weights W(int b) { return Weights{b, -1, 0}; }
+Weights W(int b) {
+    return Weights{b, -1, 0};
+}
 
 Paint metal(const Surf &s, V3 base, uint32_t seed) {
     const double brushed = 0.9 + 0.1 * signedNoise3({s.p.x * 40, s.p.y * 900, s.p.z * 900}, seed);
@@ -46,10 +48,12 @@ HandKit handKit(ModelBuilder &b) {
 // The right hand around a grip at the origin, the forearm running back to
 // the corner of the view.
 void addHand(ModelBuilder &b, const HandKit &k, int root) {
-    b.addTube(sphere({-0.004, -0.002, -0.035}, {0, 0, 1}, {-1, 0, 0}, 0.026, 0.024, 0.034, W(root), k.glove, 8, 5));
-    b.addTube(limb({0.012, 0.0, -0.012}, {0.02, 0.012, -0.014}, 0.01, 0.009, W(root), W(root), W(root), k.glove, 6));
-    b.addTube(limb({-0.02, -0.008, -0.055}, {-0.26, -0.07, -0.17}, 0.032, 0.042, W(root), W(root), W(root),
-                   k.sleeve, 8));
+    b.addTube(sphere({-0.004, -0.002, -0.035}, {0, 0, 1}, {-1, 0, 0}, 0.026, 0.024, 0.034, W(root),
+                     k.glove, 8, 5));
+    b.addTube(limb({0.012, 0.0, -0.012}, {0.02, 0.012, -0.014}, 0.01, 0.009, W(root), W(root),
+                   W(root), k.glove, 6));
+    b.addTube(limb({-0.02, -0.008, -0.055}, {-0.26, -0.07, -0.17}, 0.032, 0.042, W(root), W(root),
+                   W(root), k.sleeve, 8));
 }
 
 void placeInView(ModelBuilder &b, const char *name) {
@@ -76,15 +80,18 @@ BuiltModel makeLauncher() {
     const int warhead = b.addMaterial([](const Surf &s) {
         return Paint{mix(rgb(150, 20, 16), rgb(230, 60, 40), clamp01(s.n.z + 0.5))};
     });
-    b.addTube(lathe({0.1, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.17, 0.034, 0.034,
-                    {{0.0, 1.2}, {0.05, 1.2}, {0.08, 0.95}, {0.75, 0.95}, {0.8, 1.1}, {0.97, 1.15}, {1.0, 0.9}},
-                    W(root), tube, 12));
-    b.addTube(lathe({0.275, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.02, 0.026, 0.026, {{0.0, 1.0}, {0.6, 0.8}},
-                    W(root), warhead, 10));
+    b.addTube(lathe(
+        {0.1, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.17, 0.034, 0.034,
+        {{0.0, 1.2}, {0.05, 1.2}, {0.08, 0.95}, {0.75, 0.95}, {0.8, 1.1}, {0.97, 1.15}, {1.0, 0.9}},
+        W(root), tube, 12));
+    b.addTube(lathe({0.275, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.02, 0.026, 0.026,
+                    {{0.0, 1.0}, {0.6, 0.8}}, W(root), warhead, 10));
     b.addTube(box({0.08, 0, 0.075}, {1, 0, 0}, {0, 0, -1}, 0.05, 0.01, 0.008, W(root), sight, 1.0));
     b.addTube(box({0.15, 0, 0.08}, {0, 0, 1}, {1, 0, 0}, 0.012, 0.004, 0.012, W(root), sight, 0.7));
-    b.addTube(box({0.0, 0, -0.02}, {0, 0, -1}, {1, 0, 0}, 0.03, 0.014, 0.011, W(root), k.grip, 0.9));
-    b.addTube(box({0.11, 0, -0.015}, {0, 0, -1}, {1, 0, 0}, 0.025, 0.012, 0.011, W(root), k.grip, 0.9));
+    b.addTube(
+        box({0.0, 0, -0.02}, {0, 0, -1}, {1, 0, 0}, 0.03, 0.014, 0.011, W(root), k.grip, 0.9));
+    b.addTube(
+        box({0.11, 0, -0.015}, {0, 0, -1}, {1, 0, 0}, 0.025, 0.012, 0.011, W(root), k.grip, 0.9));
     addHand(b, k, root);
     b.buildSkin(256);
     placeInView(b, "hold");
@@ -99,7 +106,8 @@ BuiltModel makeBlaster() {
         Paint p = metal(s, rgb(150, 154, 164), 121);
         if (std::fabs(s.p.z - 0.02) < 0.004)
             p.colour = rgb(40, 42, 48);
-        if (std::fabs(s.n.y) > 0.6 && std::fabs(s.p.x - 0.05) < 0.03 && std::fabs(s.p.z - 0.03) < 0.01)
+        if (std::fabs(s.n.y) > 0.6 && std::fabs(s.p.x - 0.05) < 0.03 &&
+            std::fabs(s.p.z - 0.03) < 0.01)
             return Paint{rgb(80, 220, 255), 1.0}; // charge window
         return p;
     });
@@ -108,13 +116,15 @@ BuiltModel makeBlaster() {
         return ring ? Paint{rgb(90, 230, 255), 1.0} : metal(s, rgb(50, 52, 58), 122);
     });
     const int dark = b.addMaterial([](const Surf &s) { return metal(s, rgb(44, 46, 52), 123); });
-    b.addTube(box({0.06, 0, 0.025}, {1, 0, 0}, {0, 0, -1}, 0.075, 0.026, 0.018, W(root), body, 0.85));
-    b.addTube(lathe({0.165, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.04, 0.016, 0.016, {{0.0, 1.0}, {1.0, 1.0}}, W(root),
-                    coil, 10));
+    b.addTube(
+        box({0.06, 0, 0.025}, {1, 0, 0}, {0, 0, -1}, 0.075, 0.026, 0.018, W(root), body, 0.85));
+    b.addTube(lathe({0.165, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.04, 0.016, 0.016,
+                    {{0.0, 1.0}, {1.0, 1.0}}, W(root), coil, 10));
     b.addTube(lathe({0.225, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.022, 0.011, 0.011,
                     {{0.0, 1.0}, {0.8, 1.0}, {0.9, 1.3}, {1.0, 1.3}}, W(root), dark, 8));
     b.addTube(box({0.06, 0, 0.058}, {1, 0, 0}, {0, 0, -1}, 0.06, 0.006, 0.006, W(root), dark, 1.0));
-    b.addTube(box({-0.005, 0, -0.02}, {0.25, 0, -1}, {1, 0, 0}, 0.035, 0.015, 0.012, W(root), k.grip, 0.9));
+    b.addTube(box({-0.005, 0, -0.02}, {0.25, 0, -1}, {1, 0, 0}, 0.035, 0.015, 0.012, W(root),
+                  k.grip, 0.9));
     addHand(b, k, root);
     b.buildSkin(256);
     placeInView(b, "hold");
@@ -143,17 +153,21 @@ BuiltModel makeMinigun() {
     for (int i = 0; i < 6; ++i) {
         const double a = i * Pi / 3;
         const V3 off{0, 0.02 * std::cos(a), 0.02 * std::sin(a)};
-        b.addTube(limb(c + off + V3{0.04, 0, 0}, c + off + V3{0.32, 0, 0}, 0.0065, 0.0065, W(root), W(root), W(root),
-                       barrel, 6));
+        b.addTube(limb(c + off + V3{0.04, 0, 0}, c + off + V3{0.32, 0, 0}, 0.0065, 0.0065, W(root),
+                       W(root), W(root), barrel, 6));
     }
     for (double x : {0.15, 0.3})
-        b.addTube(lathe(c + V3{x, 0, 0}, axis, {0, 0, -1}, 0.008, 0.031, 0.031, {{0.0, 1.0}, {1.0, 1.0}}, W(root),
-                        barrel, 10));
+        b.addTube(lathe(c + V3{x, 0, 0}, axis, {0, 0, -1}, 0.008, 0.031, 0.031,
+                        {{0.0, 1.0}, {1.0, 1.0}}, W(root), barrel, 10));
     b.addTube(lathe(c + V3{0.0, 0, 0}, axis, {0, 0, -1}, 0.05, 0.036, 0.036,
-                    {{0.0, 0.45}, {0.1, 0.9}, {0.2, 1.0}, {0.9, 1.0}, {1.0, 0.85}}, W(root), housing, 12));
-    b.addTube(box({0.0, -0.05, 0.015}, {1, 0, 0}, {0, 1, 0}, 0.035, 0.016, 0.028, W(root), ammo, 1.0));
-    b.addTube(box({0.01, 0, 0.08}, {1, 0, 0}, {0, 0, -1}, 0.05, 0.007, 0.008, W(root), k.grip, 1.0));
-    b.addTube(box({0.0, 0, -0.01}, {0, 0, -1}, {1, 0, 0}, 0.03, 0.014, 0.011, W(root), k.grip, 0.9));
+                    {{0.0, 0.45}, {0.1, 0.9}, {0.2, 1.0}, {0.9, 1.0}, {1.0, 0.85}}, W(root),
+                    housing, 12));
+    b.addTube(
+        box({0.0, -0.05, 0.015}, {1, 0, 0}, {0, 1, 0}, 0.035, 0.016, 0.028, W(root), ammo, 1.0));
+    b.addTube(
+        box({0.01, 0, 0.08}, {1, 0, 0}, {0, 0, -1}, 0.05, 0.007, 0.008, W(root), k.grip, 1.0));
+    b.addTube(
+        box({0.0, 0, -0.01}, {0, 0, -1}, {1, 0, 0}, 0.03, 0.014, 0.011, W(root), k.grip, 0.9));
     addHand(b, k, root);
     b.buildSkin(256);
     placeInView(b, "hold");
@@ -178,15 +192,20 @@ BuiltModel makeSniper() {
         return Paint{rgb(104, 70, 40) * (0.82 + 0.18 * g)};
     });
     b.addTube(box({0.04, 0, 0.025}, {1, 0, 0}, {0, 0, -1}, 0.08, 0.022, 0.016, W(root), gun, 1.0));
-    b.addTube(limb({0.12, 0, 0.03}, {0.42, 0, 0.03}, 0.01, 0.007, W(root), W(root), W(root), gun, 8));
-    b.addTube(lathe({0.42, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.018, 0.012, 0.012, {{0.0, 1.0}, {1.0, 1.0}}, W(root),
-                    gun, 8));
+    b.addTube(
+        limb({0.12, 0, 0.03}, {0.42, 0, 0.03}, 0.01, 0.007, W(root), W(root), W(root), gun, 8));
+    b.addTube(lathe({0.42, 0, 0.03}, {1, 0, 0}, {0, 0, -1}, 0.018, 0.012, 0.012,
+                    {{0.0, 1.0}, {1.0, 1.0}}, W(root), gun, 8));
     b.addTube(lathe({0.06, 0, 0.07}, {1, 0, 0}, {0, 0, -1}, 0.09, 0.017, 0.017,
-                    {{0.0, 1.2}, {0.15, 1.2}, {0.22, 0.8}, {0.75, 0.8}, {0.85, 1.3}, {1.0, 1.3}}, W(root), scope, 10));
+                    {{0.0, 1.2}, {0.15, 1.2}, {0.22, 0.8}, {0.75, 0.8}, {0.85, 1.3}, {1.0, 1.3}},
+                    W(root), scope, 10));
     b.addTube(box({0.06, 0, 0.05}, {1, 0, 0}, {0, 0, -1}, 0.02, 0.008, 0.008, W(root), gun, 1.0));
-    b.addTube(box({-0.06, 0, 0.005}, {1, 0, -0.15}, {0, 0, -1}, 0.045, 0.026, 0.014, W(root), stock, 1.2));
-    b.addTube(box({0.17, 0, 0.005}, {1, 0, 0}, {0, 0, -1}, 0.06, 0.012, 0.014, W(root), stock, 0.9));
-    b.addTube(box({0.0, 0, -0.02}, {0.2, 0, -1}, {1, 0, 0}, 0.03, 0.014, 0.011, W(root), k.grip, 0.9));
+    b.addTube(box({-0.06, 0, 0.005}, {1, 0, -0.15}, {0, 0, -1}, 0.045, 0.026, 0.014, W(root), stock,
+                  1.2));
+    b.addTube(
+        box({0.17, 0, 0.005}, {1, 0, 0}, {0, 0, -1}, 0.06, 0.012, 0.014, W(root), stock, 0.9));
+    b.addTube(
+        box({0.0, 0, -0.02}, {0.2, 0, -1}, {1, 0, 0}, 0.03, 0.014, 0.011, W(root), k.grip, 0.9));
     addHand(b, k, root);
     b.buildSkin(256);
     placeInView(b, "hold");
@@ -199,16 +218,26 @@ struct Stroke {
 };
 std::vector<Stroke> glyph(char ch) {
     switch (ch) {
-    case 'K': return {{0, 0, 0, 1}, {0.08, 0.45, 0.66, 1}, {0.26, 0.6, 0.7, 0}};
-    case 'O': return {{0.2, 0, 0.5, 0}, {0.5, 0, 0.7, 0.2}, {0.7, 0.2, 0.7, 0.8}, {0.7, 0.8, 0.5, 1},
-                      {0.5, 1, 0.2, 1}, {0.2, 1, 0, 0.8}, {0, 0.8, 0, 0.2}, {0, 0.2, 0.2, 0}};
-    case 'R': return {{0, 0, 0, 1}, {0, 1, 0.5, 1}, {0.5, 1, 0.68, 0.84}, {0.68, 0.84, 0.68, 0.66},
-                      {0.68, 0.66, 0.5, 0.5}, {0.5, 0.5, 0, 0.5}, {0.3, 0.5, 0.7, 0}};
-    case 'V': return {{0, 1, 0.35, 0}, {0.35, 0, 0.7, 1}};
-    case 'A': return {{0, 0, 0.35, 1}, {0.35, 1, 0.7, 0}, {0.14, 0.38, 0.56, 0.38}};
-    case 'N': return {{0, 0, 0, 1}, {0, 1, 0.7, 0}, {0.7, 0, 0.7, 1}};
-    case 'E': return {{0, 0, 0, 1}, {0, 1, 0.65, 1}, {0, 0.5, 0.5, 0.5}, {0, 0, 0.65, 0}};
-    default: return {};
+    case 'K':
+        return {{0, 0, 0, 1}, {0.08, 0.45, 0.66, 1}, {0.26, 0.6, 0.7, 0}};
+    case 'O':
+        return {{0.2, 0, 0.5, 0}, {0.5, 0, 0.7, 0.2}, {0.7, 0.2, 0.7, 0.8}, {0.7, 0.8, 0.5, 1},
+                {0.5, 1, 0.2, 1}, {0.2, 1, 0, 0.8},   {0, 0.8, 0, 0.2},     {0, 0.2, 0.2, 0}};
+    case 'R':
+        return {{0, 0, 0, 1},           {0, 1, 0.5, 1},
+                {0.5, 1, 0.68, 0.84},   {0.68, 0.84, 0.68, 0.66},
+                {0.68, 0.66, 0.5, 0.5}, {0.5, 0.5, 0, 0.5},
+                {0.3, 0.5, 0.7, 0}};
+    case 'V':
+        return {{0, 1, 0.35, 0}, {0.35, 0, 0.7, 1}};
+    case 'A':
+        return {{0, 0, 0.35, 1}, {0.35, 1, 0.7, 0}, {0.14, 0.38, 0.56, 0.38}};
+    case 'N':
+        return {{0, 0, 0, 1}, {0, 1, 0.7, 0}, {0.7, 0, 0.7, 1}};
+    case 'E':
+        return {{0, 0, 0, 1}, {0, 1, 0.65, 1}, {0, 0.5, 0.5, 0.5}, {0, 0, 0.65, 0}};
+    default:
+        return {};
     }
 }
 
@@ -229,7 +258,8 @@ Image chromeMap(int size) {
             c = c * (1 - 0.35 * smoothstep(0.75, 1.0, r));
             const double hl = 1 - smoothstep(0.0, 0.18, std::hypot(u + 0.35, v - 0.45));
             c = mix(c, rgb(255, 255, 255), hl);
-            img.set(x, y, uint8_t(std::lround(clamp01(c.x) * 255)), uint8_t(std::lround(clamp01(c.y) * 255)),
+            img.set(x, y, uint8_t(std::lround(clamp01(c.x) * 255)),
+                    uint8_t(std::lround(clamp01(c.y) * 255)),
                     uint8_t(std::lround(clamp01(c.z) * 255)));
         }
     return img;
@@ -239,10 +269,14 @@ Image chromeMap(int size) {
 
 BuiltModel makeHandWeapon(int weapon) {
     switch (weapon) {
-    case 1: return makeLauncher();
-    case 2: return makeBlaster();
-    case 3: return makeMinigun();
-    default: return makeSniper();
+    case 1:
+        return makeLauncher();
+    case 2:
+        return makeBlaster();
+    case 3:
+        return makeMinigun();
+    default:
+        return makeSniper();
     }
 }
 
@@ -260,15 +294,16 @@ BuiltModel makeLogo() {
             const V3 a{x0 + s.x0 * cell / 0.7, 0, -height / 2 + s.y0 * height};
             const V3 e{x0 + s.x1 * cell / 0.7, 0, -height / 2 + s.y1 * height};
             const double len = length(e - a);
-            b.addTube(box((a + e) * 0.5, normalize(e - a), {0, 1, 0}, len / 2 + thick / 2, depth / 2, thick / 2,
-                          W(root), chrome));
+            b.addTube(box((a + e) * 0.5, normalize(e - a), {0, 1, 0}, len / 2 + thick / 2,
+                          depth / 2, thick / 2, W(root), chrome));
         }
     }
     // A blade under the word and a thinner one above, pointed at both ends.
-    b.addTube(lathe({0, 0, -height / 2 - 0.03}, {1, 0, 0}, {0, 1, 0}, width / 2 + 0.04, 0.012, 0.012,
-                    {{0.0, 0.05}, {0.08, 1.0}, {0.92, 1.0}, {1.0, 0.05}}, W(root), chrome, 4));
-    b.addTube(lathe({0, 0, height / 2 + 0.025}, {1, 0, 0}, {0, 1, 0}, width / 2 - 0.04, 0.008, 0.006,
-                    {{0.0, 0.05}, {0.1, 1.0}, {0.9, 1.0}, {1.0, 0.05}}, W(root), chrome, 4));
+    b.addTube(lathe({0, 0, -height / 2 - 0.03}, {1, 0, 0}, {0, 1, 0}, width / 2 + 0.04, 0.012,
+                    0.012, {{0.0, 0.05}, {0.08, 1.0}, {0.92, 1.0}, {1.0, 0.05}}, W(root), chrome,
+                    4));
+    b.addTube(lathe({0, 0, height / 2 + 0.025}, {1, 0, 0}, {0, 1, 0}, width / 2 - 0.04, 0.008,
+                    0.006, {{0.0, 0.05}, {0.1, 1.0}, {0.9, 1.0}, {1.0, 0.05}}, W(root), chrome, 4));
     b.buildSkin(256);
     b.addFrame("logo", b.rig.rest());
     BuiltModel m = b.finish();

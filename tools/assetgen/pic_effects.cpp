@@ -75,8 +75,8 @@ Image makeTitle() {
     std::vector<float> cov(size_t(N) * N, 0.0f);
     const TextFace face(ASSETGEN_FONT);
     // Lays a line of text into a coverage buffer, width texels wide, centred.
-    auto layout = [&](std::vector<float> &into, const std::u32string &text, float width,
-                      float base, float tighten) {
+    auto layout = [&](std::vector<float> &into, const std::u32string &text, float width, float base,
+                      float tighten) {
         float size = 100;
         float natural = 0;
         for (char32_t ch : text)

@@ -17,7 +17,8 @@ Canvas shade(int w, int h, int ss, const std::function<Rgb(float, float)> &f) {
             Rgb sum;
             for (int sy = 0; sy < ss; ++sy)
                 for (int sx = 0; sx < ss; ++sx)
-                    sum = sum + f((float(x) + (float(sx) + 0.5f) / float(ss)) / float(w), (float(y) + (float(sy) + 0.5f) / float(ss)) / float(h));
+                    sum = sum + f((float(x) + (float(sx) + 0.5f) / float(ss)) / float(w),
+                                  (float(y) + (float(sy) + 0.5f) / float(ss)) / float(h));
             c.at(x, y) = sum * inv;
         }
     return c;

@@ -180,7 +180,7 @@ Texel techPanel(float u, float v) {
     const float frame = edgeDist(lu, lv, Work / 2.0f, Work / 2.0f);
     h += 6.0f * smoothstep(2.0f, 6.0f, frame);
     const float qu = u * 16 - float(qx * 8), qv = v * 16 - float(qy * 8); // 0..8 inside the panel
-    const float ru = qu / 16, rv = qv / 16;                 // back to picture units
+    const float ru = qu / 16, rv = qv / 16;                               // back to picture units
     auto inset = [&](float x0, float y0, float x1, float y1, float depth) {
         const float d = rectDist(ru, rv, x0, y0, x1, y1);
         h -= depth * smoothstep(-1.0f, 2.0f, d);

@@ -354,7 +354,8 @@ std::vector<SoundFile> soundFiles() {
 AssetList soundAssets() {
     AssetList files;
     for (const audio::SoundFile &f : audio::soundFiles())
-        files.push_back({f.name, [make = f.make] { return audio::encodeWav16(make(), audio::SoundRate); }});
+        files.push_back(
+            {f.name, [make = f.make] { return audio::encodeWav16(make(), audio::SoundRate); }});
     return files;
 }
 

@@ -1,10 +1,10 @@
 // Drawing MD2 models at one frame, and the per-view pass over the actors.
 #include "render/actors/actors_draw.h"
 
-#include "rules/actors/actors.h"
 #include "render/assets/catalogue.h"
-#include "rules/models/md2.h"
 #include "render/camera/camera.h"
+#include "rules/actors/actors.h"
+#include "rules/models/md2.h"
 
 #include <GL/gl.h>
 
@@ -20,7 +20,9 @@ int clampFrame(const ModelMesh &mesh, int frame) {
 }
 
 // Without a skin size the texture coordinates have no scale: they read as 0.
-float skinCoord(int value, int size) { return size > 0 ? float(value) / float(size) : 0.0f; }
+float skinCoord(int value, int size) {
+    return size > 0 ? float(value) / float(size) : 0.0f;
+}
 
 void drawModel(const ModelSlot &slot, unsigned int texture, int frame) {
     const ModelMesh &mesh = slot.mesh;
@@ -58,7 +60,6 @@ void drawItemModel(int slot, int frame) {
         return;
     drawModel(itemModels[slot], itemTextures[slot], frame);
 }
-
 
 void drawActors() {
     for (int i = 0; i < actorCount; ++i) {

@@ -1,11 +1,11 @@
 // Which file fills which slot, with each model's scale and lift, in loading order.
 #include "render/assets/catalogue.h"
 
+#include "modeltable/modeltable.h"
+#include "platform/launchsteps.h"
 #include "render/assets/aheadqueue.h"
 #include "render/assets/upload.h"
 #include "rules/world/face_coords.h"
-#include "platform/launchsteps.h"
-#include "modeltable/modeltable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,7 +25,9 @@ ModelSlot logoModel;
 
 namespace {
 namespace mt = modeltable;
-constexpr ModelFile inSlot(int slot, const mt::ModelScale &m) { return {slot, m.base, m.scale, m.lift}; }
+constexpr ModelFile inSlot(int slot, const mt::ModelScale &m) {
+    return {slot, m.base, m.scale, m.lift};
+}
 } // namespace
 
 const ModelFile characterFiles[CharacterFileCount] = {
@@ -34,8 +36,9 @@ const ModelFile characterFiles[CharacterFileCount] = {
 };
 
 const ModelFile itemFiles[ItemFileCount] = {
-    inSlot(11, mt::Railgun), inSlot(12, mt::Gun),      inSlot(13, mt::MachineGun), inSlot(14, mt::ZoomRifle),
-    inSlot(21, mt::Rocket),  inSlot(22, mt::ShotBall), inSlot(23, mt::ShotBall),   inSlot(24, mt::ShotBall),
+    inSlot(11, mt::Railgun),   inSlot(12, mt::Gun),      inSlot(13, mt::MachineGun),
+    inSlot(14, mt::ZoomRifle), inSlot(21, mt::Rocket),   inSlot(22, mt::ShotBall),
+    inSlot(23, mt::ShotBall),  inSlot(24, mt::ShotBall),
 };
 
 const ModelFile logoFile = inSlot(0, mt::Logo);
@@ -43,12 +46,12 @@ const ModelFile logoFile = inSlot(0, mt::Logo);
 namespace {
 
 const char *const generalFiles[GeneralTextureCount] = {
-    "Textures/explo.bmp",     "Textures/Particle.bmp", "Textures/KorvaneL.bmp",
-    "Textures/Font.bmp",      "Textures/crosshair.bmp", "Textures/wall01.bmp",
-    "Textures/wall02.bmp",    "Textures/wall03.bmp",   "Textures/wall04.bmp",
-    "Textures/wall05.bmp",    "Textures/wall06.bmp",   "Textures/wall07.bmp",
-    "Textures/wall08.bmp",    "Textures/wall09.bmp",   "Textures/wall10.bmp",
-    "Textures/wall11.bmp",    "Textures/wall12.bmp",
+    "Textures/explo.bmp",  "Textures/Particle.bmp",  "Textures/KorvaneL.bmp",
+    "Textures/Font.bmp",   "Textures/crosshair.bmp", "Textures/wall01.bmp",
+    "Textures/wall02.bmp", "Textures/wall03.bmp",    "Textures/wall04.bmp",
+    "Textures/wall05.bmp", "Textures/wall06.bmp",    "Textures/wall07.bmp",
+    "Textures/wall08.bmp", "Textures/wall09.bmp",    "Textures/wall10.bmp",
+    "Textures/wall11.bmp", "Textures/wall12.bmp",
 };
 
 // The part of the launch each general slot belongs to, for its timing.
@@ -62,9 +65,13 @@ const char *const skyFiles[SkyTextureCount] = {
     "Textures/SnowCliffTop.bmp",  "Textures/SnowCliffLeft.bmp",  "Textures/SnowCliffRight.bmp",
 };
 
-std::string withExtension(const char *base, const char *ext) { return std::string(base) + ext; }
+std::string withExtension(const char *base, const char *ext) {
+    return std::string(base) + ext;
+}
 
-LoadTransform transformOf(const ModelFile &f) { return {f.scale, f.scale, f.scale, f.lift}; }
+LoadTransform transformOf(const ModelFile &f) {
+    return {f.scale, f.scale, f.scale, f.lift};
+}
 
 // Files of the pack read and decoded ahead on worker threads, each file once
 // however many slots it fills; the main thread only uploads and copies.
@@ -106,8 +113,8 @@ class PackAhead {
         if (parts & Fighters)
             for (const ModelFile &f : characterFiles)
                 addModel(f);
-        queue_ = std::make_unique<AheadQueue>(std::move(pieces_),
-                                              AheadQueue::workersForThisMachine());
+        queue_ =
+            std::make_unique<AheadQueue>(std::move(pieces_), AheadQueue::workersForThisMachine());
     }
     // The queue goes first: no worker may outlive what it fills.
     ~PackAhead() { queue_.reset(); }

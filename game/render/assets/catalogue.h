@@ -1,9 +1,10 @@
 // Every picture and model of the game, in its slot.
 #pragma once
-#include "rules/models/md2.h"
 #include "render/assets/texture.h"
+#include "rules/models/md2.h"
 
-constexpr int GeneralTextureCount = 17; // 0 explo, 1 particle, 2 title, 3 font, 4 crosshair, 5..16 walls
+constexpr int GeneralTextureCount =
+    17; // 0 explo, 1 particle, 2 title, 3 font, 4 crosshair, 5..16 walls
 constexpr int SkyTextureCount = 6;
 constexpr int CharacterSlots = 10;
 constexpr int ItemSlots = 30;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
-bool isPowerOfTwo(int side) { return side > 0 && (side & (side - 1)) == 0; }
+bool isPowerOfTwo(int side) {
+    return side > 0 && (side & (side - 1)) == 0;
+}
 
 static void halve(const uint8_t *in, int w, int h, MipLevel &out) {
     out.width = w > 1 ? w / 2 : 1;

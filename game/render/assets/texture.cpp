@@ -1,8 +1,8 @@
 // BMP pictures into OpenGL textures, and the PCX skins of the models.
 #include "render/assets/texture.h"
 
-#include "render/assets/upload.h"
 #include "platform/platform.h"
+#include "render/assets/upload.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -29,7 +29,9 @@
 static uint32_t little32(const uint8_t *p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-static uint32_t little16(const uint8_t *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+static uint32_t little16(const uint8_t *p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
 
 // The header alone must show a picture the data can hold: known header size,
 // sides 1..MaxPictureSide, a pixel format the decoder reads, and every row of

@@ -2,8 +2,8 @@
 #include "render/effects/particles_draw.h"
 
 #include "render/assets/catalogue.h"
-#include "rules/effects/particles.h"
 #include "render/camera/camera.h"
+#include "rules/effects/particles.h"
 
 #include <GL/gl.h>
 

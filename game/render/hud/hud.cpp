@@ -1,12 +1,12 @@
 // Drawing of the bitmap font, the HUD lines and the crosshair.
 #include "render/hud/hud.h"
 
+#include "render/assets/catalogue.h"
+#include "render/hud/screens.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
-#include "render/assets/catalogue.h"
 #include "rules/config/config.h"
 #include "rules/hud/hudtext.h"
-#include "render/hud/screens.h"
 #include "rules/session/session.h"
 
 #include <GL/gl.h>

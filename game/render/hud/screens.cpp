@@ -12,7 +12,6 @@
 
 #include <GL/gl.h>
 
-
 static void sphereMapping(bool on) {
     if (on) {
         glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);

@@ -1,7 +1,6 @@
 // Title, waiting and end-of-match screens.
 #pragma once
 
-
 // The screens draw what the rules' screen steps (rules/hud/screen_steps.h)
 // have turned; the title frame draws nothing before the assets are ready.
 void drawTitleFrame();

@@ -1,7 +1,7 @@
 // The sky box around the map and the level's fog.
 #include "render/assets/catalogue.h"
-#include "rules/config/config.h"
 #include "render/world/view.h"
+#include "rules/config/config.h"
 
 #include <GL/gl.h>
 

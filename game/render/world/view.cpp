@@ -3,8 +3,8 @@
 
 #include "render/actors/actors_draw.h"
 #include "render/assets/catalogue.h"
-#include "render/hud/hud.h"
 #include "render/effects/particles_draw.h"
+#include "render/hud/hud.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
 #include "rules/session/session.h"
@@ -12,7 +12,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-
 
 static const double nearPlane = 0.1;
 static const double farPlane = 500.0;
@@ -105,4 +104,6 @@ void drawViewSurroundings() {
     drawCrosshair();
 }
 
-void useViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+void useViewport(int x, int y, int width, int height) {
+    glViewport(x, y, width, height);
+}

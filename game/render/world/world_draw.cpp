@@ -1,8 +1,8 @@
 // Drawing of the block faces with their moving textures.
 #include "render/assets/catalogue.h"
+#include "render/world/view.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
-#include "render/world/view.h"
 
 #include <GL/gl.h>
 

@@ -32,7 +32,9 @@ void addActor(double x, double y, double z, double health, int kind, int weapon,
     ++actorCount;
 }
 
-void resetActorsForLevel() { actorCount = 0; }
+void resetActorsForLevel() {
+    actorCount = 0;
+}
 
 void fillCharacterKinds() {
     for (int k = 0; k < KindCount; ++k)

@@ -2,10 +2,10 @@
 #include "rules/actors/bots.h"
 
 #include "rules/actors/actors.h"
+#include "rules/actors/movement.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
-#include "rules/actors/movement.h"
 #include "rules/world/collision.h"
 
 namespace {
@@ -32,7 +32,9 @@ double fireTolerance(int weapon) {
     }
 }
 
-bool alive(int i) { return i >= 0 && i < MaxActors && actors[i].health > 0; }
+bool alive(int i) {
+    return i >= 0 && i < MaxActors && actors[i].health > 0;
+}
 
 // Nearest living enemy within sight, walls or not.
 void searchTarget(int bot) {
@@ -120,8 +122,8 @@ void botThink(int actor) {
     } else if (a.aiState == 2) {
         attack(actor, h, d, f);
     }
-    a.movedFreely = movementStep(actor, f.forward, f.back, f.left, f.right, f.turnLeft,
-                                 f.turnRight, false, false);
+    a.movedFreely = movementStep(actor, f.forward, f.back, f.left, f.right, f.turnLeft, f.turnRight,
+                                 false, false);
 }
 
 void thinkPass() {

@@ -1,9 +1,9 @@
 // Walking, turning, gravity and jumping, felt through the walkable-point test.
 #include "rules/actors/movement.h"
 
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
-#include "platform/platform.h"
 #include "rules/session/session.h"
 #include "rules/world/collision.h"
 
@@ -20,13 +20,12 @@ const float landingThreshold = 0.004f;
 
 // True when all four footprint corners at height y are open.
 bool cornersWalkable(double x, double y, double z, double r) {
-    return walkable(x + r, y, z + r) && walkable(x - r, y, z - r) &&
-           walkable(x + r, y, z - r) && walkable(x - r, y, z + r);
+    return walkable(x + r, y, z + r) && walkable(x - r, y, z - r) && walkable(x + r, y, z - r) &&
+           walkable(x - r, y, z + r);
 }
 
 // The last set direction flag decides the step; walking starts the run animation.
-void chooseStep(Actor &a, bool forward, bool back, bool left, bool right, double &dx,
-                double &dz) {
+void chooseStep(Actor &a, bool forward, bool back, bool left, bool right, double &dx, double &dz) {
     const double v = kindOf(a).walkSpeed * gameSpeed;
     const double th = a.yaw;
     const struct {
@@ -128,8 +127,8 @@ void gravityStep(int actor) {
     if (ground && a.fallSpeed >= 0)
         a.fallSpeed = 0;
     const double head = a.y - k.headHeight;
-    const bool hit = (!walkable(a.x, head, a.z) && a.fallSpeed < 0) ||
-                     !cornersWalkable(a.x, head, a.z, r);
+    const bool hit =
+        (!walkable(a.x, head, a.z) && a.fallSpeed < 0) || !cornersWalkable(a.x, head, a.z, r);
     if (hit && a.fallSpeed < 0)
         a.fallSpeed = 0;
     a.y += gameSpeed * a.fallSpeed;

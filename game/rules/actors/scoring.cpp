@@ -19,17 +19,21 @@ int gameRandom() {
     return static_cast<int>((randomState >> 16) & 0x7fff);
 }
 
-void resetGameRandom() { randomState = 1; }
+void resetGameRandom() {
+    randomState = 1;
+}
 
 void clearTeamFrags() {
     for (int &t : teamFrags)
         t = 0;
 }
 
-static bool validTeam(int team) { return team >= 0 && team < TeamCount; }
+static bool validTeam(int team) {
+    return team >= 0 && team < TeamCount;
+}
 
-void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, double vx,
-               double vy, double vz) {
+void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, double vx, double vy,
+               double vz) {
     if (victim < 0 || victim >= MaxActors)
         return;
     Actor &v = actors[victim];

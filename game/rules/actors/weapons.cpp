@@ -1,11 +1,11 @@
 // The hand, the four firearms, energy, and the flight of shots.
 #include "rules/actors/weapons.h"
 
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
-#include "platform/platform.h"
 #include "rules/events/events.h"
 #include "rules/session/session.h"
 #include "rules/world/collision.h"

@@ -1,8 +1,8 @@
 // The explosion and particle rings: starting, ageing and moving effects.
 #include "rules/effects/particles.h"
 
-#include "rules/config/config.h"
 #include "platform/platform.h"
+#include "rules/config/config.h"
 
 Explosion explosions[MaxExplosions];
 int nextExplosion = 0;

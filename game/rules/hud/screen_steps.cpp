@@ -7,7 +7,9 @@
 #include "rules/models/md2.h"
 #include "rules/session/session.h"
 
-void stepTitleScreen() { titleAngle += 1.0f; }
+void stepTitleScreen() {
+    titleAngle += 1.0f;
+}
 
 void stepMatchOverScreen() {
     titleAngle += 3.0f;

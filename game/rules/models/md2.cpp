@@ -55,9 +55,8 @@ struct Counts {
 
 // Counts within the reader's limits and a file long enough for every section.
 bool countsFit(const Counts &c, size_t fileSize) {
-    if (c.skins < 0 || c.skins > Md2MaxSkins || c.texCoords < 0 ||
-        c.texCoords > Md2MaxTexCoords || c.verts < 0 || c.verts > Md2MaxVertices ||
-        c.tris < 0 || c.frames < 0)
+    if (c.skins < 0 || c.skins > Md2MaxSkins || c.texCoords < 0 || c.texCoords > Md2MaxTexCoords ||
+        c.verts < 0 || c.verts > Md2MaxVertices || c.tris < 0 || c.frames < 0)
         return false;
     const uint64_t frameSize = frameHeaderSize + 4 * uint64_t(c.verts);
     const uint64_t needed = headerSize + skinNameSize * uint64_t(c.skins) +
@@ -146,8 +145,7 @@ void setLoadTransform(double scaleX, double scaleY, double scaleZ, double lift) 
     loadTransform = {scaleX, scaleY, scaleZ, lift};
 }
 
-bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform,
-               ModelMesh &mesh) {
+bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform, ModelMesh &mesh) {
     mesh.clear();
     if (!parseMd2(bytes, transform, mesh)) {
         mesh.clear();
@@ -174,7 +172,9 @@ int readMd2(ModelMesh &mesh, const char *path, const LoadTransform &transform) {
     return decodeMd2(bytes, transform, mesh) ? 1 : 0;
 }
 
-int readMd2(ModelMesh &mesh, const char *path) { return readMd2(mesh, path, loadTransform); }
+int readMd2(ModelMesh &mesh, const char *path) {
+    return readMd2(mesh, path, loadTransform);
+}
 
 void setAnimation(int slot, int number, const char *name, int first, int last) {
     if (slot < 0 || slot >= AnimatedSlots || number < 0 || number >= AnimationsPerSlot)

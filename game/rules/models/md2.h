@@ -34,8 +34,7 @@ struct LoadTransform {
 };
 // The same reading from bytes already in memory, with its own transform (the
 // one set above is left alone); false, with the mesh left empty, when refused.
-bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform,
-               ModelMesh &mesh);
+bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform, ModelMesh &mesh);
 // readMd2 with a transform of its own, for readers on other threads.
 int readMd2(ModelMesh &mesh, const char *path, const LoadTransform &transform);
 // 1 when the file was read; 0 when it could not be opened or was refused

@@ -26,7 +26,9 @@ void computeSineTables(float *sine, float *cosine) {
     }
 }
 
-void buildSineTables() { computeSineTables(sinTable, cosTable); }
+void buildSineTables() {
+    computeSineTables(sinTable, cosTable);
+}
 
 // Which of the block's two values each corner takes on the three axes:
 // 0 for the first corner's value, 1 for the second's.
@@ -110,6 +112,10 @@ int wallTextureSlot(int texture) {
     return texture >= 1 && texture <= 12 ? 4 + texture : -1;
 }
 
-void advanceAnimationClock() { stepAnimationClock(animationClock); }
+void advanceAnimationClock() {
+    stepAnimationClock(animationClock);
+}
 
-void advanceRotation() { animationClock.rotation += 1; }
+void advanceRotation() {
+    animationClock.rotation += 1;
+}
