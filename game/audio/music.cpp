@@ -3,6 +3,7 @@
 #include "audio/music.h"
 
 #include "audio/sound.h"
+#include "platform/wholefile.h"
 
 #include <AL/al.h>
 #include <libopenmpt/libopenmpt.h>
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -105,16 +105,8 @@ bool musicLibraryUsable() {
 }
 
 bool loadMusicModule(const char *path) {
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    std::vector<char> data;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
-    std::fclose(f);
-    if (data.empty())
+    std::vector<uint8_t> data;
+    if (!platform::readWholeFile(path, platform::NoFileLimit, data) || data.empty())
         return false;
     stream.halt(); // a module loaded before is replaced
     stream.module = openmpt_module_create_from_memory2(

@@ -2,6 +2,7 @@
 #include "render/assets/texture.h"
 
 #include "platform/platform.h"
+#include "platform/wholefile.h"
 #include "render/assets/upload.h"
 
 #include <GL/gl.h>
@@ -103,16 +104,8 @@ bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out) {
 // The whole file, up to the largest picture a BMP can announce; anything
 // further cannot belong to a picture the decoder takes.
 static bool readPictureFile(const char *path, std::vector<uint8_t> &out) {
-    std::FILE *file = std::fopen(path, "rb");
-    if (!file)
-        return false;
     const size_t limit = 14 + 124 + 1024 + 4 * size_t(MaxPictureSide) * MaxPictureSide;
-    uint8_t chunk[65536];
-    size_t got;
-    while (out.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        out.insert(out.end(), chunk, chunk + got);
-    std::fclose(file);
-    return true;
+    return platform::readWholeFile(path, limit, out);
 }
 
 bool readBmpFile(const char *path, BmpPicture &out) {
@@ -208,18 +201,11 @@ bool readPcxSkin(SkinImage &skin, const char *path) {
     if (!path)
         return false;
     std::snprintf(skin.fileName, sizeof skin.fileName, "%s", path);
-    std::FILE *file = std::fopen(path, "rb");
-    if (!file)
-        return false;
     std::vector<uint8_t> data;
-    uint8_t chunk[4096];
-    size_t got;
     // The largest skin takes at most two bytes a pixel, plus header and palette.
     const size_t limit = PcxHeaderSize + 2 * size_t(MaxSkinSide) * MaxSkinSide + 1 + PaletteSize;
-    while (data.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    std::fclose(file);
-    return decodePcxSkin(skin, data.data(), data.size());
+    return platform::readWholeFile(path, limit, data) &&
+           decodePcxSkin(skin, data.data(), data.size());
 }
 
 static const int MaxPaddedSide = 512;

@@ -2,11 +2,11 @@
 #include "rules/config/config.h"
 
 #include "platform/platform.h"
+#include "platform/wholefile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 float gameSpeed = 3.0f;
 bool hitEffects = false;
@@ -27,12 +27,10 @@ SpawnPoint spawnPoints[MaxSpawnPoints];
 WeaponRow weaponRows[MaxWeaponRows];
 
 bool readTextFile(const char *fileName, std::string &out) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    std::vector<uint8_t> bytes;
+    if (!platform::readWholeFile(fileName, platform::NoFileLimit, bytes))
         return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

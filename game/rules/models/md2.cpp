@@ -1,13 +1,13 @@
 // Reading MD2 files and stepping animations; no drawing here.
 #include "rules/models/md2.h"
 
+#include "platform/wholefile.h"
 #include "rules/actors/actors.h"
 #include "rules/session/session.h"
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 AnimationRecord animations[AnimatedSlots][AnimationsPerSlot];
 
@@ -156,19 +156,9 @@ bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform
 
 int readMd2(ModelMesh &mesh, const char *path, const LoadTransform &transform) {
     mesh.clear();
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return 0;
     std::vector<uint8_t> bytes;
-    const std::streamoff size = file.tellg();
-    if (size >= 0 && file.seekg(0)) {
-        bytes.resize(size_t(size));
-        file.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(size));
-        bytes.resize(size_t(file.gcount()));
-    } else { // no size to ask for: read to the end
-        file.clear();
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    if (!platform::readWholeFile(path, platform::NoFileLimit, bytes))
+        return 0;
     return decodeMd2(bytes, transform, mesh) ? 1 : 0;
 }
 

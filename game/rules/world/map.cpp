@@ -2,8 +2,8 @@
 #include "rules/world/map.h"
 
 #include "platform/platform.h"
+#include "platform/wholefile.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,8 +56,8 @@ MapReadResult readMapBytes(MapBytes &bytes, BlockTable &empty, BlockTable &full)
 static constexpr size_t MaxMapBytes = 4 + 30 * size_t(2) * 65535;
 
 void loadMap(const char *fileName) {
-    std::FILE *file = fileName ? std::fopen(fileName, "rb") : nullptr;
-    if (!file) {
+    std::vector<uint8_t> data;
+    if (!platform::readWholeFile(fileName, MaxMapBytes, data)) {
         emptyBlocks.count = 0;
         fullBlocks.count = 0;
         platform::showMessage(std::string("Impossible d'ouvrir le fichier de carte ") +
@@ -65,12 +65,6 @@ void loadMap(const char *fileName) {
                               "Erreur", platform::Icon::Stop);
         return;
     }
-    std::vector<uint8_t> data;
-    uint8_t chunk[4096];
-    size_t got;
-    while (data.size() < MaxMapBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    std::fclose(file);
     MapBytes bytes(data.data(), data.size());
     readMapBytes(bytes, emptyBlocks, fullBlocks);
 }
