@@ -7,6 +7,7 @@
 // the game takes black as clear and the outline's level and above as opaque
 // (FontOutlineLevel), so the outline darkens whatever wall is behind it.
 #include "assetgen.h"
+#include "fontpicture/fontpicture.h"
 #include "pic_makers.h"
 #include "pic_text.h"
 #include "pic_util.h"

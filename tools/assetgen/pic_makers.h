@@ -27,9 +27,6 @@ Image makeEditorTex(int n); // 0 or 1: the editor's 3D window pictures
 
 // The font picture: 16 x 8 cells of codes 32..159, red glyphs on black.
 constexpr int FontSize = 256;
-// Red level of the font's dark outline: the game reads black as clear and this
-// level and above as opaque (FontOutlineLevel in the game's HUD text rules).
-constexpr int FontOutlineLevel = 32;
 Image makeFontImage();
 
 } // namespace assetgen::pic

@@ -1,6 +1,8 @@
 // The texts of the HUD and of the end-of-match screen, and the glyph layout
 // of the bitmap font: pure rules, no drawing.
 #pragma once
+#include "fontpicture/fontpicture.h"
+
 #include <cstdarg>
 #include <string>
 
@@ -9,9 +11,6 @@ struct Actor;
 constexpr int TextBufferSize = 1024; // 1023 characters and the terminator
 constexpr int FontLists = 256;
 constexpr int GlyphAdvance = 14;
-// The font picture is its own mask: black is clear, a texel whose brightest
-// channel reaches this level (the glyphs' dark outline) or more is opaque.
-constexpr int FontOutlineLevel = 32;
 // Opacity of a font texel from its colour.
 unsigned char fontTexelAlpha(unsigned char r, unsigned char g, unsigned char b);
 
