@@ -5,7 +5,7 @@
 #include "audio/sound.h"
 #include "platform/launchsteps.h"
 #include "render/assets/catalogue.h"
-#include "render/hud/hud.h"
+#include "render/hud/font.h"
 #include "render/world/view.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"

@@ -2,6 +2,7 @@
 #include "glcontext.h"
 #include "render/assets/catalogue.h"
 #include "render/effects/particles_draw.h"
+#include "render/hud/font.h"
 #include "render/hud/hud.h"
 #include "render/hud/screens.h"
 #include "render/world/view.h"

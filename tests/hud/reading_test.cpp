@@ -4,6 +4,7 @@
 #include "glcontext.h"
 #include "render/assets/catalogue.h"
 #include "render/assets/texture.h"
+#include "render/hud/font.h"
 #include "render/hud/hud.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"

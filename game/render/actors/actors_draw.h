@@ -1,9 +1,8 @@
 // Drawing of the fighters, the items and the shots in flight; the rules have
 // stepped their animations and effects before any of this is drawn.
 #pragma once
+#include "render/actors/md2draw.h"
 
-void drawCharacterModel(int kind, int frame);
-void drawItemModel(int slot, int frame);
 // Every actor but the viewer at its frame, each with its death sphere.
 void drawActors();
 void drawShots();

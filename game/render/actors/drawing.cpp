@@ -1,4 +1,5 @@
-// Shots in flight, the rocket flame and the death spheres.
+// The per-view pass over the actors, shots in flight, the rocket flame and
+// the death spheres.
 #include "render/actors/actors_draw.h"
 
 #include "render/assets/catalogue.h"
@@ -59,4 +60,21 @@ void drawDeathSphere(int actor) {
     glBlendFunc(GL_ONE, GL_ONE);
     glutSolidSphere(actors[actor].deathRadius, 20, 20);
     glDisable(GL_BLEND);
+}
+
+void drawActors() {
+    for (int i = 0; i < actorCount; ++i) {
+        Actor &a = actors[i];
+        if ((a.health > 0 || a.dying) && i != viewActor) {
+            glLoadIdentity();
+            glRotatef(cameraRoll, 0.0f, 0.0f, 1.0f);
+            glRotatef(cameraPitch, 1.0f, 0.0f, 0.0f);
+            glRotatef(cameraYaw, 0.0f, 1.0f, 0.0f);
+            glTranslated(cameraX - a.x, cameraY - a.y, cameraZ - a.z);
+            glRotated(360.0 - a.yaw, 0.0, 1.0, 0.0);
+            drawCharacterModel(a.kind, a.frame);
+        }
+        glDisable(GL_TEXTURE_2D);
+        drawDeathSphere(i);
+    }
 }

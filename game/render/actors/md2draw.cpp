@@ -1,9 +1,7 @@
-// Drawing MD2 models at one frame, and the per-view pass over the actors.
-#include "render/actors/actors_draw.h"
+// Drawing MD2 models at one frame.
+#include "render/actors/md2draw.h"
 
 #include "render/assets/catalogue.h"
-#include "render/camera/camera.h"
-#include "rules/actors/actors.h"
 #include "rules/models/md2.h"
 
 #include <GL/gl.h>
@@ -25,29 +23,33 @@ float skinCoord(int value, int size) {
 }
 
 void drawModel(const ModelSlot &slot, unsigned int texture, int frame) {
-    const ModelMesh &mesh = slot.mesh;
     glEnable(GL_TEXTURE_2D);
     glCullFace(GL_BACK);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, texture);
     glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    if (mesh.numFrames > 0) {
-        const std::vector<MeshVertex> &verts = mesh.frames[size_t(clampFrame(mesh, frame))];
-        for (const MeshTriangle &t : mesh.triangles) {
-            glBegin(GL_TRIANGLES);
-            for (int c = 0; c < 3; ++c) {
-                glTexCoord2f(skinCoord(t.st[c][0], slot.skin.width),
-                             skinCoord(t.st[c][1], slot.skin.height));
-                const MeshVertex &v = verts[size_t(t.vertex[c])];
-                glVertex3f(v.x, v.z, v.y);
-            }
-            glEnd();
-        }
-    }
+    drawModelFrame(slot, frame);
     glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
 }
 
 } // namespace
+
+void drawModelFrame(const ModelSlot &slot, int frame) {
+    const ModelMesh &mesh = slot.mesh;
+    if (mesh.numFrames <= 0)
+        return;
+    const std::vector<MeshVertex> &verts = mesh.frames[size_t(clampFrame(mesh, frame))];
+    for (const MeshTriangle &t : mesh.triangles) {
+        glBegin(GL_TRIANGLES);
+        for (int c = 0; c < 3; ++c) {
+            glTexCoord2f(skinCoord(t.st[c][0], slot.skin.width),
+                         skinCoord(t.st[c][1], slot.skin.height));
+            const MeshVertex &v = verts[size_t(t.vertex[c])];
+            glVertex3f(v.x, v.z, v.y);
+        }
+        glEnd();
+    }
+}
 
 void drawCharacterModel(int kind, int frame) {
     if (kind < 0 || kind >= CharacterSlots)
@@ -59,21 +61,4 @@ void drawItemModel(int slot, int frame) {
     if (slot < 0 || slot >= ItemSlots)
         return;
     drawModel(itemModels[slot], itemTextures[slot], frame);
-}
-
-void drawActors() {
-    for (int i = 0; i < actorCount; ++i) {
-        Actor &a = actors[i];
-        if ((a.health > 0 || a.dying) && i != viewActor) {
-            glLoadIdentity();
-            glRotatef(cameraRoll, 0.0f, 0.0f, 1.0f);
-            glRotatef(cameraPitch, 1.0f, 0.0f, 0.0f);
-            glRotatef(cameraYaw, 0.0f, 1.0f, 0.0f);
-            glTranslated(cameraX - a.x, cameraY - a.y, cameraZ - a.z);
-            glRotated(360.0 - a.yaw, 0.0, 1.0, 0.0);
-            drawCharacterModel(a.kind, a.frame);
-        }
-        glDisable(GL_TEXTURE_2D);
-        drawDeathSphere(i);
-    }
 }

@@ -1,12 +1,5 @@
-// Bitmap font, HUD and crosshair.
+// HUD and crosshair.
 #pragma once
 
-extern unsigned int fontBase; // first of the font's 256 display lists
-
-void buildFont();
-// Draws a printf-style text at (x, y) in text units; false when the text was
-// longer than the 1023-character buffer and has been cut.
-bool printText(int x, int y, int set, const char *format, ...)
-    __attribute__((format(printf, 4, 5)));
 void drawHud();
 void drawCrosshair();

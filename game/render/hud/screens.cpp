@@ -1,9 +1,9 @@
 // The title frame, the waiting overlay and the end-of-match screen.
 #include "render/hud/screens.h"
 
-#include "render/actors/actors_draw.h"
+#include "render/actors/md2draw.h"
 #include "render/assets/catalogue.h"
-#include "render/hud/hud.h"
+#include "render/hud/font.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "rules/config/config.h"
