@@ -7,6 +7,7 @@
 //   (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
 #include "audio/sound.h"
 #include "render/assets/catalogue.h"
+#include "render/hud/quad.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
@@ -81,16 +82,7 @@ void drawQuadFrame() {
     glPushMatrix();
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, skyTextures[0]);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    drawUnitQuad();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -4,6 +4,7 @@
 #include "render/actors/md2draw.h"
 #include "render/assets/catalogue.h"
 #include "render/hud/font.h"
+#include "render/hud/quad.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "rules/config/config.h"
@@ -24,39 +25,26 @@ static void sphereMapping(bool on) {
     }
 }
 
-// The logo's first frame as stored. Unlike the fighters and weapons it gets no
-// quarter turn of its own: the spin alone sets which way it faces.
-static void drawLogoFrame() {
-    const ModelMesh &mesh = logoModel.mesh;
-    if (mesh.numFrames <= 0)
-        return;
-    const std::vector<MeshVertex> &verts = mesh.frames[0];
-    const SkinImage &skin = logoModel.skin;
-    for (const MeshTriangle &t : mesh.triangles) {
-        glBegin(GL_TRIANGLES);
-        for (int c = 0; c < 3; ++c) {
-            glTexCoord2f(skin.width > 0 ? float(t.st[c][0]) / float(skin.width) : 0.0f,
-                         skin.height > 0 ? float(t.st[c][1]) / float(skin.height) : 0.0f);
-            const MeshVertex &v = verts[size_t(t.vertex[c])];
-            glVertex3f(v.x, v.z, v.y);
-        }
-        glEnd();
-    }
+// The logo's first frame turned by titleAngle, environment-mapped. Unlike the
+// fighters and weapons it gets no quarter turn of its own: the spin alone sets
+// which way it faces.
+static void drawSpinningLogo() {
+    sphereMapping(true);
+    glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
+    glEnable(GL_DEPTH_TEST);
+    glRotatef(titleAngle, 0, 1, 0);
+    drawModelFrame(logoModel, 0);
+    glRotatef(-titleAngle, 0, 1, 0);
+    sphereMapping(false);
 }
 
-// The logo turned once more by titleAngle, environment-mapped.
+// The logo turned once more by titleAngle.
 static void drawTitleLogo() {
     // Decal stays in force for the rest of the run: from now on every texture
     // shows its own colours.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
-    sphereMapping(true);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
-    glEnable(GL_DEPTH_TEST);
-    glRotatef(titleAngle, 0, 1, 0);
-    drawLogoFrame();
-    glRotatef(-titleAngle, 0, 1, 0);
-    sphereMapping(false);
+    drawSpinningLogo();
     glDisable(GL_TEXTURE_2D);
 }
 
@@ -80,16 +68,7 @@ void drawTitleFrame() {
     glBindTexture(GL_TEXTURE_2D, generalTextures[2]);
     glLoadIdentity();
     glTranslated(0, 0, -2);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    drawUnitQuad();
     glDisable(GL_BLEND);
 }
 
@@ -128,13 +107,7 @@ static void drawEndPicture() {
 static void drawEndLogo() {
     glPushMatrix();
     glTranslated(0, 0.75, 0); // above the texts, at the top of the picture
-    sphereMapping(true);
-    glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
-    glEnable(GL_DEPTH_TEST);
-    glRotatef(titleAngle, 0, 1, 0);
-    drawLogoFrame();
-    glRotatef(-titleAngle, 0, 1, 0);
-    sphereMapping(false);
+    drawSpinningLogo();
     glPopMatrix();
 }
 
