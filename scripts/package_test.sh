@@ -74,35 +74,7 @@ home=$work/home
 mkdir -p "$home"
 user=$home/.local/share/korvane
 
-# Id of the first mapped window whose title is exactly $1 (or starts with it,
-# given a second argument "prefix"), or nothing.
-window_named() {
-  t="\"$1"
-  [ "${2:-}" = prefix ] || t="$t\""
-  xwininfo -root -tree 2>/dev/null | awk -v t="$t" 'index($0, t) && /[0-9]+x[0-9]+/ { print $1; exit }'
-}
-wait_window() {
-  for _ in $(seq 1 150); do
-    id=$(window_named "$1" "${2:-}")
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-viewable() {
-  xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"
-}
-has_icon() {
-  xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q "Icon ("
-}
-wait_exit() {
-  for _ in $(seq 1 150); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.2
-  done
-  kill -9 "$1" 2>/dev/null
-  return 124
-}
+. "$root/tests/support/xdrive.sh"
 
 # Starts the installed game from a neutral folder, "&GO", F4 on the title, Esc.
 play_once() {
@@ -111,27 +83,12 @@ play_once() {
   pid=$!
   if launcher=$(wait_window "KORVANE : Option"); then
     has_icon "$launcher" || fail "$1: the launcher has no window icon"
-    # "&GO" hides the launcher; on a busy machine a key can arrive before the
-    # focus does, so press again while the launcher is still up.
-    for _ in 1 2 3; do
-      xdotool windowfocus --sync "$launcher" 2>/dev/null
-      sleep 0.3
-      xdotool key alt+g
-      for _ in $(seq 1 25); do
-        viewable "$launcher" || break 2
-        sleep 0.2
-      done
-    done
-    if game=$(wait_window "KORVANE"); then
+    if game=$(go_until "KORVANE"); then
       has_icon "$game" || fail "$1: the game window has no window icon"
       xdotool windowfocus --sync "$game" 2>/dev/null
       xdotool key F4
       # The key waits in the queue while the launch still loads the pack.
-      for _ in $(seq 1 150); do
-        [ -s "$user/Capture.ppm" ] && break
-        sleep 0.2
-      done
-      sleep 0.5
+      wait_capture "$user/Capture.ppm"
       head -c 2 "$user/Capture.ppm" 2>/dev/null | grep -q P6 || fail "$1: F4 wrote no Capture.ppm in the player's folder"
       xdotool key Escape
     else
@@ -162,7 +119,7 @@ cmp -s "$user/Config.cfg" "$work/edited.cfg" || fail "the second start replaced 
 # The map editor starts from the same folder.
 (cd "$work" && exec env -u XDG_DATA_HOME HOME="$home" "$mapper") &
 pid=$!
-if editor=$(wait_window "KORVANE MAP EDITOR" prefix); then
+if editor=$(wait_window "KORVANE MAP EDITOR" 150 prefix); then
   has_icon "$editor" || fail "the Mapper window has no window icon"
 else
   fail "no Mapper window"

@@ -2,19 +2,28 @@
 # under a virtual display with xwininfo and xdotool. Source it; it uses the
 # caller's variables only through the arguments.
 
-# Id of the first mapped window whose title is exactly $1, or nothing.
+# Id of the first mapped window whose title is exactly $1 (or starts with it,
+# given a second argument "prefix"), or nothing.
 window_named() {
-  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) && /[0-9]+x[0-9]+/ { print $1; exit }'
+  local t="\"$1"
+  [ "${2:-}" = prefix ] || t="$t\""
+  xwininfo -root -tree 2>/dev/null | awk -v t="$t" 'index($0, t) && /[0-9]+x[0-9]+/ { print $1; exit }'
 }
 
-# Waits for the window $1, up to $2 tries of 0.2 s (150 by default).
+# Waits for the window $1, up to $2 tries of 0.2 s (150 by default); a third
+# argument "prefix" takes a title that starts with $1.
 wait_window() {
   for _ in $(seq 1 "${2:-150}"); do
-    id=$(window_named "$1")
+    id=$(window_named "$1" "${3:-}")
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
   done
   return 1
+}
+
+# Whether the window $1 carries an icon.
+has_icon() {
+  xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q "Icon ("
 }
 
 # Waits for process $1 to end and returns its exit code; 124 after killing it.
