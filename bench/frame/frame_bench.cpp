@@ -102,7 +102,7 @@ struct LevelResult {
 LevelResult measureLevel(int level, int warmup, int frames) {
     currentLevel = level;
     restartLevel();
-    gameState = Playing;
+    session.gameState = Playing;
     p1Fire = true;
     LevelResult r;
     r.faces = texturedFaces();
@@ -110,9 +110,9 @@ LevelResult measureLevel(int level, int warmup, int frames) {
     std::vector<double> frameMs, quadMs;
     long fighters = 0, flying = 0;
     for (int i = 0; i < warmup + frames; ++i) {
-        if (gameState != Playing) {
+        if (session.gameState != Playing) {
             restartLevel();
-            gameState = Playing;
+            session.gameState = Playing;
         }
         const Clock::time_point start = Clock::now();
         gameFrame();
@@ -150,12 +150,12 @@ int main(int argc, char **argv) {
     // The launch as a player makes it: one player, 1024 x 768, in a window.
     startGame(0, 0, 0, {});
     platform::paceSwaps = false;
-    if (!gameWindow || screenWidth != 1024 || screenHeight != 768) {
+    if (!gameWindow || session.screenWidth != 1024 || session.screenHeight != 768) {
         std::fprintf(stderr, "frame_bench: no 1024 x 768 window (is there a display?)\n");
         return 1;
     }
-    std::printf("%d counted frames per level at %d x %d, %s\n\n", frames, screenWidth, screenHeight,
-                reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    std::printf("%d counted frames per level at %d x %d, %s\n\n", frames, session.screenWidth,
+                session.screenHeight, reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     std::printf("| %-14s | %5s | %6s | %8s | %6s | %8s | %7s | %5s |\n", "level", "faces", "actors",
                 "in play", "shots", "frame ms", "quad ms", "ratio");
     std::printf(

@@ -80,7 +80,7 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     readSettingsOnce();
     platform::ticks = fakeTicks;
     platform::readCursorAndCenter = centredCursor;
-    playerCount = 1;
+    session.playerCount = 1;
     // A fresh table, as after launch: fields addActor leaves alone start at zero.
     std::memset(actors, 0, sizeof actors);
     if (start.leftoverYawSeed != 0)
@@ -95,9 +95,9 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     actors[Player1Actor].yaw = start.playerYaw;
     if (playerIgnored)
         actors[Player1Actor].targetable = 0;
-    playTick = 0;
-    frameTick = 0;
-    gameState = Playing;
+    session.playTick = 0;
+    session.frameTick = 0;
+    session.gameState = Playing;
 
     Outcome out;
     std::vector<Stillness> still(static_cast<size_t>(actorCount));
@@ -105,14 +105,14 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     std::vector<std::pair<double, double>> lastInside(static_cast<size_t>(actorCount));
     double clock = start.startTick;
     int frame = 0;
-    for (; frame < frameLimit && gameState == Playing; ++frame) {
+    for (; frame < frameLimit && session.gameState == Playing; ++frame) {
         fakeNow = uint32_t(clock);
         // The frame of one player, as the shell runs it.
         updateShots();
         updateExplosions();
         updateParticles();
-        advanceTick(playTick);
-        if (gameState == Playing) {
+        advanceTick(session.playTick);
+        if (session.gameState == Playing) {
             viewActor = Player1Actor;
             thinkPass();
             movementStep(Player1Actor, false, false, false, false, false, false, false, false);
@@ -121,7 +121,7 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
                 if (actors[i].dying)
                     growDeathSphere(i);
         }
-        advanceTick(frameTick);
+        advanceTick(session.frameTick);
         clock += start.msPerFrame;
         if (afterFrame)
             afterFrame(frame);
@@ -159,7 +159,7 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
         }
     }
     out.frames = frame;
-    out.decided = gameState == MatchOver;
+    out.decided = session.gameState == MatchOver;
     out.winner = out.decided ? winner : -1;
     out.playerAlive = actors[Player1Actor].health > 0;
     return out;

@@ -45,8 +45,8 @@ static void nextWeapon(Actor &a) {
 static void startPlaying() {
     int x = 0, y = 0;
     if (platform::readCursorAndCenter)
-        platform::readCursorAndCenter(screenWidth / 2, screenHeight / 2, x, y);
-    gameState = Playing;
+        platform::readCursorAndCenter(session.screenWidth / 2, session.screenHeight / 2, x, y);
+    session.gameState = Playing;
 }
 
 void keyDown(int vk) {
@@ -57,7 +57,7 @@ void keyDown(int vk) {
     Actor &p1 = actors[Player1Actor];
     switch (vk) {
     case VkControl:
-        hudInPlay = !hudInPlay;
+        session.hudInPlay = !session.hudInPlay;
         break;
     case VkEscape:
         shutdownGame();
@@ -65,11 +65,11 @@ void keyDown(int vk) {
         platform::exitProcess(0);
         break;
     case VkSpace:
-        if (gameState == Playing) {
+        if (session.gameState == Playing) {
             jump(Player1Actor);
-        } else if (gameState == Waiting) {
+        } else if (session.gameState == Waiting) {
             startPlaying();
-        } else if (gameState == MatchOver) {
+        } else if (session.gameState == MatchOver) {
             restartLevel();
             jump(Player1Actor);
         }
@@ -84,8 +84,8 @@ void keyDown(int vk) {
         advanceRotation();
         break;
     case VkP:
-        if (gameState == Playing) {
-            gameState = Waiting;
+        if (session.gameState == Playing) {
+            session.gameState = Waiting;
             platform::showCursor(true);
         } else {
             platform::showCursor(false);
@@ -116,7 +116,7 @@ void leftButtonUp() {
 }
 
 void rightButtonDown() {
-    switch (gameState) {
+    switch (session.gameState) {
     case Playing:
         toggleZoom(Player1Actor);
         break;
@@ -128,7 +128,7 @@ void rightButtonDown() {
         toggleZoom(Player1Actor);
         break;
     case Title:
-        gameState = Waiting;
+        session.gameState = Waiting;
         startMusic();
         break;
     default:

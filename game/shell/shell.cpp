@@ -39,7 +39,7 @@ void loadLevel() {
     resetActorsForLevel();
     readMatchFile(level.matchFile);
     fillCharacterKinds();
-    if (playerCount == 2)
+    if (session.playerCount == 2)
         actors[Player2Actor].control = -1;
     clearTeamFrags();
     clearShots();
@@ -52,13 +52,13 @@ void loadLevel() {
 }
 
 void restartLevel() {
-    gameState = Waiting;
+    session.gameState = Waiting;
     loadLevel();
     applyFog();
 }
 
 void shutdownGame() {
-    if (fullScreen)
+    if (session.fullScreen)
         platform::changeDisplayMode(gameWindow, 0, 0, true);
     closeSound();
 }
@@ -85,11 +85,12 @@ static void turnCamera() {
 }
 
 static bool showsView() {
-    return gameState == Playing || gameState == Waiting || gameState == MatchOver;
+    return session.gameState == Playing || session.gameState == Waiting ||
+           session.gameState == MatchOver;
 }
 
 void titleScreenPass() {
-    if (!assetsReady)
+    if (!session.assetsReady)
         return;
     stepTitleScreen();
     drawTitleFrame();
@@ -97,7 +98,7 @@ void titleScreenPass() {
 }
 
 void hudPass() {
-    if (gameState == MatchOver)
+    if (session.gameState == MatchOver)
         stepMatchOverScreen();
     drawHud();
 }
@@ -111,13 +112,13 @@ void viewPass() {
     drawViewBodies();
     growDeathSpheres();
     drawViewSurroundings();
-    if (hudInPlay || gameState != Playing)
+    if (session.hudInPlay || session.gameState != Playing)
         hudPass();
     presentFrame();
 }
 
 static void firstView() {
-    if (gameState == Playing)
+    if (session.gameState == Playing)
         playerPass(Player1Actor, p1Forward, p1Back, p1Left, p1Right, p1Fire);
     else
         turnCamera();
@@ -127,29 +128,29 @@ static void firstView() {
 
 void frameDispatch() {
     platform::beginFrame();
-    if (gameState == Title)
+    if (session.gameState == Title)
         titleScreenPass();
-    if (gameState == Playing) {
+    if (session.gameState == Playing) {
         updateShots();
         updateExplosions();
         updateParticles();
-        advanceTick(playTick);
+        advanceTick(session.playTick);
     }
-    if (playerCount == 1) {
+    if (session.playerCount == 1) {
         firstView();
-    } else if (playerCount == 2) {
-        ViewRect lower = lowerViewRect(screenWidth, screenHeight);
+    } else if (session.playerCount == 2) {
+        ViewRect lower = lowerViewRect(session.screenWidth, session.screenHeight);
         useViewport(lower.x, lower.y, lower.width, lower.height);
         firstView();
-        ViewRect upper = upperViewRect(screenWidth, screenHeight);
+        ViewRect upper = upperViewRect(session.screenWidth, session.screenHeight);
         useViewport(upper.x, upper.y, upper.width, upper.height);
         viewActor = Player2Actor;
-        if (gameState == Playing)
+        if (session.gameState == Playing)
             playerPass(Player2Actor, p2Forward, p2Back, p2Left, p2Right, p2Fire);
         if (showsView())
             viewPass();
     }
-    advanceTick(frameTick);
+    advanceTick(session.frameTick);
     advanceAnimationClock();
 }
 

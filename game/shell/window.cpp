@@ -48,7 +48,7 @@ void setupPixelFormat() {
 }
 
 static SDL_Window *openWindow(Uint32 flags, int w, int h) {
-    const int pos = fullScreen ? 0 : SDL_WINDOWPOS_UNDEFINED;
+    const int pos = session.fullScreen ? 0 : SDL_WINDOWPOS_UNDEFINED;
     return SDL_CreateWindow("KORVANE", pos, pos, w, h, flags);
 }
 
@@ -56,7 +56,7 @@ static SDL_Window *openWindow(Uint32 flags, int w, int h) {
 static bool createWithFormats(Uint32 flags) {
     for (const PixelFormat &f : formats) {
         applyFormat(f);
-        SDL_Window *w = openWindow(flags, screenWidth, screenHeight);
+        SDL_Window *w = openWindow(flags, session.screenWidth, session.screenHeight);
         if (!w)
             continue;
         SDL_GLContext ctx = SDL_GL_CreateContext(w);
@@ -77,7 +77,7 @@ bool createGameWindow() {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     // Full screen is a borderless window of the chosen size; the display takes
     // that size too when it offers it, else the desktop stays as it is.
-    flags |= fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
+    flags |= session.fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
     setupPixelFormat();
     if (!createWithFormats(flags)) {
         // Tell a missing window apart from a missing pixel format.
@@ -89,21 +89,22 @@ bool createGameWindow() {
         return false;
     }
     setGameWindowIcon(gameWindow);
-    if (fullScreen) {
-        platform::changeDisplayMode(gameWindow, screenWidth, screenHeight, false);
+    if (session.fullScreen) {
+        platform::changeDisplayMode(gameWindow, session.screenWidth, session.screenHeight, false);
     } else {
         // The chosen size is the outer size; the drawing area is what is left.
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(gameWindow, &top, &left, &bottom, &right) == 0 &&
             (top || left || bottom || right))
-            SDL_SetWindowSize(gameWindow, screenWidth - left - right, screenHeight - top - bottom);
+            SDL_SetWindowSize(gameWindow, session.screenWidth - left - right,
+                              session.screenHeight - top - bottom);
     }
     SDL_GL_MakeCurrent(gameWindow, glContext);
     SDL_GL_SetSwapInterval(1);
     SDL_WarpMouseInWindow(gameWindow, 400, 300);
     platform::showCursor(false);
-    int w = screenWidth, h = screenHeight;
-    if (!fullScreen)
+    int w = session.screenWidth, h = session.screenHeight;
+    if (!session.fullScreen)
         SDL_GL_GetDrawableSize(gameWindow, &w, &h);
     resizeView(w, h);
     gameFrame();
@@ -117,12 +118,13 @@ void resizeView(int width, int height) {
     // A minimised window has no height; keep the last aspect rather than divide by zero.
     const double aspect = height > 0
                               ? double(width) / double(height)
-                              : double(screenWidth) / double(screenHeight > 0 ? screenHeight : 1);
+                              : double(session.screenWidth) /
+                                    double(session.screenHeight > 0 ? session.screenHeight : 1);
     gluPerspective(65.0, aspect, 0.1, 500.0);
     glMatrixMode(GL_MODELVIEW);
     projectionFov = 65;
-    screenWidth = width;
-    screenHeight = height;
+    session.screenWidth = width;
+    session.screenHeight = height;
 }
 
 void initGlState() {
@@ -215,8 +217,8 @@ bool handleEvent(const SDL_Event &e) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             // Full screen keeps drawing at the chosen size whatever a window
             // manager does to the window.
-            int w = screenWidth, h = screenHeight;
-            if (!fullScreen)
+            int w = session.screenWidth, h = session.screenHeight;
+            if (!session.fullScreen)
                 SDL_GL_GetDrawableSize(gameWindow, &w, &h);
             if (glContext)
                 resizeView(w, h);
@@ -254,20 +256,20 @@ void startGame(int playersIndex, int resolutionIndex, int displayIndex,
     // the sound starts and the window opens; the loading steps below upload.
     startReadingAhead();
     platform::markLaunchStep("settings");
-    gameState = Title;
+    session.gameState = Title;
     if (hideLauncher)
         hideLauncher();
-    playerCount = playersIndex + 1;
-    if (playerCount != 1 && playerCount != 2)
-        playerCount = 1;
+    session.playerCount = playersIndex + 1;
+    if (session.playerCount != 1 && session.playerCount != 2)
+        session.playerCount = 1;
     static const int sizes[4][2] = {{1024, 768}, {1152, 864}, {320, 200}, {800, 600}};
     if (resolutionIndex >= 0 && resolutionIndex < 4) {
-        screenWidth = sizes[resolutionIndex][0];
-        screenHeight = sizes[resolutionIndex][1];
+        session.screenWidth = sizes[resolutionIndex][0];
+        session.screenHeight = sizes[resolutionIndex][1];
     }
-    fullScreen = displayIndex == 1;
-    if (fullScreen)
-        platform::changeDisplayMode(nullptr, screenWidth, screenHeight, false);
+    session.fullScreen = displayIndex == 1;
+    if (session.fullScreen)
+        platform::changeDisplayMode(nullptr, session.screenWidth, session.screenHeight, false);
     startSound();
     platform::markLaunchStep("sound");
     createGameWindow();
@@ -283,6 +285,6 @@ void startGame(int playersIndex, int resolutionIndex, int displayIndex,
     loadCharacterModels();
     initGlState();
     fillParticleKinds();
-    assetsReady = true;
+    session.assetsReady = true;
     platform::markLaunchStep("gl state");
 }

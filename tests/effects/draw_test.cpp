@@ -136,7 +136,7 @@ class Screens : public ::testing::Test {
         actors[1].health = 100;
         viewActor = 0;
         teamPlay = false;
-        gameState = Playing;
+        session.gameState = Playing;
     }
     void useFont(int litCode) {
         generalTextures[3] = fontPicture(litCode);
@@ -204,7 +204,7 @@ TEST_F(Screens, DeadViewActorSeesTheDeathNotice) {
 }
 
 TEST_F(Screens, WaitingOverlayShowsItsTwoLines) {
-    gameState = Waiting;
+    session.gameState = Waiting;
     std::snprintf(Description, DescriptionSize, "%s", "Duel");
     hudPass();
     const auto px = readPixels(W, H);
@@ -236,7 +236,7 @@ TEST_F(Screens, CrosshairIsFiveTimesLargerWhenZoomed) {
 // Only the glyph of "1" is lit: where it lands tells which line was printed.
 TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
     useFont('1');
-    gameState = MatchOver;
+    session.gameState = MatchOver;
     auto glyphLit = [](const std::vector<unsigned char> &px, int index) {
         return inked(at(px, textX(index * 14 + 6), textY(22)));
     };
@@ -261,18 +261,18 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
 }
 
 TEST_F(Screens, EndScreenShowsItsPictureAndTurnsTheLogo) {
-    gameState = MatchOver;
+    session.gameState = MatchOver;
     winner = 0;
-    const float angle = titleAngle;
+    const float angle = session.titleAngle;
     hudPass();
     const auto px = readPixels(W, H);
     const Pixel p = at(px, W / 2 - 40, H / 2 - 40);
     EXPECT_GT(p.b, 60); // the end picture fills the middle
-    EXPECT_FLOAT_EQ(titleAngle, angle + 3);
+    EXPECT_FLOAT_EQ(session.titleAngle, angle + 3);
 }
 
 TEST_F(Screens, WinnerStandsThroughItsStandFrames) {
-    gameState = MatchOver;
+    session.gameState = MatchOver;
     winner = 1;
     actors[1].kind = 0;
     actors[1].anim = 4;
@@ -280,12 +280,12 @@ TEST_F(Screens, WinnerStandsThroughItsStandFrames) {
     actors[1].health = -1;
     animations[0][1].first = 0;
     animations[0][1].last = 39;
-    frameTick = 3;
+    session.frameTick = 3;
     stepMatchOverScreen();
     drawMatchOverScreen();
     EXPECT_EQ(actors[1].anim, 1);
     EXPECT_EQ(actors[1].frame, 0); // back to the first "stand" frame
-    frameTick = 0;
+    session.frameTick = 0;
     stepMatchOverScreen();
     drawMatchOverScreen();
     EXPECT_EQ(actors[1].frame, 1);
@@ -294,20 +294,20 @@ TEST_F(Screens, WinnerStandsThroughItsStandFrames) {
 TEST_F(Screens, TitleFrameDrawsNothingBeforeTheAssetsAreReady) {
     glClearColor(0, 0.5f, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    assetsReady = false;
-    const float angle = titleAngle;
+    session.assetsReady = false;
+    const float angle = session.titleAngle;
     titleScreenPass();
-    EXPECT_FLOAT_EQ(titleAngle, angle);
+    EXPECT_FLOAT_EQ(session.titleAngle, angle);
     EXPECT_GT(at(readPixels(W, H), W / 2, H / 2).g, 100);
 }
 
 TEST_F(Screens, TitleFrameShowsThePictureAndLeavesDecalInForce) {
     generalTextures[2] = plainTexture(250, 140, 20);
-    assetsReady = true;
+    session.assetsReady = true;
     glColor4f(1, 1, 1, 1);
-    const float angle = titleAngle;
+    const float angle = session.titleAngle;
     titleScreenPass();
-    EXPECT_FLOAT_EQ(titleAngle, angle + 1);
+    EXPECT_FLOAT_EQ(session.titleAngle, angle + 1);
     GLint mode = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
     EXPECT_EQ(mode, GL_DECAL);
@@ -322,7 +322,7 @@ TEST_F(Screens, TitleFrameShowsThePictureAndLeavesDecalInForce) {
     EXPECT_GT(centre.r, 200);
     EXPECT_GT(centre.g, 100);
     EXPECT_EQ(at(px, 2, 2).r, 0); // the picture covers the middle, not the corners
-    assetsReady = false;
+    session.assetsReady = false;
 }
 
 // A flat logo: a square in the model's x-z plane, a little in front of the
@@ -364,16 +364,16 @@ TEST_F(Screens, LogoFacesTheViewerAfterWholeTurns) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.screen);
         flatLogo(c.half);
-        titleAngle = c.angleBefore;
+        session.titleAngle = c.angleBefore;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         std::vector<unsigned char> px;
         if (std::string(c.screen) == "title") {
-            assetsReady = true;
+            session.assetsReady = true;
             titleScreenPass();
-            assetsReady = false;
+            session.assetsReady = false;
             px = presented(c.x, c.y);
         } else {
-            gameState = MatchOver;
+            session.gameState = MatchOver;
             winner = 0;
             stepMatchOverScreen();
             drawMatchOverScreen();
@@ -404,14 +404,14 @@ TEST_F(Screens, TitleEndAndCrosshairPicturesTheRightWayRound) {
     logoModel.mesh.clear();
     // Title: s runs right, t up.
     generalTextures[2] = quarterTexture();
-    assetsReady = true;
+    session.assetsReady = true;
     titleScreenPass();
-    assetsReady = false;
+    session.assetsReady = false;
     expectQuarters(presented(W / 2 - 60, H / 2 - 60), W / 2, H / 2, 60,
                    {{0, 1, 0, 1}, {0, 0, 1, 1}});
     // End of the match: the other diagonal, s runs up and t right.
     generalTextures[6] = quarterTexture();
-    gameState = MatchOver;
+    session.gameState = MatchOver;
     winner = 0;
     stepMatchOverScreen();
     drawMatchOverScreen();

@@ -48,7 +48,7 @@ TEST_F(WinOnce, OneBlastKillingTwoAtTheLimitAdvancesOneLevel) {
         shots[0].owner = killer;
         shots[0].weapon = RocketWeapon;
         explodeShot(0);
-        EXPECT_EQ(gameState, MatchOver) << teams;
+        EXPECT_EQ(session.gameState, MatchOver) << teams;
         EXPECT_EQ(winner, teams ? 0 : killer) << teams;
         EXPECT_EQ(currentLevel, 1) << teams;
     }
@@ -71,7 +71,7 @@ TEST_F(WinOnce, AKillAfterTheWinChangesNothing) {
             // In mode 2 the second pair joins the count only after the first win.
             actors[second].aiState = actors[secondVictim].aiState = mode == 2 ? 0 : 2;
             kill(firstVictim, first);
-            ASSERT_EQ(gameState, MatchOver) << mode << teams;
+            ASSERT_EQ(session.gameState, MatchOver) << mode << teams;
             const int firstWinner = winner;
             EXPECT_EQ(firstWinner, teams ? 0 : first);
             if (mode == 2) {
@@ -92,7 +92,7 @@ TEST_F(WinOnce, LastTeamStandingAfterAKillerWithoutATeam) {
     const int victim = hunter(-8, 1);
     hunter(8, 0);
     kill(victim, outsider);
-    EXPECT_EQ(gameState, MatchOver);
+    EXPECT_EQ(session.gameState, MatchOver);
     EXPECT_EQ(winner, 0);
     EXPECT_EQ(teamFrags[0] + teamFrags[1] + teamFrags[2] + teamFrags[3], 0);
 }
@@ -129,11 +129,11 @@ TEST(MouseLook, MotionOutsidePlayIsDropped) {
         addRoom({-20, -5, -20, 20, 5, 20});
         placeActor(0, 0, 0);
         platform::readCursorAndCenter = gatheringCursor;
-        gameState = Waiting;
+        session.gameState = Waiting;
         gatheredX = 500; // the mouse moved on the waiting screen
         gatheredY = -300;
         way.start();
-        ASSERT_EQ(gameState, Playing) << way.how;
+        ASSERT_EQ(session.gameState, Playing) << way.how;
         movementStep(0, false, false, false, false, false, false, false, false);
         EXPECT_DOUBLE_EQ(actors[0].yaw, 0) << way.how;
         EXPECT_DOUBLE_EQ(actors[0].pitch, 0) << way.how;

@@ -57,15 +57,15 @@ int main(int argc, char **argv) {
         while (SDL_PollEvent(&e)) {
         }
         // What a player at the keyboard would press, and nothing else.
-        if (gameState == Title) {
+        if (session.gameState == Title) {
             rightButtonDown();
-        } else if (gameState == Waiting || gameState == MatchOver) {
+        } else if (session.gameState == Waiting || session.gameState == MatchOver) {
             keyDown(VkSpace);
             keyUp(VkSpace);
         }
         gameFrame();
         ++frames;
-        const bool over = gameState == MatchOver;
+        const bool over = session.gameState == MatchOver;
         if (over && !wasOver)
             ++matches;
         wasOver = over;

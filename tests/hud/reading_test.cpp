@@ -56,7 +56,7 @@ class Reading : public ::testing::Test {
         actorCount = 2;
         viewActor = 0;
         teamPlay = false;
-        gameState = Playing;
+        session.gameState = Playing;
     }
     static const char *generalFiles(int slot) {
         static const char *const names[] = {nullptr,
@@ -176,7 +176,7 @@ TEST_F(Reading, EndTextsStayInsideTheirPicture) {
     glBindTexture(GL_TEXTURE_2D, generalTextures[6]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, blue);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gameState = MatchOver;
+    session.gameState = MatchOver;
     for (const auto &c : cases) {
         for (bool teams : {false, true}) {
             SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " players " +

@@ -79,7 +79,7 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
     } catch (const ExitCalled &e) {
         FAIL() << "the launch ended with code " << e.code;
     }
-    ASSERT_TRUE(assetsReady);
+    ASSERT_TRUE(session.assetsReady);
     platform::paceSwaps = false;
 
     // Every number the three readers took, against the files read in "C".
@@ -116,7 +116,7 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
     rightButtonDown(); // the title's right click: the match is shown
     keyDown(VkSpace);
     keyUp(VkSpace);
-    ASSERT_EQ(gameState, Playing);
+    ASSERT_EQ(session.gameState, Playing);
     keyDown(VkA); // the previous weapon of the start weapon 2: the rocket
     keyUp(VkA);
     ASSERT_EQ(actors[Player1Actor].weapon, RocketWeapon);

@@ -23,7 +23,7 @@ void fakeDelay(uint32_t ms) {
 
 // Milliseconds the clock moves over a run of frames, each taking work ms.
 uint32_t runFrames(int players, int frames, uint32_t work) {
-    playerCount = players;
+    session.playerCount = players;
     frameDispatch(); // the rhythm starts from a present already made
     const uint32_t start = now;
     for (int i = 0; i < frames; ++i) {
@@ -40,7 +40,7 @@ TEST(Pacing, TwoViewsTakeTheTimeOfOne) {
     platform::ticks = fakeNow;
     platform::delay = fakeDelay;
     platform::paceSwaps = true;
-    gameState = Waiting; // both views drawn and presented, nothing simulated
+    session.gameState = Waiting; // both views drawn and presented, nothing simulated
     actors[CameraActor].health = 100;
     actors[Player2Actor].health = 100;
 

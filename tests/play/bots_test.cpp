@@ -158,7 +158,7 @@ TEST_F(Bots, TwoPlayersMakeBotsThinkAndFallTwicePerFrame) {
     actors[p2].control = -1;
     const int b = bot(0, 0); // in the air, nobody in sight: walks ahead
     for (int players : {1, 2}) {
-        playerCount = players;
+        session.playerCount = players;
         Actor &a = actors[b];
         a.x = a.y = a.z = 0;
         a.yaw = 0;
@@ -168,7 +168,7 @@ TEST_F(Bots, TwoPlayersMakeBotsThinkAndFallTwicePerFrame) {
         EXPECT_NEAR(a.z, players * 0.05, 1e-6) << players;
         EXPECT_FLOAT_EQ(a.fallSpeed, float(players) * 0.01f) << players;
     }
-    playerCount = 1;
+    session.playerCount = 1;
 }
 
 TEST_F(Bots, CloseRangeStrafesAndBlockedJumps) {
@@ -191,7 +191,7 @@ TEST_F(Bots, ThinkPassSkipsTheViewActorAndTheDead) {
     actors[dead].health = 0;
     actors[b].movedFreely = true;
     viewActor = b;
-    playTick = 0;
+    session.playTick = 0;
     thinkPass();
     EXPECT_EQ(actors[b].aiState, 0);
     EXPECT_EQ(actors[dead].aiState, 0);

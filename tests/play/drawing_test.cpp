@@ -124,7 +124,7 @@ TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     viewActor = 0;
     cameraX = cameraY = cameraZ = 0;
     cameraYaw = cameraPitch = cameraRoll = 0;
-    frameTick = 1;
+    session.frameTick = 1;
     glColor3f(1, 0, 0);
     // The view's actor pass: animation, drawing, then the spheres grow.
     animateSeenActors(viewActor);

@@ -102,7 +102,7 @@ class Match : public ::testing::Test {
         platform::readCursorAndCenter = centredCursor;
     }
     void TearDown() override {
-        playerCount = 1;
+        session.playerCount = 1;
         if (!previous_.empty())
             fs::current_path(previous_);
         if (!dir_.empty())
@@ -111,7 +111,7 @@ class Match : public ::testing::Test {
     // Frames at 60 per second until the match is decided; the number of frames run.
     int playUntilDecided(int limit) {
         int frames = 0;
-        while (gameState == Playing && frames < limit) {
+        while (session.gameState == Playing && frames < limit) {
             now_ += 16;
             setFakeTicks(now_);
             gameFrame();
@@ -129,16 +129,16 @@ class Match : public ::testing::Test {
 };
 
 TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
-    playerCount = 1;
+    session.playerCount = 1;
     restartLevel();
     ASSERT_EQ(actorCount, 4);
     EXPECT_STREQ(Description, "Arene");
-    EXPECT_EQ(gameState, Waiting);
+    EXPECT_EQ(session.gameState, Waiting);
     keyDown(VkSpace); // "Sauter pour commencer"
-    ASSERT_EQ(gameState, Playing);
+    ASSERT_EQ(session.gameState, Playing);
 
     playUntilDecided(200000);
-    ASSERT_EQ(gameState, MatchOver);
+    ASSERT_EQ(session.gameState, MatchOver);
     ASSERT_GE(winner, 1);
     ASSERT_LE(winner, 3);
     EXPECT_GE(actors[winner].frags, 3);
@@ -147,7 +147,7 @@ TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
     EXPECT_TRUE(capturedBoxes().empty());
 
     keyDown(VkSpace); // restart on the next level
-    EXPECT_EQ(gameState, Waiting);
+    EXPECT_EQ(session.gameState, Waiting);
     EXPECT_STREQ(Description, "Equipes");
     EXPECT_TRUE(teamPlay);
     for (int i = 1; i < actorCount; ++i)
@@ -157,7 +157,7 @@ TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
 
     keyDown(VkSpace);
     playUntilDecided(200000);
-    ASSERT_EQ(gameState, MatchOver);
+    ASSERT_EQ(session.gameState, MatchOver);
     EXPECT_TRUE(winner == 1 || winner == 2) << winner;
     EXPECT_EQ(currentLevel, 0); // wrapped to the first level
     // Last team standing: every bot still alive is on the winning team.
@@ -175,11 +175,11 @@ bool fakePad(platform::JoyState &out) {
 }
 
 TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
-    playerCount = 2;
+    session.playerCount = 2;
     platform::queryJoystick = fakePad;
     restartLevel();
     EXPECT_EQ(actors[Player2Actor].control, -1); // its line says 2: never a bot here
-    gameState = Playing;
+    session.gameState = Playing;
     Actor &p2 = actors[Player2Actor];
     p2.energy = 100;
     p2.lastShotTime = 0; // the slot keeps its last occupant's time across levels
@@ -216,7 +216,7 @@ TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
     // Energy comes back twice as fast: the think pass runs once per view.
     pad = {32767, 32767, 0};
     p2.energy = 10;
-    playTick = 5;
+    session.playTick = 5;
     gameFrame();
     EXPECT_EQ(p2.energy, 12);
 

@@ -114,7 +114,7 @@ class Animation : public ::testing::Test {
     };
     // Steps with frameTick at 0 (every step advances).
     static State step(int kind, State s, int times) {
-        frameTick = 0;
+        session.frameTick = 0;
         for (int i = 0; i < times; ++i)
             stepAnimation(kind, s.frame, s.anim, s.nextAnim);
         return s;
@@ -154,7 +154,7 @@ TEST_F(Animation, SkullAlwaysShowsFrameZeroAndTicksGateTheSteps) {
         State s = step(5, {0, anim, anim}, 7);
         EXPECT_EQ(s.frame, 0);
     }
-    frameTick = 3;
+    session.frameTick = 3;
     int frame = 5, anim = 1, next = 1;
     stepAnimation(0, frame, anim, next);
     EXPECT_EQ(frame, 5);

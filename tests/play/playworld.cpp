@@ -57,10 +57,10 @@ void resetPlay() {
     MaxFrag = 5;
     Regeneration = true;
     spawnCount = 0;
-    playTick = 1;
-    frameTick = 1;
+    session.playTick = 1;
+    session.frameTick = 1;
     viewActor = 0;
-    gameState = Playing;
+    session.gameState = Playing;
     platform::readCursorAndCenter = centredCursor;
     setFakeTicks(0);
 }

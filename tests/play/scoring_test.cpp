@@ -64,10 +64,10 @@ TEST_F(Scoring, FragLimitPerActorOrPerTeam) {
             const int victim = hunter(2);
             kill(victim, teams && n % 2 == 0 ? mate : killer);
             if (n < 5) {
-                ASSERT_EQ(gameState, Playing) << "kill " << n;
+                ASSERT_EQ(session.gameState, Playing) << "kill " << n;
             }
         }
-        EXPECT_EQ(gameState, MatchOver);
+        EXPECT_EQ(session.gameState, MatchOver);
         if (teams) {
             EXPECT_EQ(teamFrags[1], 5);
             EXPECT_EQ(winner, 1);
@@ -87,9 +87,9 @@ TEST_F(Scoring, WanderingBotsAndHumansAreNotCredited) {
     kill(wanderer, player);
     kill(player, hunter());
     EXPECT_EQ(actors[player].frags, 0);
-    EXPECT_EQ(gameState, Playing);
+    EXPECT_EQ(session.gameState, Playing);
     kill(hunter(), player);
-    EXPECT_EQ(gameState, MatchOver);
+    EXPECT_EQ(session.gameState, MatchOver);
     EXPECT_EQ(winner, player);
 }
 
@@ -100,7 +100,7 @@ TEST_F(Scoring, OwnRocketCountsForTheBotOnlyWithoutTeams) {
         MaxFrag = 1;
         const int bot = hunter(2);
         kill(bot, bot);
-        EXPECT_EQ(gameState, teams ? Playing : MatchOver);
+        EXPECT_EQ(session.gameState, teams ? Playing : MatchOver);
         EXPECT_EQ(teamFrags[2], 0);
     }
 }
@@ -116,13 +116,13 @@ TEST_F(Scoring, LastStanding) {
         (void)human;
         kill(b, a);
         if (teams) {
-            EXPECT_EQ(gameState, MatchOver);
+            EXPECT_EQ(session.gameState, MatchOver);
             EXPECT_EQ(winner, 0);
             continue;
         }
-        EXPECT_EQ(gameState, Playing);
+        EXPECT_EQ(session.gameState, Playing);
         kill(c, a);
-        EXPECT_EQ(gameState, MatchOver);
+        EXPECT_EQ(session.gameState, MatchOver);
         EXPECT_EQ(winner, a);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(Scoring, UncreditedDeathDoesNotEndLastStanding) {
     const int a = hunter(), b = hunter();
     actors[b].aiState = 1;
     kill(b, a);
-    EXPECT_EQ(gameState, Playing);
+    EXPECT_EQ(session.gameState, Playing);
 }
 
 TEST_F(Scoring, OtherModesNeverEnd) {
@@ -140,7 +140,7 @@ TEST_F(Scoring, OtherModesNeverEnd) {
     MaxFrag = 1;
     const int a = hunter();
     kill(hunter(), a);
-    EXPECT_EQ(gameState, Playing);
+    EXPECT_EQ(session.gameState, Playing);
 }
 
 TEST_F(Scoring, LevelAdvanceWrapsAfterTheLast) {
@@ -159,7 +159,7 @@ TEST_F(Scoring, TeamOutsideTheCountersScoresForNobody) {
     kill(hunter(0), negative);
     for (int t = 0; t < TeamCount; ++t)
         EXPECT_EQ(teamFrags[t], 0);
-    EXPECT_EQ(gameState, Playing);
+    EXPECT_EQ(session.gameState, Playing);
 }
 
 TEST_F(Scoring, DeathSphereGrowsThenRespawnsAtASpawnPoint) {

@@ -254,10 +254,10 @@ TEST_F(Weapons, HandPicksUpTheNearestCarryableAndDropsIt) {
 
 TEST_F(Weapons, EnergyComesBackOnTickZeroUpTo200) {
     const int a = shooter(1, 199);
-    playTick = 1;
+    session.playTick = 1;
     regenerateEnergy(a);
     EXPECT_EQ(actors[a].energy, 199);
-    playTick = 0;
+    session.playTick = 0;
     regenerateEnergy(a);
     regenerateEnergy(a);
     EXPECT_EQ(actors[a].energy, 200);

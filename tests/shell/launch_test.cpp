@@ -60,9 +60,9 @@ TEST_P(Resolution, WindowTakesTheChosenSize) {
     SDL_GetWindowSize(gameWindow, &w, &h);
     EXPECT_EQ(w, sizes[index][0]);
     EXPECT_EQ(h, sizes[index][1]);
-    EXPECT_EQ(screenWidth, sizes[index][0]);
-    EXPECT_EQ(screenHeight, sizes[index][1]);
-    EXPECT_EQ(gameState, Title);
+    EXPECT_EQ(session.screenWidth, sizes[index][0]);
+    EXPECT_EQ(session.screenHeight, sizes[index][1]);
+    EXPECT_EQ(session.gameState, Title);
     closeSound();
 }
 
@@ -79,7 +79,7 @@ TEST(Launch, OnlyTheTitlesRightClickStartsTheMusic) {
     } silent[] = {{Title, F1},      {Title, P},       {Title, Space},
                   {Waiting, Right}, {Playing, Right}, {MatchOver, Right}};
     for (const auto &c : silent) {
-        gameState = c.state;
+        session.gameState = c.state;
         switch (c.event) {
         case Right:
             rightButtonDown();
@@ -96,9 +96,9 @@ TEST(Launch, OnlyTheTitlesRightClickStartsTheMusic) {
         }
         EXPECT_FALSE(musicPlaying()) << "state " << c.state << " event " << c.event;
     }
-    gameState = Title;
+    session.gameState = Title;
     rightButtonDown();
-    EXPECT_EQ(gameState, Waiting);
+    EXPECT_EQ(session.gameState, Waiting);
     EXPECT_TRUE(musicPlaying());
     closeSound();
 }
@@ -154,8 +154,8 @@ TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &now), 0);
     EXPECT_EQ(now.w, desktop.w);
     EXPECT_EQ(now.h, desktop.h);
-    EXPECT_EQ(screenWidth, W);
-    EXPECT_EQ(screenHeight, H);
+    EXPECT_EQ(session.screenWidth, W);
+    EXPECT_EQ(session.screenHeight, H);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], W);
@@ -169,8 +169,8 @@ TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
     resized.window.data1 = desktop.w;
     resized.window.data2 = desktop.h;
     handleEvent(resized);
-    EXPECT_EQ(screenWidth, W);
-    EXPECT_EQ(screenHeight, H);
+    EXPECT_EQ(session.screenWidth, W);
+    EXPECT_EQ(session.screenHeight, H);
 
     // The capture is the chosen size.
     const std::string shot = "fullscreen_capture_" + std::to_string(getpid()) + ".ppm";
@@ -188,9 +188,9 @@ TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
 
     // The crosshair sits at the centre of the drawing area, and the waiting
     // lines stay inside it (the cropped view put them at its right edge).
-    gameState = Playing;
+    session.gameState = Playing;
     // The projection and culling a view pass leaves for its crosshair and HUD.
-    resizeView(screenWidth, screenHeight);
+    resizeView(session.screenWidth, session.screenHeight);
     glDisable(GL_CULL_FACE);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -199,7 +199,7 @@ TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
     ASSERT_GE(cross.x1, cross.x0) << "no crosshair drawn";
     EXPECT_NEAR((cross.x0 + cross.x1) / 2.0, W / 2.0, 2.0);
     EXPECT_NEAR((cross.y0 + cross.y1) / 2.0, H / 2.0, 2.0);
-    gameState = Waiting;
+    session.gameState = Waiting;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawHud();
     const Box hud = drawnBox(W, H);

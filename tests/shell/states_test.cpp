@@ -71,7 +71,7 @@ class States : public ::testing::Test {
         std::strcpy(levels[0].mapFile, "map/t.map");
         std::strcpy(levels[0].matchFile, "Game.cfg");
         std::strcpy(levels[0].weaponsFile, "wearpon.cfg");
-        playerCount = 1;
+        session.playerCount = 1;
     }
     void TearDown() override {
         std::filesystem::current_path(old);
@@ -96,7 +96,7 @@ TEST_F(States, Transitions) {
         {MatchOver, F1, Waiting, 0}, {MatchOver, P, Playing, -1},
     };
     for (const Case &c : cases) {
-        gameState = c.from;
+        session.gameState = c.from;
         const int cursor = platform::cursorCounter();
         switch (c.event) {
         case Right:
@@ -112,7 +112,7 @@ TEST_F(States, Transitions) {
             keyDown(VkSpace);
             break;
         }
-        EXPECT_EQ(gameState, c.to) << "from " << c.from << " event " << c.event;
+        EXPECT_EQ(session.gameState, c.to) << "from " << c.from << " event " << c.event;
         EXPECT_EQ(platform::cursorCounter() - cursor, c.cursor)
             << "from " << c.from << " event " << c.event;
     }
@@ -135,15 +135,15 @@ TEST_F(States, MatchOverRestartsThenJumpsOrZooms) {
     restartLevel();
     actors[Player1Actor].x = actors[Player1Actor].z = -10; // in the room's air
     actors[Player1Actor].fallSpeed = 0.5f;
-    gameState = MatchOver;
+    session.gameState = MatchOver;
     keyDown(VkSpace);
-    EXPECT_EQ(gameState, Waiting);
+    EXPECT_EQ(session.gameState, Waiting);
     EXPECT_FLOAT_EQ(actors[Player1Actor].fallSpeed, -0.1f); // jumped after the reload
     // The level's player 1 holds the zoom weapon.
-    gameState = MatchOver;
+    session.gameState = MatchOver;
     actors[Player1Actor].fov = 15;
     rightButtonDown();
-    EXPECT_EQ(gameState, Waiting);
+    EXPECT_EQ(session.gameState, Waiting);
     EXPECT_EQ(actors[Player1Actor].fov, 15); // zoomed after the reload
 }
 
@@ -164,23 +164,23 @@ TEST_F(States, LevelFlagsNeedExactlyOne) {
 TEST_F(States, PlayTickRunsOnlyInPlayFrameTickInEveryState) {
     platform::readCursorAndCenter = centred;
     for (int players : {1, 2}) {
-        playerCount = players;
+        session.playerCount = players;
         for (int state : {Title, Waiting, MatchOver, Playing}) {
-            gameState = state;
-            playTick = 2;
-            frameTick = 2;
+            session.gameState = state;
+            session.playTick = 2;
+            session.frameTick = 2;
             frameDispatch();
-            EXPECT_EQ(playTick, state == Playing ? 3 : 2) << state << " with " << players;
-            EXPECT_EQ(frameTick, 3) << state << " with " << players;
+            EXPECT_EQ(session.playTick, state == Playing ? 3 : 2) << state << " with " << players;
+            EXPECT_EQ(session.frameTick, 3) << state << " with " << players;
         }
     }
 }
 
 TEST_F(States, TheHandActsOncePerClickFirearmsWhileHeld) {
     platform::readCursorAndCenter = centred;
-    playerCount = 2;
+    session.playerCount = 2;
     restartLevel();
-    gameState = Playing;
+    session.gameState = Playing;
     for (int weapon : {0, 3}) {
         actors[Player1Actor].weapon = weapon;
         actors[Player2Actor].weapon = weapon;
@@ -195,10 +195,10 @@ TEST_F(States, TheHandActsOncePerClickFirearmsWhileHeld) {
 TEST_F(States, RestartLoadsTheLevelAndResetsTheCamera) {
     actors[CameraActor].x = 3;
     actors[CameraActor].y = 99;
-    playerCount = 2;
-    gameState = MatchOver;
+    session.playerCount = 2;
+    session.gameState = MatchOver;
     keyDown(VkF1);
-    EXPECT_EQ(gameState, Waiting);
+    EXPECT_EQ(session.gameState, Waiting);
     EXPECT_EQ(actorCount, 2);
     EXPECT_EQ(actors[Player2Actor].control, -1); // never bot-driven with two players
     EXPECT_DOUBLE_EQ(actors[CameraActor].y, -8.0);
@@ -209,7 +209,7 @@ TEST_F(States, RestartLoadsTheLevelAndResetsTheCamera) {
 }
 
 TEST_F(States, CameraTurnsOutsidePlay) {
-    gameState = Waiting;
+    session.gameState = Waiting;
     actors[CameraActor].yaw = 359.5;
     frameDispatch();
     EXPECT_DOUBLE_EQ(actors[CameraActor].yaw, 0);
@@ -250,9 +250,9 @@ TEST_F(States, FlagsFollowBothBindings) {
     EXPECT_EQ(actors[0].weapon, 4);
     keyDown(VkQ);
     EXPECT_EQ(actors[0].weapon, 0);
-    bool hud = hudInPlay;
+    bool hud = session.hudInPlay;
     keyDown(VkControl);
-    EXPECT_NE(hud, hudInPlay);
+    EXPECT_NE(hud, session.hudInPlay);
     keyDown(VkControl);
 }
 

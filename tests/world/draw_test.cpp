@@ -81,8 +81,8 @@ class WorldView : public ::testing::Test {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         fillCharacterKinds();
         actorCount = 0;
-        gameState = Playing;
-        hudInPlay = false;
+        session.gameState = Playing;
+        session.hudInPlay = false;
         fog = false;
         applyFog();
         animationClock = AnimationClock{};
@@ -275,8 +275,8 @@ TEST_F(WorldView, ZoomLoadsItsOwnProjection) {
 }
 
 TEST_F(WorldView, TwoPlayersDrawIntoTheirCentredStrips) {
-    playerCount = 2;
-    gameState = Waiting; // both views drawn, nothing moves
+    session.playerCount = 2;
+    session.gameState = Waiting; // both views drawn, nothing moves
     clearShots();
     actors[CameraActor].yaw = -1; // turned to 0 by the frame: the back of the sky
     actors[Player2Actor] = actors[CameraActor];
@@ -285,7 +285,7 @@ TEST_F(WorldView, TwoPlayersDrawIntoTheirCentredStrips) {
     gameWindow = nullptr;
     frameDispatch();
     gameWindow = window;
-    playerCount = 1;
+    session.playerCount = 1;
     pixels = readPixels(W, H);
     // Rows counted from the bottom, as the viewport counts them.
     auto drawn = [&](int x, int row) {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 void saveScreenshot(const char *fileName) {
-    const int w = screenWidth > 0 ? screenWidth : 0;
-    const int h = screenHeight > 0 ? screenHeight : 0;
+    const int w = session.screenWidth > 0 ? session.screenWidth : 0;
+    const int h = session.screenHeight > 0 ? session.screenHeight : 0;
     const size_t rowBytes = size_t(w) * 3;
     unsigned char *pixels = nullptr;
     if (w > 0 && h > 0) {

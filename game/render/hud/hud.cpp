@@ -39,9 +39,9 @@ void drawHud() {
     printText(-390, -260, 1, "%s", energyLine(v.energy).c_str());
     printText(-390, -240, 1, "%s", fragLine(hudFragCount(v, teamPlay, teamFrags, 4)).c_str());
     glDisable(GL_BLEND);
-    if (gameState == Waiting)
+    if (session.gameState == Waiting)
         drawWaitingOverlay();
-    else if (gameState == MatchOver)
+    else if (session.gameState == MatchOver)
         drawMatchOverScreen();
     if (v.health <= 0) {
         glEnable(GL_BLEND);

@@ -32,9 +32,9 @@ static void drawSpinningLogo() {
     sphereMapping(true);
     glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
     glEnable(GL_DEPTH_TEST);
-    glRotatef(titleAngle, 0, 1, 0);
+    glRotatef(session.titleAngle, 0, 1, 0);
     drawModelFrame(logoModel, 0);
-    glRotatef(-titleAngle, 0, 1, 0);
+    glRotatef(-session.titleAngle, 0, 1, 0);
     sphereMapping(false);
 }
 
@@ -49,16 +49,16 @@ static void drawTitleLogo() {
 }
 
 void drawTitleFrame() {
-    if (!assetsReady)
+    if (!session.assetsReady)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
     glLoadIdentity();
     glTranslated(0, 0, -0.5);
-    glRotatef(titleAngle, 0, 1, 0);
+    glRotatef(session.titleAngle, 0, 1, 0);
     drawTitleLogo();
-    glRotatef(-titleAngle, 0, 1, 0);
+    glRotatef(-session.titleAngle, 0, 1, 0);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_TEXTURE_2D);

@@ -20,7 +20,8 @@ static const float weaponOffset = 0.05f;
 
 void loadProjection(double fovDegrees) {
     // A minimised window has no height; its aspect is taken as square.
-    const double aspect = screenHeight > 0 ? double(screenWidth) / double(screenHeight) : 1.0;
+    const double aspect =
+        session.screenHeight > 0 ? double(session.screenWidth) / double(session.screenHeight) : 1.0;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(fovDegrees, aspect, nearPlane, farPlane);

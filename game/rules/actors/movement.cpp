@@ -65,8 +65,8 @@ bool walk(Actor &a, double dx, double dz) {
 }
 
 void mouseLook(Actor &a) {
-    const int cx = screenWidth / 2;
-    const int cy = screenHeight / 2;
+    const int cx = session.screenWidth / 2;
+    const int cy = session.screenHeight / 2;
     int mx = cx, my = cy;
     if (platform::readCursorAndCenter)
         platform::readCursorAndCenter(cx, cy, mx, my);

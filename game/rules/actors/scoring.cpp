@@ -75,7 +75,7 @@ void creditKill(int killer, int victim) {
 }
 
 static void winMatch(int who) {
-    gameState = MatchOver;
+    session.gameState = MatchOver;
     winner = who;
     advanceLevel();
 }
@@ -113,7 +113,7 @@ static int lastTeamStanding() {
 
 void checkWin(int who) {
     // One blast can credit several kills in a step; the match is won once.
-    if (gameState == MatchOver)
+    if (session.gameState == MatchOver)
         return;
     if (GameMode == 1) {
         if (!teamPlay) {

@@ -141,7 +141,7 @@ void toggleZoom(int actor) {
 
 void regenerateEnergy(int actor) {
     Actor &a = actors[actor];
-    if (playTick == 0 && a.energy < maxEnergy)
+    if (session.playTick == 0 && a.energy < maxEnergy)
         a.energy += 1;
 }
 

@@ -8,14 +8,14 @@
 #include "rules/session/session.h"
 
 void stepTitleScreen() {
-    titleAngle += 1.0f;
+    session.titleAngle += 1.0f;
 }
 
 void stepMatchOverScreen() {
-    titleAngle += 3.0f;
+    session.titleAngle += 3.0f;
     Actor &w = actors[winnerModelActor(teamPlay, winner, actors, actorCount)];
     w.anim = 1;
     const int kind = w.kind >= 0 && w.kind < AnimatedSlots ? w.kind : 0;
     const AnimationRecord &stand = animations[kind][1];
-    w.frame = stepStandFrame(w.frame, frameTick, stand.first, stand.last);
+    w.frame = stepStandFrame(w.frame, session.frameTick, stand.first, stand.last);
 }

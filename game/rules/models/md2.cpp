@@ -186,7 +186,7 @@ static const AnimationRecord &animationOf(int kind, int number) {
 }
 
 void stepAnimation(int kind, int &frame, int &anim, int &nextAnim) {
-    if (frameTick == 0)
+    if (session.frameTick == 0)
         frame += 1;
     const AnimationRecord &current = animationOf(kind, anim);
     if (frame > current.last || frame < current.first) {

@@ -4,16 +4,21 @@
 
 enum GameState { Launcher = 1, Playing = 2, Waiting = 3, MatchOver = 4, Title = 5 };
 
-extern int gameState;
-extern int playerCount;
-extern int screenWidth;
-extern int screenHeight;
-extern bool fullScreen;
-extern bool assetsReady;
-extern bool hudInPlay; // the HUD during play, turned by the Ctrl key
-extern int playTick;
-extern int frameTick;
-// Degrees; turned by the title frame (+1) and the end-of-match screen (+3).
-extern float titleAngle;
+struct Session {
+    int gameState = Launcher;
+    // The launcher's choices.
+    int playerCount = 1;
+    int screenWidth = 800;
+    int screenHeight = 600;
+    bool fullScreen = false;
+    bool assetsReady = false;
+    bool hudInPlay = true; // the HUD during play, turned by the Ctrl key
+    int playTick = 0;
+    int frameTick = 0;
+    // Degrees; turned by the title frame (+1) and the end-of-match screen (+3).
+    float titleAngle = 0;
+};
+
+extern Session session;
 
 void advanceTick(int &tick); // 0..5 then back to 0
