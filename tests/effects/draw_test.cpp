@@ -427,14 +427,14 @@ TEST_F(Screens, ExplosionsAndParticlesGlowWhereTheyAre) {
     generalTextures[0] = plainTexture(255, 255, 255);
     generalTextures[1] = plainTexture(255, 40, 0); // under decal the picture gives the colour
     fillParticleKinds();
-    for (Explosion &e : explosions)
+    for (Explosion &e : effects.explosions)
         e.active = false;
-    for (Particle &p : particles)
+    for (Particle &p : effects.particles)
         p.active = false;
     cameraX = cameraY = cameraZ = 0;
     cameraYaw = cameraPitch = cameraRoll = 0;
     startExplosion(0, 0, 5, 2.0); // in front of the viewer: scene z = -5
-    explosions[0].radius = 1.0;
+    effects.explosions[0].radius = 1.0;
     startParticle(-1, 0, 5, 0, 0, 0, 2); // to the right, red spray
     drawParticles();
     drawExplosions();

@@ -15,12 +15,12 @@ namespace {
 class Rings : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (Particle &p : particles)
+        for (Particle &p : effects.particles)
             p = Particle{};
-        for (Explosion &e : explosions)
+        for (Explosion &e : effects.explosions)
             e = Explosion{};
-        nextParticle = 0;
-        nextExplosion = 0;
+        effects.nextParticle = 0;
+        effects.nextExplosion = 0;
         fillParticleKinds();
         gravity = 0.01f;
         setFakeTicks(1000);
@@ -30,25 +30,25 @@ class Rings : public ::testing::Test {
 TEST_F(Rings, NinthExplosionReusesSlotZeroAndSlotsEightNineStayUnused) {
     for (int i = 0; i < 9; ++i)
         startExplosion(i, 0, 0, 2.0);
-    EXPECT_EQ(explosions[0].x, 8.0);
-    EXPECT_EQ(nextExplosion, 1);
-    EXPECT_FALSE(explosions[8].active);
-    EXPECT_FALSE(explosions[9].active);
+    EXPECT_EQ(effects.explosions[0].x, 8.0);
+    EXPECT_EQ(effects.nextExplosion, 1);
+    EXPECT_FALSE(effects.explosions[8].active);
+    EXPECT_FALSE(effects.explosions[9].active);
 }
 
 TEST_F(Rings, ExplosionGrowsToItsRadiusThenEnds) {
     startExplosion(1, 2, 3, 2.0);
     int drawn = 0;
-    while (explosions[0].active && drawn < 100) {
+    while (effects.explosions[0].active && drawn < 100) {
         updateExplosions();
-        if (explosions[0].active)
+        if (effects.explosions[0].active)
             ++drawn;
     }
     EXPECT_EQ(drawn, 10); // half-sizes 0.2 .. 2.0 (float steps land a hair under 2.0)
-    EXPECT_GT(explosions[0].radius, 2.0);
+    EXPECT_GT(effects.explosions[0].radius, 2.0);
     startExplosion(0, 0, 0, 2.0);
     clearExplosions();
-    for (const Explosion &e : explosions)
+    for (const Explosion &e : effects.explosions)
         EXPECT_FALSE(e.active);
 }
 
@@ -58,19 +58,19 @@ TEST_F(Rings, TwoPlayerTrailRecyclesTheRingAfterTwentyFiveFrames) {
         startParticle(frame, 0, 0, 0, 0, 0, 1);
         startParticle(frame, 0, 0, 0, 0, 0, 1);
     }
-    EXPECT_EQ(nextParticle, 1);         // 50 starts over slots 0..48
-    EXPECT_EQ(particles[0].x, 24.0);    // the 50th start overwrote slot 0
-    EXPECT_FALSE(particles[49].active); // slot 49 is never written
+    EXPECT_EQ(effects.nextParticle, 1);         // 50 starts over slots 0..48
+    EXPECT_EQ(effects.particles[0].x, 24.0);    // the 50th start overwrote slot 0
+    EXPECT_FALSE(effects.particles[49].active); // slot 49 is never written
 }
 
 TEST_F(Rings, TrailLivesHalfASecondOfRealTime) {
     startParticle(0, 0, 0, 0, 0, 0, 1);
     setFakeTicks(1500);
     updateParticles();
-    EXPECT_TRUE(particles[0].active); // 1000 + 500 is not below 1500
+    EXPECT_TRUE(effects.particles[0].active); // 1000 + 500 is not below 1500
     setFakeTicks(1501);
     updateParticles();
-    EXPECT_FALSE(particles[0].active);
+    EXPECT_FALSE(effects.particles[0].active);
 }
 
 TEST_F(Rings, LifetimeComparesTheUnsignedTickCounter) {
@@ -78,32 +78,32 @@ TEST_F(Rings, LifetimeComparesTheUnsignedTickCounter) {
     startParticle(0, 0, 0, 0, 0, 0, 1);
     setFakeTicks(0xFFFFF1F4u);
     updateParticles();
-    EXPECT_TRUE(particles[0].active);
+    EXPECT_TRUE(effects.particles[0].active);
     setFakeTicks(0xFFFFF1F5u);
     updateParticles();
-    EXPECT_FALSE(particles[0].active);
+    EXPECT_FALSE(effects.particles[0].active);
     // Born in the last half second before the counter wraps, birth + 500
     // wraps too and the trail ends at its first update.
     setFakeTicks(0xFFFFFF00u);
     startParticle(0, 0, 0, 0, 0, 0, 1);
     setFakeTicks(0xFFFFFF10u);
     updateParticles();
-    EXPECT_FALSE(particles[1].active);
+    EXPECT_FALSE(effects.particles[1].active);
 }
 
 TEST_F(Rings, HitSprayRisesSlowsAndFallsForThreeSeconds) {
     startParticle(0, 0, 0, 0.1, -0.2, 0, 2);
     double highest = 0;
     int frames = 0;
-    for (unsigned t = 1000; particles[0].active; t += 10, ++frames) {
+    for (unsigned t = 1000; effects.particles[0].active; t += 10, ++frames) {
         setFakeTicks(t);
         updateParticles();
-        highest = std::min(highest, particles[0].y);
+        highest = std::min(highest, effects.particles[0].y);
     }
-    EXPECT_EQ(frames, 302);         // updates at 0, 10, ... 3010 ms: cleared at the first past 3000
-    EXPECT_LT(highest, -1.0);       // it rose (y points down)...
-    EXPECT_GT(particles[0].y, 0.0); // ...and came back down past its start
-    EXPECT_NEAR(particles[0].x, 0.1 * frames, 1e-9);
+    EXPECT_EQ(frames, 302);   // updates at 0, 10, ... 3010 ms: cleared at the first past 3000
+    EXPECT_LT(highest, -1.0); // it rose (y points down)...
+    EXPECT_GT(effects.particles[0].y, 0.0); // ...and came back down past its start
+    EXPECT_NEAR(effects.particles[0].x, 0.1 * frames, 1e-9);
 }
 
 TEST_F(Rings, WithoutGravityFallingParticlesFlyStraight) {
@@ -111,10 +111,10 @@ TEST_F(Rings, WithoutGravityFallingParticlesFlyStraight) {
     startParticle(0, 0, 0, 0.1, -0.2, 0.3, 2);
     for (int i = 0; i < 10; ++i)
         updateParticles();
-    EXPECT_NEAR(particles[0].x, 1.0, 1e-9);
-    EXPECT_NEAR(particles[0].y, -2.0, 1e-9);
-    EXPECT_NEAR(particles[0].z, 3.0, 1e-9);
-    EXPECT_DOUBLE_EQ(particles[0].vy, -0.2);
+    EXPECT_NEAR(effects.particles[0].x, 1.0, 1e-9);
+    EXPECT_NEAR(effects.particles[0].y, -2.0, 1e-9);
+    EXPECT_NEAR(effects.particles[0].z, 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(effects.particles[0].vy, -0.2);
 }
 
 TEST_F(Rings, TrailDoesNotFallAndUnknownKindsExpireAtOnce) {
@@ -122,9 +122,9 @@ TEST_F(Rings, TrailDoesNotFallAndUnknownKindsExpireAtOnce) {
     startParticle(0, 0, 0, 0, 0, 0, 77);
     setFakeTicks(1001);
     updateParticles();
-    EXPECT_EQ(particles[0].vy, 0.0);
-    EXPECT_TRUE(particles[0].active);
-    EXPECT_FALSE(particles[1].active);
+    EXPECT_EQ(effects.particles[0].vy, 0.0);
+    EXPECT_TRUE(effects.particles[0].active);
+    EXPECT_FALSE(effects.particles[1].active);
 }
 
 TEST(HudText, StatusLines) {

@@ -546,23 +546,23 @@ TEST(Recording, EffectsStandAboveTheMusic) {
         std::function<void()> play;
         unsigned (*source)();
     };
-    std::vector<Effect> effects;
+    std::vector<Effect> sounds;
     for (int kind = 0; kind < PainBankSize; ++kind)
-        effects.push_back({"pain",
-                           [kind] {
-                               actors[3].kind = kind;
-                               playPainSound(3);
-                           },
-                           [] { return actorSource(3); }});
+        sounds.push_back({"pain",
+                          [kind] {
+                              actors[3].kind = kind;
+                              playPainSound(3);
+                          },
+                          [] { return actorSource(3); }});
     for (int weapon : {1, 2})
-        effects.push_back({weapon == 1 ? "fire01" : "fire02",
-                           [weapon] {
-                               actors[0].weapon = weapon;
-                               playShotSound(0);
-                           },
-                           [] { return actorSource(0); }});
-    effects.push_back({"explosion", [] { playExplosionSound(0, 0, 0); }, explosionSource});
-    for (const Effect &e : effects) {
+        sounds.push_back({weapon == 1 ? "fire01" : "fire02",
+                          [weapon] {
+                              actors[0].weapon = weapon;
+                              playShotSound(0);
+                          },
+                          [] { return actorSource(0); }});
+    sounds.push_back({"explosion", [] { playExplosionSound(0, 0, 0); }, explosionSource});
+    for (const Effect &e : sounds) {
         fs::remove(RECORDING_FILE);
         startSound();
         e.play();

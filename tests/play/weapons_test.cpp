@@ -134,9 +134,9 @@ TEST_F(Weapons, HitEffectsOnlyInTheSecondHalfStep) {
         bool effects;
     } cases[] = {{1.0, false}, {1.25, true}};
     for (const auto &c : cases) {
-        for (Particle &p : particles)
+        for (Particle &p : effects.particles)
             p = Particle{};
-        nextParticle = 0;
+        effects.nextParticle = 0;
         actors[victim].z = c.z;
         actors[victim].health = 100;
         actors[a].lastShotTime = 0;
@@ -144,7 +144,7 @@ TEST_F(Weapons, HitEffectsOnlyInTheSecondHalfStep) {
         for (int i = 0; i < 10 && shots[nextShot].active; ++i)
             updateShots();
         EXPECT_DOUBLE_EQ(actors[victim].health, 80) << c.z;
-        EXPECT_EQ(particles[0].active, c.effects) << c.z;
+        EXPECT_EQ(effects.particles[0].active, c.effects) << c.z;
     }
 }
 

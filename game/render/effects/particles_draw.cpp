@@ -51,7 +51,7 @@ static void endEffects() {
 
 void drawParticles() {
     beginEffects(generalTextures[1]);
-    for (const Particle &p : particles) {
+    for (const Particle &p : effects.particles) {
         if (!p.active)
             continue;
         const ParticleKind &k = particleKindOf(p.kind);
@@ -64,7 +64,7 @@ void drawParticles() {
 
 void drawExplosions() {
     beginEffects(generalTextures[0]);
-    for (const Explosion &e : explosions)
+    for (const Explosion &e : effects.explosions)
         if (e.active)
             drawFacingSquare(e.x, e.y, e.z, e.radius, 0.8f, 0.8f, 1.0f, 0.9f);
     endEffects();

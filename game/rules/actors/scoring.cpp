@@ -32,8 +32,8 @@ static bool validTeam(int team) {
     return team >= 0 && team < TeamCount;
 }
 
-void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, double vx, double vy,
-               double vz) {
+void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffects, double vx,
+               double vy, double vz) {
     if (victim < 0 || victim >= MaxActors)
         return;
     Actor &v = actors[victim];
@@ -44,7 +44,7 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, d
     v.avenge = true;
     v.anim = v.nextAnim = 4;
     events::announceHurt(victim);
-    if (effects && hitEffects)
+    if (withEffects && hitEffects)
         startParticle(v.x, v.y, v.z, vx / 2, vy / 2, vz / 2, 2);
     // A death is counted once, on the hurt that ends the life.
     if (wasAlive && v.health <= 0) {

@@ -7,8 +7,8 @@ extern int teamFrags[TeamCount];
 // Actor index (teams off) or team number (teams on) of the last match's winner.
 extern int winner;
 
-void hurtActor(int victim, int damage, int shooter, bool direct, bool effects, double vx, double vy,
-               double vz);
+void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffects, double vx,
+               double vy, double vz);
 void creditKill(int killer, int victim);
 void checkWin(int who);
 // The rule part of the death sphere: grows it and ends the death past 1.5.

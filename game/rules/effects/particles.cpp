@@ -4,10 +4,7 @@
 #include "platform/platform.h"
 #include "rules/config/config.h"
 
-Explosion explosions[MaxExplosions];
-int nextExplosion = 0;
-Particle particles[MaxParticles];
-int nextParticle = 0;
+Effects effects;
 ParticleKind particleKinds[ParticleKindCount];
 
 const ParticleKind &particleKindOf(int kind) {
@@ -23,20 +20,20 @@ void fillParticleKinds() {
 }
 
 void startExplosion(double x, double y, double z, double maxRadius) {
-    Explosion &e = explosions[nextExplosion];
+    Explosion &e = effects.explosions[effects.nextExplosion];
     e.x = x;
     e.y = y;
     e.z = z;
     e.maxRadius = maxRadius;
     e.radius = 0;
     e.active = true;
-    nextExplosion += 1;
-    if (nextExplosion >= ExplosionRing)
-        nextExplosion = 0;
+    effects.nextExplosion += 1;
+    if (effects.nextExplosion >= ExplosionRing)
+        effects.nextExplosion = 0;
 }
 
 void updateExplosions() {
-    for (Explosion &e : explosions) {
+    for (Explosion &e : effects.explosions) {
         if (!e.active)
             continue;
         e.radius += 0.2;
@@ -46,12 +43,12 @@ void updateExplosions() {
 }
 
 void clearExplosions() {
-    for (Explosion &e : explosions)
+    for (Explosion &e : effects.explosions)
         e.active = false;
 }
 
 void startParticle(double x, double y, double z, double vx, double vy, double vz, int kind) {
-    Particle &p = particles[nextParticle];
+    Particle &p = effects.particles[effects.nextParticle];
     p.x = x;
     p.y = y;
     p.z = z;
@@ -61,14 +58,14 @@ void startParticle(double x, double y, double z, double vx, double vy, double vz
     p.kind = kind;
     p.active = true;
     p.birthTime = platform::ticks();
-    nextParticle += 1;
-    if (nextParticle > LastParticleSlot)
-        nextParticle = 0;
+    effects.nextParticle += 1;
+    if (effects.nextParticle > LastParticleSlot)
+        effects.nextParticle = 0;
 }
 
 void updateParticles() {
     const uint32_t now = platform::ticks();
-    for (Particle &p : particles) {
+    for (Particle &p : effects.particles) {
         if (!p.active)
             continue;
         const ParticleKind &kind = particleKindOf(p.kind);

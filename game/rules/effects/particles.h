@@ -29,10 +29,16 @@ struct ParticleKind {
     float red, green, blue, alpha;
 };
 
-extern Explosion explosions[MaxExplosions];
-extern int nextExplosion;
-extern Particle particles[MaxParticles];
-extern int nextParticle;
+// The two rings and the slot each writes next.
+struct Effects {
+    Explosion explosions[MaxExplosions] = {};
+    int nextExplosion = 0;
+    Particle particles[MaxParticles] = {};
+    int nextParticle = 0;
+};
+
+extern Effects effects;
+// Filled once at launch by fillParticleKinds.
 extern ParticleKind particleKinds[ParticleKindCount];
 
 void startExplosion(double x, double y, double z, double maxRadius);
