@@ -3,7 +3,7 @@
 #include "mapfile.h"
 
 // The game's own rule and sizes: its walkable test and its kind rows.
-#include "rules/actors/actors.h"
+#include "rules/actors/kinds.h"
 #include "rules/world/collision.h"
 #include "rules/world/map.h"
 

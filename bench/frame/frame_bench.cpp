@@ -56,14 +56,14 @@ int texturedFaces() {
 
 int fightersAlive() {
     int n = 0;
-    for (int a = 0; a < actorCount && a < MaxActors; ++a)
-        n += actors[a].health > 0;
+    for (int a = 0; a < match.actorCount && a < MaxActors; ++a)
+        n += match.actors[a].health > 0;
     return n;
 }
 
 int shotsFlying() {
     int n = 0;
-    for (const Shot &s : shots)
+    for (const Shot &s : match.shots)
         n += s.active;
     return n;
 }
@@ -106,7 +106,7 @@ LevelResult measureLevel(int level, int warmup, int frames) {
     p1Fire = true;
     LevelResult r;
     r.faces = texturedFaces();
-    r.actors = actorCount;
+    r.actors = match.actorCount;
     std::vector<double> frameMs, quadMs;
     long fighters = 0, flying = 0;
     for (int i = 0; i < warmup + frames; ++i) {

@@ -82,27 +82,27 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     platform::readCursorAndCenter = centredCursor;
     session.playerCount = 1;
     // A fresh table, as after launch: fields addActor leaves alone start at zero.
-    std::memset(actors, 0, sizeof actors);
+    std::memset(match.actors, 0, sizeof match.actors);
     if (start.leftoverYawSeed != 0)
         for (int i = 0; i < MaxActors; ++i)
-            actors[i].yaw = double((start.leftoverYawSeed * 97 + i * 53) % 360 - 90);
-    nextShot = 0;
+            match.actors[i].yaw = double((start.leftoverYawSeed * 97 + i * 53) % 360 - 90);
+    match.nextShot = 0;
     resetGameRandom();
     for (int i = 0; i < start.drawsBefore; ++i)
         gameRandom();
     currentLevel = level;
     loadLevel();
-    actors[Player1Actor].yaw = start.playerYaw;
+    match.actors[Player1Actor].yaw = start.playerYaw;
     if (playerIgnored)
-        actors[Player1Actor].targetable = 0;
+        match.actors[Player1Actor].targetable = 0;
     session.playTick = 0;
     session.frameTick = 0;
     session.gameState = Playing;
 
     Outcome out;
-    std::vector<Stillness> still(static_cast<size_t>(actorCount));
-    std::vector<bool> escaped(static_cast<size_t>(actorCount), false);
-    std::vector<std::pair<double, double>> lastInside(static_cast<size_t>(actorCount));
+    std::vector<Stillness> still(static_cast<size_t>(match.actorCount));
+    std::vector<bool> escaped(static_cast<size_t>(match.actorCount), false);
+    std::vector<std::pair<double, double>> lastInside(static_cast<size_t>(match.actorCount));
     double clock = start.startTick;
     int frame = 0;
     for (; frame < frameLimit && session.gameState == Playing; ++frame) {
@@ -113,12 +113,12 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
         updateParticles();
         advanceTick(session.playTick);
         if (session.gameState == Playing) {
-            viewActor = Player1Actor;
+            match.viewActor = Player1Actor;
             thinkPass();
             movementStep(Player1Actor, false, false, false, false, false, false, false, false);
             // The view pass grows the death spheres of every actor in use.
-            for (int i = 0; i < actorCount; ++i)
-                if (actors[i].dying)
+            for (int i = 0; i < match.actorCount; ++i)
+                if (match.actors[i].dying)
                     growDeathSphere(i);
         }
         advanceTick(session.frameTick);
@@ -126,10 +126,10 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
         if (afterFrame)
             afterFrame(frame);
 
-        if (out.playerDeathFrame < 0 && actors[Player1Actor].health <= 0)
+        if (out.playerDeathFrame < 0 && match.actors[Player1Actor].health <= 0)
             out.playerDeathFrame = frame;
-        for (int i = 0; i < actorCount; ++i) {
-            const Actor &a = actors[i];
+        for (int i = 0; i < match.actorCount; ++i) {
+            const Actor &a = match.actors[i];
             Stillness &s = still[size_t(i)];
             if (a.control != 2 || a.health <= 0) {
                 s.placed = false;
@@ -160,8 +160,8 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     }
     out.frames = frame;
     out.decided = session.gameState == MatchOver;
-    out.winner = out.decided ? winner : -1;
-    out.playerAlive = actors[Player1Actor].health > 0;
+    out.winner = out.decided ? match.winner : -1;
+    out.playerAlive = match.actors[Player1Actor].health > 0;
     return out;
 }
 

@@ -118,7 +118,7 @@ void startSound() {
 // Places a sound relative to player 1 and plays it, cutting off what the
 // source was playing.
 static void playOn(ALuint source, ALuint buffer, float gain, double x, double y, double z) {
-    const Actor &p1 = actors[Player1Actor];
+    const Actor &p1 = match.actors[Player1Actor];
     last.played = true;
     last.buffer = buffer;
     last.source = source;
@@ -138,7 +138,7 @@ static void playOn(ALuint source, ALuint buffer, float gain, double x, double y,
 void playShotSound(int actor) {
     if (actor < 0 || actor >= MaxActors)
         return;
-    const Actor &a = actors[actor];
+    const Actor &a = match.actors[actor];
     const int index = shotBankIndex(a.weapon);
     if (index < 0)
         return;
@@ -148,7 +148,7 @@ void playShotSound(int actor) {
 void playPainSound(int actor) {
     if (actor < 0 || actor >= MaxActors)
         return;
-    const Actor &a = actors[actor];
+    const Actor &a = match.actors[actor];
     if (a.kind < 0 || a.kind >= PainBankSize)
         return;
     playOn(actorSources[actor], painBank[a.kind], SoundGain, a.x, a.y, a.z);

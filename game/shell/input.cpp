@@ -54,7 +54,7 @@ void keyDown(int vk) {
         *flag = true;
         return;
     }
-    Actor &p1 = actors[Player1Actor];
+    Actor &p1 = match.actors[Player1Actor];
     switch (vk) {
     case VkControl:
         session.hudInPlay = !session.hudInPlay;
@@ -140,7 +140,7 @@ void pollJoystick(int actor) {
     platform::JoyState js;
     if (!platform::queryJoystick || !platform::queryJoystick(js))
         return;
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     p2Fire = js.buttons == 1;
     if (js.buttons == 2)
         jump(actor);

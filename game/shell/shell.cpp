@@ -40,11 +40,11 @@ void loadLevel() {
     readMatchFile(level.matchFile);
     fillCharacterKinds();
     if (session.playerCount == 2)
-        actors[Player2Actor].control = -1;
+        match.actors[Player2Actor].control = -1;
     clearTeamFrags();
     clearShots();
     clearExplosions();
-    Actor &camera = actors[CameraActor];
+    Actor &camera = match.actors[CameraActor];
     camera.health = 100.0;
     camera.y = -8.0;
     camera.pitch = 45.0;
@@ -65,18 +65,18 @@ void shutdownGame() {
 
 // The player's own step of a view pass: think, move, fire.
 static void playerPass(int actor, bool forward, bool back, bool left, bool right, bool &fire) {
-    viewActor = actor;
+    match.viewActor = actor;
     thinkPass();
-    movementStep(viewActor, forward, back, left, right, false, false, false, false);
+    movementStep(match.viewActor, forward, back, left, right, false, false, false, false);
     if (fire)
         fireWeapon(actor);
-    if (actors[actor].weapon == 0)
+    if (match.actors[actor].weapon == 0)
         fire = false;
 }
 
 static void turnCamera() {
-    viewActor = CameraActor;
-    Actor &camera = actors[CameraActor];
+    match.viewActor = CameraActor;
+    Actor &camera = match.actors[CameraActor];
     camera.yaw += 1.0;
     if (camera.yaw > 360)
         camera.yaw = 0;
@@ -108,7 +108,7 @@ void hudPass() {
 void viewPass() {
     beginView();
     emitRocketTrails();
-    animateSeenActors(viewActor);
+    animateSeenActors(match.viewActor);
     drawViewBodies();
     growDeathSpheres();
     drawViewSurroundings();
@@ -144,7 +144,7 @@ void frameDispatch() {
         firstView();
         ViewRect upper = upperViewRect(session.screenWidth, session.screenHeight);
         useViewport(upper.x, upper.y, upper.width, upper.height);
-        viewActor = Player2Actor;
+        match.viewActor = Player2Actor;
         if (session.gameState == Playing)
             playerPass(Player2Actor, p2Forward, p2Back, p2Left, p2Right, p2Fire);
         if (showsView())

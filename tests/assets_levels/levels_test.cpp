@@ -79,18 +79,18 @@ fs::path LevelSet::home_;
 fs::path LevelSet::dir_;
 
 const CharacterKind &kindRow(int actor) {
-    return kindOf(actors[actor]);
+    return kindOf(match.actors[actor]);
 }
 
 bool grounded(int i) {
-    const Actor &a = actors[i];
+    const Actor &a = match.actors[i];
     return !walkable(a.x, a.y + kindRow(i).footDepth + 0.03, a.z);
 }
 
 // Checks that actor i, as placed, stays standing on a floor with room around
 // it and above it. Returns a description of what is wrong, empty when fine.
 std::string standsFirm(int i, double maxDrop) {
-    Actor &a = actors[i];
+    Actor &a = match.actors[i];
     const CharacterKind &k = kindRow(i);
     const double y0 = a.y;
     a.fallSpeed = 0;
@@ -157,18 +157,18 @@ TEST_F(LevelSet, MatchFilesCoverTheModesWithPlayersFirst) {
         loadLevelRules(level);
         // A one-word description keeps every later word in its place: the file
         // has exactly the words its counts announce.
-        const size_t expected = 2 * 5 + 18 * size_t(actorCount) + 2 + 8 * size_t(spawnCount);
+        const size_t expected = 2 * 5 + 18 * size_t(match.actorCount) + 2 + 8 * size_t(spawnCount);
         EXPECT_EQ(words(levels[level].matchFile).size(), expected);
         EXPECT_GT(std::strlen(Description), 0u);
 
-        ASSERT_GE(actorCount, 2);
-        ASSERT_LE(actorCount, CameraActor); // slot 9 is the camera
-        EXPECT_NE(actors[Player1Actor].control, 2);
-        EXPECT_EQ(actors[Player2Actor].control, 2) << "a bot in one-player games";
+        ASSERT_GE(match.actorCount, 2);
+        ASSERT_LE(match.actorCount, CameraActor); // slot 9 is the camera
+        EXPECT_NE(match.actors[Player1Actor].control, 2);
+        EXPECT_EQ(match.actors[Player2Actor].control, 2) << "a bot in one-player games";
         std::set<int> botKinds;
         std::set<int> teams;
-        for (int i = 0; i < actorCount; ++i) {
-            const Actor &a = actors[i];
+        for (int i = 0; i < match.actorCount; ++i) {
+            const Actor &a = match.actors[i];
             EXPECT_GE(a.kind, 0);
             EXPECT_LE(a.kind, 6);
             EXPECT_GE(a.weapon, 0);
@@ -186,7 +186,7 @@ TEST_F(LevelSet, MatchFilesCoverTheModesWithPlayersFirst) {
         EXPECT_LE(spawnCount, MaxSpawnPoints);
         if (teamPlay) {
             EXPECT_GE(teams.size(), 2u) << "team play needs two sides";
-            EXPECT_NE(actors[Player1Actor].team, actors[Player2Actor].team);
+            EXPECT_NE(match.actors[Player1Actor].team, match.actors[Player2Actor].team);
         }
         if (GameMode == 1 && MaxFrag > 0 && Regeneration)
             fragLimit = true;
@@ -318,7 +318,7 @@ TEST_F(LevelSet, StartsStandOnFloorsWithRoomToMove) {
     for (int level = 0; level < levelCount; ++level) {
         SCOPED_TRACE(levels[level].matchFile);
         loadLevelRules(level);
-        for (int i = 0; i < actorCount; ++i)
+        for (int i = 0; i < match.actorCount; ++i)
             EXPECT_EQ(standsFirm(i, 1e-6), "") << "actor " << i;
     }
 }
@@ -329,7 +329,7 @@ TEST_F(LevelSet, SpawnPointsHoldEveryFighterKind) {
         loadLevelRules(level);
         for (int s = 0; s < spawnCount; ++s)
             for (int kind = 0; kind <= 4; ++kind) {
-                Actor &a = actors[0];
+                Actor &a = match.actors[0];
                 a.kind = kind;
                 a.x = spawnPoints[s].x;
                 a.y = spawnPoints[s].y;
@@ -372,7 +372,7 @@ TEST_F(LevelSet, TiersLeadUpToTheHighLedge) {
         loadLevelRules(c.level);
         for (int kind = 0; kind <= 4; ++kind) {
             SCOPED_TRACE("kind " + std::to_string(kind));
-            Actor &a = actors[Player2Actor];
+            Actor &a = match.actors[Player2Actor];
             a.kind = kind;
             a.health = 100;
             a.x = -c.mapX;
@@ -406,7 +406,7 @@ TEST_F(LevelSet, JumpHeightFitsStepsAndRooms) {
     for (int level = 0; level < levelCount; ++level) {
         SCOPED_TRACE(levels[level].mapFile);
         loadLevelRules(level);
-        Actor &a = actors[Player2Actor];
+        Actor &a = match.actors[Player2Actor];
         a.kind = 0;
         a.health = 100;
         a.x = 0;

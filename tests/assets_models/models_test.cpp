@@ -215,7 +215,8 @@ TEST_F(Models, FightersMoveInEveryAnimationAndKeepTheirFeetOnTheGround) {
         ModelMesh mesh;
         ASSERT_TRUE(read(mesh, characterFiles[slot]));
         fillAnimationTable(slot);
-        const float foot = characterKinds[slot].footDepth, head = characterKinds[slot].headHeight;
+        const float foot = match.characterKinds[slot].footDepth,
+                    head = match.characterKinds[slot].headHeight;
         const Box first = bounds(mesh.frames[0]);
         EXPECT_NEAR(first.lo[2], -foot, 0.01);
         EXPECT_GT(first.hi[2], head * 0.8);
@@ -242,8 +243,10 @@ TEST_F(Models, CarryableObjectsRestOnTheirFootDepth) {
         ASSERT_TRUE(read(mesh, characterFiles[slot]));
         for (int f = 0; f < mesh.numFrames; ++f) {
             const Box b = bounds(mesh.frames[size_t(f)]);
-            EXPECT_NEAR(b.lo[2], -characterKinds[slot].footDepth, 0.01) << slot << " frame " << f;
-            EXPECT_NEAR(b.hi[2], characterKinds[slot].headHeight, 0.03) << slot << " frame " << f;
+            EXPECT_NEAR(b.lo[2], -match.characterKinds[slot].footDepth, 0.01)
+                << slot << " frame " << f;
+            EXPECT_NEAR(b.hi[2], match.characterKinds[slot].headHeight, 0.03)
+                << slot << " frame " << f;
         }
     }
 }

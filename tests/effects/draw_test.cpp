@@ -129,12 +129,12 @@ class Screens : public ::testing::Test {
         useFont(0);
         generalTextures[4] = plainTexture(255, 255, 255);
         generalTextures[6] = plainTexture(0, 0, 90);
-        actorCount = 2;
+        match.actorCount = 2;
         for (int i = 0; i < MaxActors; ++i)
-            actors[i] = Actor{};
-        actors[0].health = 100;
-        actors[1].health = 100;
-        viewActor = 0;
+            match.actors[i] = Actor{};
+        match.actors[0].health = 100;
+        match.actors[1].health = 100;
+        match.viewActor = 0;
         teamPlay = false;
         session.gameState = Playing;
     }
@@ -196,7 +196,7 @@ TEST_F(Screens, HudStaysReadableOnAFoggyLevel) {
 }
 
 TEST_F(Screens, DeadViewActorSeesTheDeathNotice) {
-    actors[0].health = -1;
+    match.actors[0].health = -1;
     hudPass();
     const auto px = readPixels(W, H);
     // "VOUS ETES MORT !!!" hangs below (0, 30): y 14..30, 18 glyphs of 14 units.
@@ -240,7 +240,7 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
     auto glyphLit = [](const std::vector<unsigned char> &px, int index) {
         return inked(at(px, textX(index * 14 + 6), textY(22)));
     };
-    winner = 0;
+    match.winner = 0;
     hudPass();
     auto px = readPixels(W, H);
     EXPECT_TRUE(glyphLit(px, 10)); // "Le joueur 1 Gagne !!"
@@ -248,13 +248,13 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
     EXPECT_EQ(countInked(px, 0, 0, W, textY(-100)), 0); // the HUD lines were cleared away
 
     teamPlay = true;
-    actors[1].team = 0;
+    match.actors[1].team = 0;
     hudPass();
     px = readPixels(W, H);
     EXPECT_TRUE(glyphLit(px, 9)); // "L'equipe 1 Gagne !!"
     EXPECT_FALSE(glyphLit(px, 10));
 
-    winner = 1;
+    match.winner = 1;
     hudPass();
     px = readPixels(W, H);
     EXPECT_FALSE(glyphLit(px, 9)); // team 2 now
@@ -262,7 +262,7 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
 
 TEST_F(Screens, EndScreenShowsItsPictureAndTurnsTheLogo) {
     session.gameState = MatchOver;
-    winner = 0;
+    match.winner = 0;
     const float angle = session.titleAngle;
     hudPass();
     const auto px = readPixels(W, H);
@@ -273,22 +273,22 @@ TEST_F(Screens, EndScreenShowsItsPictureAndTurnsTheLogo) {
 
 TEST_F(Screens, WinnerStandsThroughItsStandFrames) {
     session.gameState = MatchOver;
-    winner = 1;
-    actors[1].kind = 0;
-    actors[1].anim = 4;
-    actors[1].frame = 54; // hurt when the match ended
-    actors[1].health = -1;
+    match.winner = 1;
+    match.actors[1].kind = 0;
+    match.actors[1].anim = 4;
+    match.actors[1].frame = 54; // hurt when the match ended
+    match.actors[1].health = -1;
     animations[0][1].first = 0;
     animations[0][1].last = 39;
     session.frameTick = 3;
     stepMatchOverScreen();
     drawMatchOverScreen();
-    EXPECT_EQ(actors[1].anim, 1);
-    EXPECT_EQ(actors[1].frame, 0); // back to the first "stand" frame
+    EXPECT_EQ(match.actors[1].anim, 1);
+    EXPECT_EQ(match.actors[1].frame, 0); // back to the first "stand" frame
     session.frameTick = 0;
     stepMatchOverScreen();
     drawMatchOverScreen();
-    EXPECT_EQ(actors[1].frame, 1);
+    EXPECT_EQ(match.actors[1].frame, 1);
 }
 
 TEST_F(Screens, TitleFrameDrawsNothingBeforeTheAssetsAreReady) {
@@ -374,7 +374,7 @@ TEST_F(Screens, LogoFacesTheViewerAfterWholeTurns) {
             px = presented(c.x, c.y);
         } else {
             session.gameState = MatchOver;
-            winner = 0;
+            match.winner = 0;
             stepMatchOverScreen();
             drawMatchOverScreen();
             px = readPixels(W, H);
@@ -412,7 +412,7 @@ TEST_F(Screens, TitleEndAndCrosshairPicturesTheRightWayRound) {
     // End of the match: the other diagonal, s runs up and t right.
     generalTextures[6] = quarterTexture();
     session.gameState = MatchOver;
-    winner = 0;
+    match.winner = 0;
     stepMatchOverScreen();
     drawMatchOverScreen();
     expectQuarters(readPixels(W, H), W / 2, H / 2, 60, {{0, 0, 1, 1}, {0, 1, 0, 1}});

@@ -137,12 +137,12 @@ fs::path soundFolder(const char *name) {
 }
 
 void placeActor(int i, double x, double y, double z, int kind, int weapon) {
-    actors[i] = Actor{};
-    actors[i].x = x;
-    actors[i].y = y;
-    actors[i].z = z;
-    actors[i].kind = kind;
-    actors[i].weapon = weapon;
+    match.actors[i] = Actor{};
+    match.actors[i].x = x;
+    match.actors[i].y = y;
+    match.actors[i].z = z;
+    match.actors[i].kind = kind;
+    match.actors[i].weapon = weapon;
 }
 
 ALint sourceBuffer(unsigned int source) {
@@ -550,14 +550,14 @@ TEST(Recording, EffectsStandAboveTheMusic) {
     for (int kind = 0; kind < PainBankSize; ++kind)
         sounds.push_back({"pain",
                           [kind] {
-                              actors[3].kind = kind;
+                              match.actors[3].kind = kind;
                               playPainSound(3);
                           },
                           [] { return actorSource(3); }});
     for (int weapon : {1, 2})
         sounds.push_back({weapon == 1 ? "fire01" : "fire02",
                           [weapon] {
-                              actors[0].weapon = weapon;
+                              match.actors[0].weapon = weapon;
                               playShotSound(0);
                           },
                           [] { return actorSource(0); }});
@@ -584,7 +584,7 @@ TEST(Recording, EffectsStandAboveTheMusic) {
     fs::remove(RECORDING_FILE);
     startSound();
     startMusic();
-    actors[0].weapon = 1;
+    match.actors[0].weapon = 1;
     playShotSound(0);
     playExplosionSound(0, 0, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));

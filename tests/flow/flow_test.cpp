@@ -21,11 +21,11 @@ class WinOnce : public ::testing::Test {
         addRoom({-20, -5, -20, 20, 5, 20});
         levelCount = 3;
         currentLevel = 0;
-        winner = -5;
+        match.winner = -5;
     }
     int hunter(double x, int team) {
         const int i = placeActor(x, 0, 0, 2, 2, team);
-        actors[i].aiState = 2;
+        match.actors[i].aiState = 2;
         return i;
     }
     void kill(int victim, int killer) { hurtActor(victim, 1000, killer, true, false, 0, 0, 0); }
@@ -40,16 +40,16 @@ TEST_F(WinOnce, OneBlastKillingTwoAtTheLimitAdvancesOneLevel) {
         const int killer = hunter(-10, 0);
         hunter(5, 1);
         hunter(5.2, 2);
-        actors[killer].frags = 2;
-        teamFrags[0] = 2;
+        match.actors[killer].frags = 2;
+        match.teamFrags[0] = 2;
         weaponRows[RocketWeapon].damage = 1000;
-        shots[0] = Shot{};
-        shots[0].x = 5.1;
-        shots[0].owner = killer;
-        shots[0].weapon = RocketWeapon;
+        match.shots[0] = Shot{};
+        match.shots[0].x = 5.1;
+        match.shots[0].owner = killer;
+        match.shots[0].weapon = RocketWeapon;
         explodeShot(0);
         EXPECT_EQ(session.gameState, MatchOver) << teams;
-        EXPECT_EQ(winner, teams ? 0 : killer) << teams;
+        EXPECT_EQ(match.winner, teams ? 0 : killer) << teams;
         EXPECT_EQ(currentLevel, 1) << teams;
     }
 }
@@ -69,17 +69,17 @@ TEST_F(WinOnce, AKillAfterTheWinChangesNothing) {
             const int second = hunter(8, 2);
             const int secondVictim = hunter(10, 3);
             // In mode 2 the second pair joins the count only after the first win.
-            actors[second].aiState = actors[secondVictim].aiState = mode == 2 ? 0 : 2;
+            match.actors[second].aiState = match.actors[secondVictim].aiState = mode == 2 ? 0 : 2;
             kill(firstVictim, first);
             ASSERT_EQ(session.gameState, MatchOver) << mode << teams;
-            const int firstWinner = winner;
+            const int firstWinner = match.winner;
             EXPECT_EQ(firstWinner, teams ? 0 : first);
             if (mode == 2) {
-                actors[second].aiState = actors[secondVictim].aiState = 2;
-                actors[first].health = -1; // gone without a credited kill
+                match.actors[second].aiState = match.actors[secondVictim].aiState = 2;
+                match.actors[first].health = -1; // gone without a credited kill
             }
             kill(secondVictim, second); // would make the second one win
-            EXPECT_EQ(winner, firstWinner) << mode << teams;
+            EXPECT_EQ(match.winner, firstWinner) << mode << teams;
             EXPECT_EQ(currentLevel, 1) << mode << teams;
         }
 }
@@ -93,8 +93,8 @@ TEST_F(WinOnce, LastTeamStandingAfterAKillerWithoutATeam) {
     hunter(8, 0);
     kill(victim, outsider);
     EXPECT_EQ(session.gameState, MatchOver);
-    EXPECT_EQ(winner, 0);
-    EXPECT_EQ(teamFrags[0] + teamFrags[1] + teamFrags[2] + teamFrags[3], 0);
+    EXPECT_EQ(match.winner, 0);
+    EXPECT_EQ(match.teamFrags[0] + match.teamFrags[1] + match.teamFrags[2] + match.teamFrags[3], 0);
 }
 
 // A hidden cursor as the platform reads it: motion gathers until it is read.
@@ -135,11 +135,11 @@ TEST(MouseLook, MotionOutsidePlayIsDropped) {
         way.start();
         ASSERT_EQ(session.gameState, Playing) << way.how;
         movementStep(0, false, false, false, false, false, false, false, false);
-        EXPECT_DOUBLE_EQ(actors[0].yaw, 0) << way.how;
-        EXPECT_DOUBLE_EQ(actors[0].pitch, 0) << way.how;
+        EXPECT_DOUBLE_EQ(match.actors[0].yaw, 0) << way.how;
+        EXPECT_DOUBLE_EQ(match.actors[0].pitch, 0) << way.how;
         gatheredX = 10; // and in play it turns the view again
         movementStep(0, false, false, false, false, false, false, false, false);
-        EXPECT_DOUBLE_EQ(actors[0].yaw, 2) << way.how;
+        EXPECT_DOUBLE_EQ(match.actors[0].yaw, 2) << way.how;
     }
 }
 

@@ -73,7 +73,7 @@ const std::map<std::string, std::function<void(const fs::path &)>> readers = {
      [](const fs::path &p) {
          resetActorsForLevel();
          readMatchFile(p.c_str());
-         EXPECT_LE(actorCount, CameraActor); // slot 9 stays the camera
+         EXPECT_LE(match.actorCount, CameraActor); // slot 9 stays the camera
          EXPECT_GE(spawnCount, 0);
          EXPECT_LE(spawnCount, MaxSpawnPoints);
      }},
@@ -144,7 +144,7 @@ TEST(FuzzFindings, MatchCountPastTheEndAddsNothingFurther) {
     resetActorsForLevel();
     readMatchFile(p.c_str());
     EXPECT_STREQ(Description, "d");
-    EXPECT_LE(actorCount, CameraActor);
+    EXPECT_LE(match.actorCount, CameraActor);
     const mapper::MatchActors a =
         mapper::readMatchActors(std::string("a 1 a 1 a 1 a d a 2147483647"));
     EXPECT_EQ(a.actorsRead, 0);

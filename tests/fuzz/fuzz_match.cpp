@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static MemoryFile file;
     resetActorsForLevel();
     readMatchFile(file.fill(data, size));
-    if (actorCount < 0 || actorCount > MaxActors || spawnCount < 0 || spawnCount > MaxSpawnPoints ||
-        !std::memchr(Description, 0, DescriptionSize))
+    if (match.actorCount < 0 || match.actorCount > MaxActors || spawnCount < 0 ||
+        spawnCount > MaxSpawnPoints || !std::memchr(Description, 0, DescriptionSize))
         std::abort();
     return 0;
 }

@@ -49,12 +49,12 @@ class Reading : public ::testing::Test {
         glDisable(GL_CULL_FACE);
         glDisable(GL_FOG);
         for (int i = 0; i < MaxActors; ++i)
-            actors[i] = Actor{};
-        actors[0].health = 100;
-        actors[0].energy = 58;
-        actors[0].frags = 3;
-        actorCount = 2;
-        viewActor = 0;
+            match.actors[i] = Actor{};
+        match.actors[0].health = 100;
+        match.actors[0].energy = 58;
+        match.actors[0].frags = 3;
+        match.actorCount = 2;
+        match.viewActor = 0;
         teamPlay = false;
         session.gameState = Playing;
     }
@@ -140,7 +140,7 @@ double lowerQuartileContrast(const std::vector<unsigned char> &overBlack,
 }
 
 TEST_F(Reading, HudTextStandsOutOnEveryWall) {
-    actors[0].health = -1; // dead: the death notice is read with the status lines
+    match.actors[0].health = -1; // dead: the death notice is read with the status lines
     const struct { int w, h; } sizes[] = {{1024, 768}, {640, 480}};
     for (const auto &size : sizes) {
         openTestGlWindow(size.w, size.h);
@@ -184,8 +184,8 @@ TEST_F(Reading, EndTextsStayInsideTheirPicture) {
             openTestGlWindow(c.w, c.h);
             presentFrame(); // the driver takes the new size at a swap
             teamPlay = teams;
-            winner = 0;
-            actors[0].team = 0;
+            match.winner = 0;
+            match.actors[0].team = 0;
             int vx = 0, vy = 0, vw = c.w, vh = c.h;
             if (c.players == 2) {
                 const ViewRect upper = upperViewRect(c.w, c.h);

@@ -98,9 +98,9 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
         EXPECT_EQ(weaponRows[k].muzzleDrop, float(classic(weapons, row + 5))) << "weapon " << k;
         EXPECT_GT(weaponRows[k].speed, 0) << "weapon " << k;
     }
-    const auto match = wordsOf(levels[0].matchFile);
-    EXPECT_EQ(actors[Player1Actor].y, classic(match, 13));
-    EXPECT_NE(actors[Player1Actor].y, std::trunc(actors[Player1Actor].y));
+    const auto matchWords = wordsOf(levels[0].matchFile);
+    EXPECT_EQ(match.actors[Player1Actor].y, classic(matchWords, 13));
+    EXPECT_NE(match.actors[Player1Actor].y, std::trunc(match.actors[Player1Actor].y));
 
     // Mapper reads the same match file the same way.
     std::ifstream matchIn(levels[0].matchFile);
@@ -108,23 +108,23 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
                                 std::istreambuf_iterator<char>());
     const mapper::MatchActors m = mapper::readMatchActors(matchText);
     ASSERT_GE(m.actorsRead, 1);
-    EXPECT_EQ(m.actors[0].y, classic(match, 13));
+    EXPECT_EQ(m.actors[0].y, classic(matchWords, 13));
 
     // Play: the bots stand still so only the player's own physics count.
-    for (int i = 1; i < actorCount; ++i)
-        actors[i].control = 0;
+    for (int i = 1; i < match.actorCount; ++i)
+        match.actors[i].control = 0;
     rightButtonDown(); // the title's right click: the match is shown
     keyDown(VkSpace);
     keyUp(VkSpace);
     ASSERT_EQ(session.gameState, Playing);
     keyDown(VkA); // the previous weapon of the start weapon 2: the rocket
     keyUp(VkA);
-    ASSERT_EQ(actors[Player1Actor].weapon, RocketWeapon);
+    ASSERT_EQ(match.actors[Player1Actor].weapon, RocketWeapon);
 
     // Two seconds: the player lands and the energy for a rocket comes back.
     for (int i = 0; i < 120; ++i)
         frame();
-    const Actor &p = actors[Player1Actor];
+    const Actor &p = match.actors[Player1Actor];
     const double footDepth = kindOf(p).footDepth;
     EXPECT_TRUE(walkable(p.x, p.y, p.z));
     EXPECT_FALSE(walkable(p.x, p.y + footDepth + 0.05, p.z)) << "the player is not on the floor";
@@ -139,14 +139,15 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
     leftButtonUp();
     int slot = -1;
     for (int i = 0; i < MaxShots; ++i)
-        if (shots[i].active && shots[i].owner == Player1Actor && shots[i].weapon == RocketWeapon)
+        if (match.shots[i].active && match.shots[i].owner == Player1Actor &&
+            match.shots[i].weapon == RocketWeapon)
             slot = i;
     ASSERT_GE(slot, 0) << "no rocket was fired";
-    const double x0 = shots[slot].x, y0 = shots[slot].y, z0 = shots[slot].z;
+    const double x0 = match.shots[slot].x, y0 = match.shots[slot].y, z0 = match.shots[slot].z;
     double travelled = 0;
-    for (int i = 0; i < 60 && shots[slot].active; ++i) {
+    for (int i = 0; i < 60 && match.shots[slot].active; ++i) {
         frame();
-        const Shot &s = shots[slot];
+        const Shot &s = match.shots[slot];
         travelled = std::max(travelled, std::hypot(s.x - x0, s.y - y0, s.z - z0));
     }
     EXPECT_GT(travelled, 1.0) << "the rocket never left the gun";

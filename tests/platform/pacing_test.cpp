@@ -41,8 +41,8 @@ TEST(Pacing, TwoViewsTakeTheTimeOfOne) {
     platform::delay = fakeDelay;
     platform::paceSwaps = true;
     session.gameState = Waiting; // both views drawn and presented, nothing simulated
-    actors[CameraActor].health = 100;
-    actors[Player2Actor].health = 100;
+    match.actors[CameraActor].health = 100;
+    match.actors[Player2Actor].health = 100;
 
     SDL_DisplayMode mode;
     const int hz =

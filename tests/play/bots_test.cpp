@@ -26,11 +26,11 @@ class Bots : public ::testing::Test {
         weaponRows[3] = {1, 0.5f, 10, 0.0f, 0, 100.0f};
         setFakeTicks(10000);
         placeActor(900, 0, 900); // actor 0: the player, far away
-        actors[0].targetable = 0;
+        match.actors[0].targetable = 0;
     }
     int bot(double x, double z, int team = 0) {
         const int i = placeActor(x, 0, z, 0, 2, team);
-        actors[i].energy = 30;
+        match.actors[i].energy = 30;
         return i;
     }
 };
@@ -44,7 +44,7 @@ TEST_F(Bots, WeaponFollowsEnergy) {
     resetGameRandom();
     const int first = gameRandom(), second = gameRandom();
     for (const auto &c : cases) {
-        actors[b].energy = c.energy;
+        match.actors[b].energy = c.energy;
         resetGameRandom(); // first draw 41: not 0
         EXPECT_EQ(chooseBotWeapon(b), c.weapon) << c.energy;
         EXPECT_EQ(gameRandom(), c.draws ? second : first) << c.energy;
@@ -53,7 +53,7 @@ TEST_F(Bots, WeaponFollowsEnergy) {
 
 TEST_F(Bots, WithoutEnemiesWalksAheadAndBacksOffWalls) {
     const int b = bot(0, 0);
-    Actor &a = actors[b];
+    Actor &a = match.actors[b];
     a.movedFreely = true;
     botThink(b);
     EXPECT_EQ(a.aiState, 1);
@@ -73,7 +73,7 @@ TEST_F(Bots, WithoutEnemiesWalksAheadAndBacksOffWalls) {
 TEST_F(Bots, TargetBehindTurnsRightAndFires) {
     const int b = bot(0, 0);
     const int enemy = bot(0, -5);
-    Actor &a = actors[b];
+    Actor &a = match.actors[b];
     a.target = enemy; // chosen at the previous think
     a.movedFreely = true;
     botThink(b);
@@ -82,7 +82,7 @@ TEST_F(Bots, TargetBehindTurnsRightAndFires) {
     EXPECT_EQ(a.energy, 20);
     EXPECT_EQ(a.aiState, 2);
     EXPECT_EQ(a.target, enemy);
-    EXPECT_EQ(shots[nextShot].owner, b);
+    EXPECT_EQ(match.shots[match.nextShot].owner, b);
 }
 
 TEST_F(Bots, NearestEnemyInRangeOnlyAndNeverATeammate) {
@@ -93,34 +93,34 @@ TEST_F(Bots, NearestEnemyInRangeOnlyAndNeverATeammate) {
     const int out = bot(0, -401, 2);
     (void)mate;
     (void)out;
-    actors[b].avenge = true;
-    actors[b].attacker = mate; // ignored with teams on
+    match.actors[b].avenge = true;
+    match.actors[b].attacker = mate; // ignored with teams on
     botThink(b);
-    EXPECT_EQ(actors[b].target, far);
-    EXPECT_EQ(actors[b].aiState, 2);
-    EXPECT_TRUE(actors[b].avenge);
-    actors[far].health = 0;
+    EXPECT_EQ(match.actors[b].target, far);
+    EXPECT_EQ(match.actors[b].aiState, 2);
+    EXPECT_TRUE(match.actors[b].avenge);
+    match.actors[far].health = 0;
     botThink(b);
-    EXPECT_EQ(actors[b].aiState, 1);
-    EXPECT_EQ(actors[b].target, 0);
+    EXPECT_EQ(match.actors[b].aiState, 1);
+    EXPECT_EQ(match.actors[b].target, 0);
 }
 
 TEST_F(Bots, RevengeReachesOutOfRangeUntilTheAttackerDies) {
     const int b = bot(0, 0);
     const int near = bot(2, 0);
     const int shooter = placeActor(0, 0, 600);
-    actors[shooter].targetable = 0;
+    match.actors[shooter].targetable = 0;
     hurtActor(b, 10, shooter, true, false, 0, 0, 0);
     botThink(b);
-    EXPECT_EQ(actors[b].target, shooter);
-    EXPECT_EQ(actors[b].aiState, 2);
-    actors[shooter].health = -1;
+    EXPECT_EQ(match.actors[b].target, shooter);
+    EXPECT_EQ(match.actors[b].aiState, 2);
+    match.actors[shooter].health = -1;
     botThink(b);
-    EXPECT_FALSE(actors[b].avenge);
-    EXPECT_EQ(actors[b].aiState, 1); // for this think, though a target is near
-    EXPECT_EQ(actors[b].target, near);
+    EXPECT_FALSE(match.actors[b].avenge);
+    EXPECT_EQ(match.actors[b].aiState, 1); // for this think, though a target is near
+    EXPECT_EQ(match.actors[b].target, near);
     botThink(b);
-    EXPECT_EQ(actors[b].aiState, 2);
+    EXPECT_EQ(match.actors[b].aiState, 2);
 }
 
 TEST_F(Bots, AimDeadZoneAndOneSidedFireToleranceAtTheirBounds) {
@@ -137,7 +137,7 @@ TEST_F(Bots, AimDeadZoneAndOneSidedFireToleranceAtTheirBounds) {
         {9.5, 10, 5.5, true},  {10, 10, 6, false}, {19.5, 3, 15.5, true}, {20, 3, 16, false},
     };
     for (const auto &c : cases) {
-        Actor &a = actors[b];
+        Actor &a = match.actors[b];
         a.x = a.y = a.z = 0;
         a.yaw = c.yaw;
         a.energy = c.energy;
@@ -154,12 +154,12 @@ TEST_F(Bots, AimDeadZoneAndOneSidedFireToleranceAtTheirBounds) {
 TEST_F(Bots, TwoPlayersMakeBotsThinkAndFallTwicePerFrame) {
     gravity = 0.01f;
     const int p2 = placeActor(900, 0, -900);
-    actors[p2].targetable = 0;
-    actors[p2].control = -1;
+    match.actors[p2].targetable = 0;
+    match.actors[p2].control = -1;
     const int b = bot(0, 0); // in the air, nobody in sight: walks ahead
     for (int players : {1, 2}) {
         session.playerCount = players;
-        Actor &a = actors[b];
+        Actor &a = match.actors[b];
         a.x = a.y = a.z = 0;
         a.yaw = 0;
         a.fallSpeed = 0;
@@ -174,10 +174,10 @@ TEST_F(Bots, TwoPlayersMakeBotsThinkAndFallTwicePerFrame) {
 TEST_F(Bots, CloseRangeStrafesAndBlockedJumps) {
     const int b = bot(0, 0);
     const int enemy = bot(0, 2);
-    Actor &a = actors[b];
+    Actor &a = match.actors[b];
     a.target = enemy; // h = 0: facing it
     a.movedFreely = false;
-    a.y = actors[enemy].y = 4.53; // feet in the floor: a jump takes
+    a.y = match.actors[enemy].y = 4.53; // feet in the floor: a jump takes
     botThink(b);
     EXPECT_FLOAT_EQ(a.fallSpeed, -0.1f);
     EXPECT_NEAR(a.x, -0.05, 1e-3); // strafe right at yaw 0 is -x
@@ -188,18 +188,18 @@ TEST_F(Bots, ThinkPassSkipsTheViewActorAndTheDead) {
     gravity = 0.01f;
     const int b = bot(0, 0);
     const int dead = bot(5, 5);
-    actors[dead].health = 0;
-    actors[b].movedFreely = true;
-    viewActor = b;
+    match.actors[dead].health = 0;
+    match.actors[b].movedFreely = true;
+    match.viewActor = b;
     session.playTick = 0;
     thinkPass();
-    EXPECT_EQ(actors[b].aiState, 0);
-    EXPECT_EQ(actors[dead].aiState, 0);
-    EXPECT_EQ(actors[dead].energy, 31); // energy and gravity still run for everyone
-    EXPECT_FLOAT_EQ(actors[dead].fallSpeed, 0.01f);
-    viewActor = 0;
+    EXPECT_EQ(match.actors[b].aiState, 0);
+    EXPECT_EQ(match.actors[dead].aiState, 0);
+    EXPECT_EQ(match.actors[dead].energy, 31); // energy and gravity still run for everyone
+    EXPECT_FLOAT_EQ(match.actors[dead].fallSpeed, 0.01f);
+    match.viewActor = 0;
     thinkPass();
-    EXPECT_EQ(actors[b].aiState, 1);
+    EXPECT_EQ(match.actors[b].aiState, 1);
 }
 
 } // namespace

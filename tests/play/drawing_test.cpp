@@ -113,25 +113,25 @@ TEST_F(Drawing, SkinCoordinatesDivideByTheSkinsWidthAndHeight) {
 TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     const float counterClockwise[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
     oneTriangle(counterClockwise);
-    std::memset(actors, 0, sizeof actors);
+    std::memset(match.actors, 0, sizeof match.actors);
     resetActorsForLevel();
     fillCharacterKinds();
     addActor(0, 0, 0, 100, 0, 0, 0, 1, 0); // the viewer
     addActor(0, 0, 3, 100, 0, 0, 0, 1, 0); // in front of it, its back turned
     addActor(5, 0, 5, -1, 0, 0, 0, 1, 0);  // dying, out of view
-    actors[2].dying = true;
-    actors[2].deathRadius = 0.3f;
-    viewActor = 0;
+    match.actors[2].dying = true;
+    match.actors[2].deathRadius = 0.3f;
+    match.viewActor = 0;
     cameraX = cameraY = cameraZ = 0;
     cameraYaw = cameraPitch = cameraRoll = 0;
     session.frameTick = 1;
     glColor3f(1, 0, 0);
     // The view's actor pass: animation, drawing, then the spheres grow.
-    animateSeenActors(viewActor);
+    animateSeenActors(match.viewActor);
     drawActors();
     growDeathSpheres();
     EXPECT_TRUE(centreIsRed());
-    EXPECT_FLOAT_EQ(actors[2].deathRadius, 0.35f);
+    EXPECT_FLOAT_EQ(match.actors[2].deathRadius, 0.35f);
 }
 
 } // namespace

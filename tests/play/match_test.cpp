@@ -131,7 +131,7 @@ class Match : public ::testing::Test {
 TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
     session.playerCount = 1;
     restartLevel();
-    ASSERT_EQ(actorCount, 4);
+    ASSERT_EQ(match.actorCount, 4);
     EXPECT_STREQ(Description, "Arene");
     EXPECT_EQ(session.gameState, Waiting);
     keyDown(VkSpace); // "Sauter pour commencer"
@@ -139,10 +139,10 @@ TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
 
     playUntilDecided(200000);
     ASSERT_EQ(session.gameState, MatchOver);
-    ASSERT_GE(winner, 1);
-    ASSERT_LE(winner, 3);
-    EXPECT_GE(actors[winner].frags, 3);
-    EXPECT_EQ(actors[0].frags, 0); // the player did nothing
+    ASSERT_GE(match.winner, 1);
+    ASSERT_LE(match.winner, 3);
+    EXPECT_GE(match.actors[match.winner].frags, 3);
+    EXPECT_EQ(match.actors[0].frags, 0); // the player did nothing
     EXPECT_EQ(currentLevel, 1);
     EXPECT_TRUE(capturedBoxes().empty());
 
@@ -150,20 +150,20 @@ TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
     EXPECT_EQ(session.gameState, Waiting);
     EXPECT_STREQ(Description, "Equipes");
     EXPECT_TRUE(teamPlay);
-    for (int i = 1; i < actorCount; ++i)
-        EXPECT_DOUBLE_EQ(actors[i].health, 100);
+    for (int i = 1; i < match.actorCount; ++i)
+        EXPECT_DOUBLE_EQ(match.actors[i].health, 100);
     for (int t = 0; t < TeamCount; ++t)
-        EXPECT_EQ(teamFrags[t], 0);
+        EXPECT_EQ(match.teamFrags[t], 0);
 
     keyDown(VkSpace);
     playUntilDecided(200000);
     ASSERT_EQ(session.gameState, MatchOver);
-    EXPECT_TRUE(winner == 1 || winner == 2) << winner;
+    EXPECT_TRUE(match.winner == 1 || match.winner == 2) << match.winner;
     EXPECT_EQ(currentLevel, 0); // wrapped to the first level
     // Last team standing: every bot still alive is on the winning team.
-    for (int i = 1; i < actorCount; ++i) {
-        if (actors[i].health > 0 && actors[i].aiState == 2) {
-            EXPECT_EQ(actors[i].team, winner);
+    for (int i = 1; i < match.actorCount; ++i) {
+        if (match.actors[i].health > 0 && match.actors[i].aiState == 2) {
+            EXPECT_EQ(match.actors[i].team, match.winner);
         }
     }
 }
@@ -178,9 +178,9 @@ TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
     session.playerCount = 2;
     platform::queryJoystick = fakePad;
     restartLevel();
-    EXPECT_EQ(actors[Player2Actor].control, -1); // its line says 2: never a bot here
+    EXPECT_EQ(match.actors[Player2Actor].control, -1); // its line says 2: never a bot here
     session.gameState = Playing;
-    Actor &p2 = actors[Player2Actor];
+    Actor &p2 = match.actors[Player2Actor];
     p2.energy = 100;
     p2.lastShotTime = 0; // the slot keeps its last occupant's time across levels
     const int aiState = p2.aiState;
@@ -211,7 +211,7 @@ TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
     gameFrame();
     EXPECT_TRUE(p2Fire);
     EXPECT_EQ(p2.energy, energy - 1);
-    EXPECT_EQ(shots[nextShot].owner, Player2Actor);
+    EXPECT_EQ(match.shots[match.nextShot].owner, Player2Actor);
 
     // Energy comes back twice as fast: the think pass runs once per view.
     pad = {32767, 32767, 0};

@@ -22,7 +22,7 @@ class Movement : public ::testing::Test {
     Actor &walker(double x, double y, double z) {
         placeActor(50, 0, 50); // actor 0, out of the way
         placeActor(x, y, z);
-        return actors[1];
+        return match.actors[1];
     }
 };
 
@@ -91,7 +91,7 @@ TEST_F(Movement, MouseLookTurnsPlayerOneAndTiltsTheDead) {
     platform::readCursorAndCenter = fakeCursor;
     cursorX = 400 + 10; // screen 800 x 600
     cursorY = 300 + 20;
-    Actor &p = actors[0];
+    Actor &p = match.actors[0];
     movementStep(0, false, false, false, false, false, false, false, false);
     EXPECT_DOUBLE_EQ(p.yaw, 2);
     EXPECT_DOUBLE_EQ(p.pitch, 2);
@@ -108,9 +108,9 @@ TEST_F(Movement, CarriedActorIsHeldInFront) {
     a.yaw = 90;
     a.health = -1; // dragged even by the dead
     movementStep(1, false, false, false, false, false, false, false, false);
-    EXPECT_NEAR(actors[skull].x, -0.4, 1e-9);
-    EXPECT_NEAR(actors[skull].z, 0, 1e-9);
-    EXPECT_DOUBLE_EQ(actors[skull].yaw, 90);
+    EXPECT_NEAR(match.actors[skull].x, -0.4, 1e-9);
+    EXPECT_NEAR(match.actors[skull].z, 0, 1e-9);
+    EXPECT_DOUBLE_EQ(match.actors[skull].yaw, 90);
 }
 
 TEST_F(Movement, StandingOnAFloorKeepsOneGravityOfSpeed) {

@@ -43,12 +43,12 @@ static void centredCursor(int cx, int cy, int &x, int &y) {
 }
 
 void resetPlay() {
-    std::memset(actors, 0, sizeof actors);
+    std::memset(match.actors, 0, sizeof match.actors);
     resetActorsForLevel();
     fillCharacterKinds();
     clearShots();
     clearTeamFrags();
-    nextShot = 0;
+    match.nextShot = 0;
     gameSpeed = 1.0f;
     gravity = 0.0f;
     teamPlay = false;
@@ -59,7 +59,7 @@ void resetPlay() {
     spawnCount = 0;
     session.playTick = 1;
     session.frameTick = 1;
-    viewActor = 0;
+    match.viewActor = 0;
     session.gameState = Playing;
     platform::readCursorAndCenter = centredCursor;
     setFakeTicks(0);
@@ -67,5 +67,5 @@ void resetPlay() {
 
 int placeActor(double x, double y, double z, int kind, int control, int team) {
     addActor(x, y, z, 100.0, kind, 0, control, 1, team);
-    return actorCount - 1;
+    return match.actorCount - 1;
 }

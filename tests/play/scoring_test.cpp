@@ -18,12 +18,12 @@ class Scoring : public ::testing::Test {
         resetPlay();
         levelCount = 3;
         currentLevel = 0;
-        winner = -5;
+        match.winner = -5;
     }
     // A bot that had a target at its last think.
     int hunter(int team = 0) {
-        const int i = placeActor(actorCount, 0, 0, 2, 2, team);
-        actors[i].aiState = 2;
+        const int i = placeActor(match.actorCount, 0, 0, 2, 2, team);
+        match.actors[i].aiState = 2;
         return i;
     }
     void kill(int victim, int killer) { hurtActor(victim, 1000, killer, true, false, 0, 0, 0); }
@@ -39,17 +39,17 @@ TEST_F(Scoring, GameRandomIsTheSharedLinearGenerator) {
 TEST_F(Scoring, HurtTakesHealthSetsPainAndRecordsDirectAttackers) {
     const int v = hunter();
     hurtActor(v, 30, 4, false, false, 0, 0, 0);
-    EXPECT_DOUBLE_EQ(actors[v].health, 70);
-    EXPECT_EQ(actors[v].attacker, 0);
-    EXPECT_TRUE(actors[v].avenge);
-    EXPECT_EQ(actors[v].anim, 4);
-    EXPECT_EQ(actors[v].nextAnim, 4);
+    EXPECT_DOUBLE_EQ(match.actors[v].health, 70);
+    EXPECT_EQ(match.actors[v].attacker, 0);
+    EXPECT_TRUE(match.actors[v].avenge);
+    EXPECT_EQ(match.actors[v].anim, 4);
+    EXPECT_EQ(match.actors[v].nextAnim, 4);
     hurtActor(v, 30, 4, true, false, 0, 0, 0);
-    EXPECT_EQ(actors[v].attacker, 4);
-    EXPECT_FALSE(actors[v].dying);
+    EXPECT_EQ(match.actors[v].attacker, 4);
+    EXPECT_FALSE(match.actors[v].dying);
     hurtActor(v, 40, 4, true, false, 0, 0, 0);
-    EXPECT_TRUE(actors[v].dying);
-    EXPECT_FLOAT_EQ(actors[v].deathRadius, 0.4f);
+    EXPECT_TRUE(match.actors[v].dying);
+    EXPECT_FLOAT_EQ(match.actors[v].deathRadius, 0.4f);
 }
 
 // Mode 1: the fifth credited kill wins, for an actor or for its team.
@@ -69,11 +69,11 @@ TEST_F(Scoring, FragLimitPerActorOrPerTeam) {
         }
         EXPECT_EQ(session.gameState, MatchOver);
         if (teams) {
-            EXPECT_EQ(teamFrags[1], 5);
-            EXPECT_EQ(winner, 1);
+            EXPECT_EQ(match.teamFrags[1], 5);
+            EXPECT_EQ(match.winner, 1);
         } else {
-            EXPECT_EQ(winner, killer);
-            EXPECT_EQ(actors[killer].frags, 5);
+            EXPECT_EQ(match.winner, killer);
+            EXPECT_EQ(match.actors[killer].frags, 5);
         }
         EXPECT_EQ(currentLevel, 1);
     }
@@ -83,14 +83,14 @@ TEST_F(Scoring, WanderingBotsAndHumansAreNotCredited) {
     MaxFrag = 1;
     const int player = placeActor(0, 0, 0);
     const int wanderer = hunter();
-    actors[wanderer].aiState = 1;
+    match.actors[wanderer].aiState = 1;
     kill(wanderer, player);
     kill(player, hunter());
-    EXPECT_EQ(actors[player].frags, 0);
+    EXPECT_EQ(match.actors[player].frags, 0);
     EXPECT_EQ(session.gameState, Playing);
     kill(hunter(), player);
     EXPECT_EQ(session.gameState, MatchOver);
-    EXPECT_EQ(winner, player);
+    EXPECT_EQ(match.winner, player);
 }
 
 TEST_F(Scoring, OwnRocketCountsForTheBotOnlyWithoutTeams) {
@@ -101,7 +101,7 @@ TEST_F(Scoring, OwnRocketCountsForTheBotOnlyWithoutTeams) {
         const int bot = hunter(2);
         kill(bot, bot);
         EXPECT_EQ(session.gameState, teams ? Playing : MatchOver);
-        EXPECT_EQ(teamFrags[2], 0);
+        EXPECT_EQ(match.teamFrags[2], 0);
     }
 }
 
@@ -117,20 +117,20 @@ TEST_F(Scoring, LastStanding) {
         kill(b, a);
         if (teams) {
             EXPECT_EQ(session.gameState, MatchOver);
-            EXPECT_EQ(winner, 0);
+            EXPECT_EQ(match.winner, 0);
             continue;
         }
         EXPECT_EQ(session.gameState, Playing);
         kill(c, a);
         EXPECT_EQ(session.gameState, MatchOver);
-        EXPECT_EQ(winner, a);
+        EXPECT_EQ(match.winner, a);
     }
 }
 
 TEST_F(Scoring, UncreditedDeathDoesNotEndLastStanding) {
     GameMode = 2;
     const int a = hunter(), b = hunter();
-    actors[b].aiState = 1;
+    match.actors[b].aiState = 1;
     kill(b, a);
     EXPECT_EQ(session.gameState, Playing);
 }
@@ -158,7 +158,7 @@ TEST_F(Scoring, TeamOutsideTheCountersScoresForNobody) {
     const int negative = hunter(-1);
     kill(hunter(0), negative);
     for (int t = 0; t < TeamCount; ++t)
-        EXPECT_EQ(teamFrags[t], 0);
+        EXPECT_EQ(match.teamFrags[t], 0);
     EXPECT_EQ(session.gameState, Playing);
 }
 
@@ -167,21 +167,21 @@ TEST_F(Scoring, DeathSphereGrowsThenRespawnsAtASpawnPoint) {
     spawnPoints[0] = {1, 2, 3, 45};
     spawnPoints[1] = {-1, -2, -3, 90};
     const int v = placeActor(0, 0, 0);
-    actors[v].energy = 17;
-    actors[v].weapon = 3;
+    match.actors[v].energy = 17;
+    match.actors[v].weapon = 3;
     resetGameRandom(); // the respawn draws 41: 41 % 2 = 1
     kill(v, v);
     int passes = 0;
-    while (actors[v].dying && passes < 100) {
+    while (match.actors[v].dying && passes < 100) {
         growDeathSphere(v);
         ++passes;
     }
     EXPECT_EQ(passes, 25);
-    EXPECT_DOUBLE_EQ(actors[v].health, 100);
-    EXPECT_DOUBLE_EQ(actors[v].x, -1);
-    EXPECT_DOUBLE_EQ(actors[v].yaw, 90);
-    EXPECT_EQ(actors[v].energy, 17);
-    EXPECT_EQ(actors[v].weapon, 3);
+    EXPECT_DOUBLE_EQ(match.actors[v].health, 100);
+    EXPECT_DOUBLE_EQ(match.actors[v].x, -1);
+    EXPECT_DOUBLE_EQ(match.actors[v].yaw, 90);
+    EXPECT_EQ(match.actors[v].energy, 17);
+    EXPECT_EQ(match.actors[v].weapon, 3);
 }
 
 TEST_F(Scoring, NoRespawnWithoutRegenerationOrSpawnPoints) {
@@ -194,8 +194,8 @@ TEST_F(Scoring, NoRespawnWithoutRegenerationOrSpawnPoints) {
         kill(v, v);
         for (int i = 0; i < 30; ++i)
             growDeathSphere(v);
-        EXPECT_FALSE(actors[v].dying);
-        EXPECT_DOUBLE_EQ(actors[v].health, -1.0);
+        EXPECT_FALSE(match.actors[v].dying);
+        EXPECT_DOUBLE_EQ(match.actors[v].health, -1.0);
         EXPECT_EQ(gameRandom(), 41); // nothing was drawn
     }
 }

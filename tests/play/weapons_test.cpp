@@ -30,13 +30,13 @@ class Weapons : public ::testing::Test {
     }
     int shooter(int weapon, int energy) {
         const int i = placeActor(0, 0, 0);
-        actors[i].weapon = weapon;
-        actors[i].energy = energy;
+        match.actors[i].weapon = weapon;
+        match.actors[i].energy = energy;
         return i;
     }
     static int activeShots() {
         int n = 0;
-        for (const Shot &s : shots)
+        for (const Shot &s : match.shots)
             n += s.active;
         return n;
     }
@@ -45,10 +45,10 @@ class Weapons : public ::testing::Test {
 TEST_F(Weapons, EnergyEqualToCostFiresAndLeavesZero) {
     const int a = shooter(2, 3);
     fireWeapon(a);
-    EXPECT_EQ(actors[a].energy, 0);
+    EXPECT_EQ(match.actors[a].energy, 0);
     EXPECT_EQ(activeShots(), 1);
-    EXPECT_EQ(actors[a].anim, 3);
-    EXPECT_EQ(actors[a].nextAnim, 3);
+    EXPECT_EQ(match.actors[a].anim, 3);
+    EXPECT_EQ(match.actors[a].nextAnim, 3);
     setFakeTicks(20000);
     fireWeapon(a); // no energy left
     EXPECT_EQ(activeShots(), 1);
@@ -56,17 +56,17 @@ TEST_F(Weapons, EnergyEqualToCostFiresAndLeavesZero) {
 
 TEST_F(Weapons, ReloadTimeIsStrict) {
     const int a = shooter(1, 200);
-    actors[a].lastShotTime = 10000;
+    match.actors[a].lastShotTime = 10000;
     const struct {
         unsigned now;
         bool fires;
     } cases[] = {{10500, false}, {10501, true}};
     for (const auto &c : cases) {
-        actors[a].lastShotTime = 10000;
-        const int before = actors[a].energy;
+        match.actors[a].lastShotTime = 10000;
+        const int before = match.actors[a].energy;
         setFakeTicks(c.now);
         fireWeapon(a);
-        EXPECT_EQ(actors[a].energy < before, c.fires) << c.now;
+        EXPECT_EQ(match.actors[a].energy < before, c.fires) << c.now;
     }
 }
 
@@ -78,16 +78,16 @@ TEST_F(Weapons, ShotSlotsRunOneTo253ThenZero) {
         setFakeTicks(20000 + n);
         fireWeapon(a);
         const int expected = n <= 253 ? n : (n == 254 ? 0 : n - 254);
-        ASSERT_EQ(nextShot, expected) << "shot " << n;
+        ASSERT_EQ(match.nextShot, expected) << "shot " << n;
     }
-    EXPECT_FALSE(shots[254].active);
+    EXPECT_FALSE(match.shots[254].active);
 }
 
 TEST_F(Weapons, ShotStartsAtTheMuzzleWithTheShootersAngles) {
     const int a = shooter(1, 50);
-    actors[a].yaw = 90;
+    match.actors[a].yaw = 90;
     fireWeapon(a);
-    const Shot &s = shots[nextShot];
+    const Shot &s = match.shots[match.nextShot];
     EXPECT_NEAR(s.y, -0.1, 1e-6);
     EXPECT_NEAR(s.vx, -0.5, 1e-9);
     EXPECT_NEAR(s.vz, 0, 1e-9);
@@ -99,10 +99,10 @@ TEST_F(Weapons, ShotStartsAtTheMuzzleWithTheShootersAngles) {
 TEST_F(Weapons, StraightDownShotKeepsItsHorizontalSpeed) {
     gameSpeed = 3;
     const int a = shooter(3, 10);
-    actors[a].pitch = 90;
-    actors[a].y = -4;
+    match.actors[a].pitch = 90;
+    match.actors[a].y = -4;
     fireWeapon(a);
-    const Shot &s = shots[nextShot];
+    const Shot &s = match.shots[match.nextShot];
     EXPECT_NEAR(s.vy, 0.5, 1e-9);
     EXPECT_NEAR(s.vz, 0.5, 1e-9);
     updateShots();
@@ -115,7 +115,7 @@ TEST_F(Weapons, WallIsLookedForOneWholeVelocityAheadWhateverTheSpeed) {
     const int a = shooter(2, 10);
     addSolid({-50, -5, 10, 50, 5, 11});
     fireWeapon(a);
-    const Shot &s = shots[nextShot];
+    const Shot &s = match.shots[match.nextShot];
     for (int i = 0; i < 20 && s.active; ++i)
         updateShots();
     EXPECT_FALSE(s.active);
@@ -137,13 +137,13 @@ TEST_F(Weapons, HitEffectsOnlyInTheSecondHalfStep) {
         for (Particle &p : effects.particles)
             p = Particle{};
         effects.nextParticle = 0;
-        actors[victim].z = c.z;
-        actors[victim].health = 100;
-        actors[a].lastShotTime = 0;
+        match.actors[victim].z = c.z;
+        match.actors[victim].health = 100;
+        match.actors[a].lastShotTime = 0;
         fireWeapon(a);
-        for (int i = 0; i < 10 && shots[nextShot].active; ++i)
+        for (int i = 0; i < 10 && match.shots[match.nextShot].active; ++i)
             updateShots();
-        EXPECT_DOUBLE_EQ(actors[victim].health, 80) << c.z;
+        EXPECT_DOUBLE_EQ(match.actors[victim].health, 80) << c.z;
         EXPECT_EQ(effects.particles[0].active, c.effects) << c.z;
     }
 }
@@ -152,13 +152,13 @@ TEST_F(Weapons, BlastReachesOnlyBelowTwo) {
     const int owner = placeActor(0, 0, 10);
     const int edge = placeActor(2, 0, 0);
     const int inside = placeActor(0, 0, -1.999);
-    Shot &s = shots[7];
+    Shot &s = match.shots[7];
     s = Shot{};
     s.owner = owner;
     s.weapon = 1;
     explodeShot(7);
-    EXPECT_DOUBLE_EQ(actors[edge].health, 100);
-    EXPECT_DOUBLE_EQ(actors[inside].health, 70);
+    EXPECT_DOUBLE_EQ(match.actors[edge].health, 100);
+    EXPECT_DOUBLE_EQ(match.actors[inside].health, 70);
 }
 
 TEST_F(Weapons, ShotEndsAtAWallAndARocketExplodesThere) {
@@ -169,7 +169,7 @@ TEST_F(Weapons, ShotEndsAtAWallAndARocketExplodesThere) {
     for (int i = 0; i < 20 && activeShots(); ++i)
         updateShots();
     EXPECT_EQ(activeShots(), 0);
-    EXPECT_DOUBLE_EQ(actors[near].health, 70); // the blast, not a hit
+    EXPECT_DOUBLE_EQ(match.actors[near].health, 70); // the blast, not a hit
 }
 
 TEST_F(Weapons, DirectRocketHitHurtsTwiceUnlessTheHitKills) {
@@ -178,32 +178,32 @@ TEST_F(Weapons, DirectRocketHitHurtsTwiceUnlessTheHitKills) {
     fireWeapon(a);
     for (int i = 0; i < 10 && activeShots(); ++i)
         updateShots();
-    EXPECT_DOUBLE_EQ(actors[victim].health, 40);
-    EXPECT_EQ(actors[victim].attacker, a);
-    EXPECT_DOUBLE_EQ(actors[a].health, 100); // 3 away: outside the blast
+    EXPECT_DOUBLE_EQ(match.actors[victim].health, 40);
+    EXPECT_EQ(match.actors[victim].attacker, a);
+    EXPECT_DOUBLE_EQ(match.actors[a].health, 100); // 3 away: outside the blast
 
-    actors[victim].health = 20;
+    match.actors[victim].health = 20;
     setFakeTicks(20000);
     fireWeapon(a);
     for (int i = 0; i < 10 && activeShots(); ++i)
         updateShots();
-    EXPECT_DOUBLE_EQ(actors[victim].health, -10);
+    EXPECT_DOUBLE_EQ(match.actors[victim].health, -10);
 }
 
 TEST_F(Weapons, RocketNearItsOwnerHurtsTheOwner) {
     const int a = shooter(1, 50);
     addSolid({-50, -5, 1.2, 50, 5, 2});
-    actors[a].attacker = 7;
+    match.actors[a].attacker = 7;
     fireWeapon(a);
     for (int i = 0; i < 5 && activeShots(); ++i)
         updateShots();
-    EXPECT_DOUBLE_EQ(actors[a].health, 70);
-    EXPECT_EQ(actors[a].attacker, 7); // a blast records no attacker
+    EXPECT_DOUBLE_EQ(match.actors[a].health, 70);
+    EXPECT_EQ(match.actors[a].attacker, 7); // a blast records no attacker
 }
 
 TEST_F(Weapons, ZoomAlternatesAndResets) {
     const int a = shooter(4, 100);
-    Actor &p = actors[a];
+    Actor &p = match.actors[a];
     toggleZoom(a);
     EXPECT_EQ(p.fov, 15);
     toggleZoom(a);
@@ -233,48 +233,48 @@ TEST_F(Weapons, HandPicksUpTheNearestCarryableAndDropsIt) {
     const int fighter = placeActor(0.2, 0, 0, 2);
     const int ball = placeActor(0.9, 0, 0, 6);
     const int skull = placeActor(0, 0, 0.5, 5);
-    actors[skull].health = -1; // dead or not, it can be carried
+    match.actors[skull].health = -1; // dead or not, it can be carried
     (void)fighter;
     fireWeapon(a);
-    EXPECT_EQ(actors[a].carried, skull);
-    actors[a].yaw = 0;
+    EXPECT_EQ(match.actors[a].carried, skull);
+    match.actors[a].yaw = 0;
     movementStep(a, false, false, false, false, false, false, false, false);
-    EXPECT_NEAR(actors[skull].z, 0.4, 1e-9);
+    EXPECT_NEAR(match.actors[skull].z, 0.4, 1e-9);
     fireWeapon(a);
-    EXPECT_EQ(actors[a].carried, -1);
-    EXPECT_FLOAT_EQ(actors[skull].fallSpeed, static_cast<float>(-1.0 / 30));
-    actors[skull].x = 5;
+    EXPECT_EQ(match.actors[a].carried, -1);
+    EXPECT_FLOAT_EQ(match.actors[skull].fallSpeed, static_cast<float>(-1.0 / 30));
+    match.actors[skull].x = 5;
     fireWeapon(a);
-    EXPECT_EQ(actors[a].carried, ball);
-    actors[a].carried = -1;
-    actors[ball].x = 1.0; // exactly 1.0 is out of reach
+    EXPECT_EQ(match.actors[a].carried, ball);
+    match.actors[a].carried = -1;
+    match.actors[ball].x = 1.0; // exactly 1.0 is out of reach
     fireWeapon(a);
-    EXPECT_EQ(actors[a].carried, -1);
+    EXPECT_EQ(match.actors[a].carried, -1);
 }
 
 TEST_F(Weapons, EnergyComesBackOnTickZeroUpTo200) {
     const int a = shooter(1, 199);
     session.playTick = 1;
     regenerateEnergy(a);
-    EXPECT_EQ(actors[a].energy, 199);
+    EXPECT_EQ(match.actors[a].energy, 199);
     session.playTick = 0;
     regenerateEnergy(a);
     regenerateEnergy(a);
-    EXPECT_EQ(actors[a].energy, 200);
+    EXPECT_EQ(match.actors[a].energy, 200);
 }
 
 TEST_F(Weapons, DeadActorsNeitherFireNorAreHit) {
     const int a = shooter(3, 10);
     const int dead = placeActor(0, 0, 1);
-    actors[dead].health = 0;
-    actors[a].health = -1;
+    match.actors[dead].health = 0;
+    match.actors[a].health = -1;
     fireWeapon(a);
     EXPECT_EQ(activeShots(), 0);
-    actors[a].health = 100;
+    match.actors[a].health = 100;
     fireWeapon(a);
     for (int i = 0; i < 3; ++i)
         updateShots();
-    EXPECT_DOUBLE_EQ(actors[dead].health, 0);
+    EXPECT_DOUBLE_EQ(match.actors[dead].health, 0);
 }
 
 } // namespace

@@ -53,16 +53,16 @@ TEST_F(HugeCounts, MatchActorsAndSpawnPoints) {
     // The one entry repeats into every free slot, as a failure mid-list does.
     readMatchFile(
         write("m 1 f 5 r 1 d D n " + Huge + " x 4 y -0.5 z 2 h 90 k 1 w 2 c 2 t 1 e 0").c_str());
-    ASSERT_EQ(actorCount, CameraActor);
-    EXPECT_DOUBLE_EQ(actors[0].x, 4);
-    EXPECT_DOUBLE_EQ(actors[8].y, -0.5);
-    EXPECT_EQ(actors[8].kind, 1);
+    ASSERT_EQ(match.actorCount, CameraActor);
+    EXPECT_DOUBLE_EQ(match.actors[0].x, 4);
+    EXPECT_DOUBLE_EQ(match.actors[8].y, -0.5);
+    EXPECT_EQ(match.actors[8].kind, 1);
 
     resetActorsForLevel();
     readMatchFile(write("m 1 f 5 r 1 d D n 1 x 4 y 0 z 2 h 90 k 1 w 2 c 2 t 1 e 0 s " + Huge +
                         " x 7 y 8 z 9 a 90")
                       .c_str());
-    EXPECT_EQ(actorCount, 1);
+    EXPECT_EQ(match.actorCount, 1);
     EXPECT_EQ(spawnCount, MaxSpawnPoints);
     EXPECT_DOUBLE_EQ(spawnPoints[0].heading, 90);
 }

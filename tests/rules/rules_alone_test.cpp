@@ -41,13 +41,13 @@ void rocketAtTarget() {
     fullBlocks.count = 0;
     weaponRows[RocketWeapon] = {0, 1.0f, 10, 0.0f, 0, 0.0f};
     gameSpeed = 1.0f;
-    std::memset(actors, 0, sizeof actors);
+    std::memset(match.actors, 0, sizeof match.actors);
     resetActorsForLevel();
     fillCharacterKinds();
     clearShots();
     addActor(0, 0, 0, 100, 0, RocketWeapon, 0, 1, 0);
     addActor(0, 0, 3, 100, 0, 0, 0, 1, 1);
-    actors[0].energy = 100;
+    match.actors[0].energy = 100;
 }
 
 void fireAndFly() {
@@ -68,7 +68,7 @@ TEST(RulesAlone, EventsReachTheListenerInTheOrderTheyHappen) {
     // damage it does.
     const std::vector<std::string> expected = {"shot 0", "hurt 1", "blast", "hurt 1"};
     EXPECT_EQ(heard, expected);
-    EXPECT_EQ(actors[1].health, 80);
+    EXPECT_EQ(match.actors[1].health, 80);
 }
 
 TEST(RulesAlone, NobodyListeningIsNoFault) {
@@ -78,7 +78,7 @@ TEST(RulesAlone, NobodyListeningIsNoFault) {
     events::shotExploded = nullptr;
     rocketAtTarget();
     fireAndFly();
-    EXPECT_EQ(actors[1].health, 80);
+    EXPECT_EQ(match.actors[1].health, 80);
 }
 
 } // namespace

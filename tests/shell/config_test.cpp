@@ -241,19 +241,19 @@ TEST_F(ConfigFiles, MatchFileAddsActorsAndSpawnPoints) {
     EXPECT_EQ(MaxFrag, 8);
     EXPECT_FALSE(Regeneration);
     EXPECT_STREQ(Description, "Arene");
-    ASSERT_EQ(actorCount, 2);
-    EXPECT_DOUBLE_EQ(actors[0].y, -2);
-    EXPECT_EQ(actors[0].kind, 2);
-    EXPECT_EQ(actors[0].control, 2);
-    EXPECT_EQ(actors[0].team, 3);
-    EXPECT_EQ(actors[1].weapon, 3);
+    ASSERT_EQ(match.actorCount, 2);
+    EXPECT_DOUBLE_EQ(match.actors[0].y, -2);
+    EXPECT_EQ(match.actors[0].kind, 2);
+    EXPECT_EQ(match.actors[0].control, 2);
+    EXPECT_EQ(match.actors[0].team, 3);
+    EXPECT_EQ(match.actors[1].weapon, 3);
     // A new actor's fixed starting values.
-    EXPECT_EQ(actors[1].energy, 1);
-    EXPECT_EQ(actors[1].fov, 65);
-    EXPECT_EQ(actors[1].carried, -1);
-    EXPECT_EQ(actors[1].anim, 2);
-    EXPECT_EQ(actors[1].nextAnim, 2);
-    EXPECT_EQ(actors[1].frags, 0);
+    EXPECT_EQ(match.actors[1].energy, 1);
+    EXPECT_EQ(match.actors[1].fov, 65);
+    EXPECT_EQ(match.actors[1].carried, -1);
+    EXPECT_EQ(match.actors[1].anim, 2);
+    EXPECT_EQ(match.actors[1].nextAnim, 2);
+    EXPECT_EQ(match.actors[1].frags, 0);
     ASSERT_EQ(spawnCount, 1);
     EXPECT_DOUBLE_EQ(spawnPoints[0].heading, 90);
 }
@@ -267,7 +267,7 @@ TEST_F(ConfigFiles, TwoWordDescriptionShiftsTheRest) {
                                     "x 1 y 1 z 1 h 1 k 1 w 1 c 1 t 1 e 1 s 0")
                       .c_str());
     EXPECT_STREQ(Description, "Grande");
-    EXPECT_EQ(actorCount, 0);
+    EXPECT_EQ(match.actorCount, 0);
     EXPECT_EQ(spawnCount, 1);
     EXPECT_DOUBLE_EQ(spawnPoints[0].x, 1);
 }
@@ -299,7 +299,7 @@ TEST_F(ConfigFiles, MaxFragOutOfRangeStopsTheReading) {
                       .c_str());
     EXPECT_EQ(GameMode, 2);
     EXPECT_TRUE(Regeneration); // not reached
-    EXPECT_EQ(actorCount, 0);
+    EXPECT_EQ(match.actorCount, 0);
 }
 
 TEST_F(ConfigFiles, ActorAndSpawnCapacities) {
@@ -309,11 +309,11 @@ TEST_F(ConfigFiles, ActorAndSpawnCapacities) {
     text += "s 12\n";
     for (int i = 0; i < 12; ++i)
         text += "x " + std::to_string(i) + " y 0 z 0 a 0\n";
-    actors[CameraActor].x = 123;
+    match.actors[CameraActor].x = 123;
     readMatchFile(write("Game.cfg", text).c_str());
-    EXPECT_EQ(actorCount, 9); // slot 9 stays the camera
-    EXPECT_DOUBLE_EQ(actors[8].x, 8);
-    EXPECT_DOUBLE_EQ(actors[CameraActor].x, 123);
+    EXPECT_EQ(match.actorCount, 9); // slot 9 stays the camera
+    EXPECT_DOUBLE_EQ(match.actors[8].x, 8);
+    EXPECT_DOUBLE_EQ(match.actors[CameraActor].x, 123);
     EXPECT_EQ(spawnCount, MaxSpawnPoints);
     EXPECT_DOUBLE_EQ(spawnPoints[9].x, 9);
 }
@@ -322,10 +322,10 @@ TEST_F(ConfigFiles, FailureMidActorsRepeatsTheLastValues) {
     readMatchFile(write("Game.cfg", "m 1 f 5 r 1 d D n 3 x 1 y 2 z 3 h 40 k 2 w 1 c 2 t 1 e 0 "
                                     "x 9 y oops")
                       .c_str());
-    ASSERT_EQ(actorCount, 3);
-    EXPECT_DOUBLE_EQ(actors[1].x, 9);
-    EXPECT_DOUBLE_EQ(actors[1].y, 2);
-    EXPECT_DOUBLE_EQ(actors[2].health, 40);
+    ASSERT_EQ(match.actorCount, 3);
+    EXPECT_DOUBLE_EQ(match.actors[1].x, 9);
+    EXPECT_DOUBLE_EQ(match.actors[1].y, 2);
+    EXPECT_DOUBLE_EQ(match.actors[2].health, 40);
 }
 
 TEST_F(ConfigFiles, WeaponsFileFillsRowsInPlace) {

@@ -133,18 +133,18 @@ TEST_F(States, MatchOverRestartsThenJumpsOrZooms) {
         .write(reinterpret_cast<const char *>(map.data()), std::streamsize(map.size()));
     std::strcpy(levels[0].mapFile, "map/room.map");
     restartLevel();
-    actors[Player1Actor].x = actors[Player1Actor].z = -10; // in the room's air
-    actors[Player1Actor].fallSpeed = 0.5f;
+    match.actors[Player1Actor].x = match.actors[Player1Actor].z = -10; // in the room's air
+    match.actors[Player1Actor].fallSpeed = 0.5f;
     session.gameState = MatchOver;
     keyDown(VkSpace);
     EXPECT_EQ(session.gameState, Waiting);
-    EXPECT_FLOAT_EQ(actors[Player1Actor].fallSpeed, -0.1f); // jumped after the reload
+    EXPECT_FLOAT_EQ(match.actors[Player1Actor].fallSpeed, -0.1f); // jumped after the reload
     // The level's player 1 holds the zoom weapon.
     session.gameState = MatchOver;
-    actors[Player1Actor].fov = 15;
+    match.actors[Player1Actor].fov = 15;
     rightButtonDown();
     EXPECT_EQ(session.gameState, Waiting);
-    EXPECT_EQ(actors[Player1Actor].fov, 15); // zoomed after the reload
+    EXPECT_EQ(match.actors[Player1Actor].fov, 15); // zoomed after the reload
 }
 
 TEST_F(States, LevelFlagsNeedExactlyOne) {
@@ -182,8 +182,8 @@ TEST_F(States, TheHandActsOncePerClickFirearmsWhileHeld) {
     restartLevel();
     session.gameState = Playing;
     for (int weapon : {0, 3}) {
-        actors[Player1Actor].weapon = weapon;
-        actors[Player2Actor].weapon = weapon;
+        match.actors[Player1Actor].weapon = weapon;
+        match.actors[Player2Actor].weapon = weapon;
         p1Fire = p2Fire = true;
         frameDispatch();
         EXPECT_EQ(p1Fire, weapon != 0) << weapon;
@@ -193,29 +193,29 @@ TEST_F(States, TheHandActsOncePerClickFirearmsWhileHeld) {
 }
 
 TEST_F(States, RestartLoadsTheLevelAndResetsTheCamera) {
-    actors[CameraActor].x = 3;
-    actors[CameraActor].y = 99;
+    match.actors[CameraActor].x = 3;
+    match.actors[CameraActor].y = 99;
     session.playerCount = 2;
     session.gameState = MatchOver;
     keyDown(VkF1);
     EXPECT_EQ(session.gameState, Waiting);
-    EXPECT_EQ(actorCount, 2);
-    EXPECT_EQ(actors[Player2Actor].control, -1); // never bot-driven with two players
-    EXPECT_DOUBLE_EQ(actors[CameraActor].y, -8.0);
-    EXPECT_DOUBLE_EQ(actors[CameraActor].pitch, 45.0);
-    EXPECT_DOUBLE_EQ(actors[CameraActor].x, 3);
-    EXPECT_EQ(actors[CameraActor].fov, 65);
+    EXPECT_EQ(match.actorCount, 2);
+    EXPECT_EQ(match.actors[Player2Actor].control, -1); // never bot-driven with two players
+    EXPECT_DOUBLE_EQ(match.actors[CameraActor].y, -8.0);
+    EXPECT_DOUBLE_EQ(match.actors[CameraActor].pitch, 45.0);
+    EXPECT_DOUBLE_EQ(match.actors[CameraActor].x, 3);
+    EXPECT_EQ(match.actors[CameraActor].fov, 65);
     EXPECT_TRUE(capturedBoxes().empty());
 }
 
 TEST_F(States, CameraTurnsOutsidePlay) {
     session.gameState = Waiting;
-    actors[CameraActor].yaw = 359.5;
+    match.actors[CameraActor].yaw = 359.5;
     frameDispatch();
-    EXPECT_DOUBLE_EQ(actors[CameraActor].yaw, 0);
-    EXPECT_EQ(viewActor, CameraActor);
+    EXPECT_DOUBLE_EQ(match.actors[CameraActor].yaw, 0);
+    EXPECT_EQ(match.viewActor, CameraActor);
     frameDispatch();
-    EXPECT_DOUBLE_EQ(actors[CameraActor].yaw, 1);
+    EXPECT_DOUBLE_EQ(match.actors[CameraActor].yaw, 1);
 }
 
 TEST_F(States, EveryMovementKeyDrivesItsFlag) {
@@ -245,11 +245,11 @@ TEST_F(States, FlagsFollowBothBindings) {
     EXPECT_TRUE(p1Left);
     keyUp(VkR);
     EXPECT_FALSE(p1Left);
-    actors[0].weapon = 0;
+    match.actors[0].weapon = 0;
     keyDown(VkA);
-    EXPECT_EQ(actors[0].weapon, 4);
+    EXPECT_EQ(match.actors[0].weapon, 4);
     keyDown(VkQ);
-    EXPECT_EQ(actors[0].weapon, 0);
+    EXPECT_EQ(match.actors[0].weapon, 0);
     bool hud = session.hudInPlay;
     keyDown(VkControl);
     EXPECT_NE(hud, session.hudInPlay);
@@ -290,20 +290,20 @@ TEST_F(States, JoystickPoll) {
             p2Forward = true;
             p2Back = false;
         }
-        actors[1].yaw = 0;
-        actors[1].pitch = 0;
+        match.actors[1].yaw = 0;
+        match.actors[1].pitch = 0;
         pollJoystick(1);
         EXPECT_EQ(p2Forward, c.forward);
         EXPECT_EQ(p2Back, c.back);
         EXPECT_EQ(p2Fire, c.fire);
-        EXPECT_DOUBLE_EQ(actors[1].yaw, c.yaw);
-        EXPECT_DOUBLE_EQ(actors[1].pitch, c.pitch);
+        EXPECT_DOUBLE_EQ(match.actors[1].yaw, c.yaw);
+        EXPECT_DOUBLE_EQ(match.actors[1].pitch, c.pitch);
     }
     currentJoy = {32767, 32767, 4};
     joyOk = true;
-    actors[1].weapon = 4;
+    match.actors[1].weapon = 4;
     pollJoystick(1);
-    EXPECT_EQ(actors[1].weapon, 0);
+    EXPECT_EQ(match.actors[1].weapon, 0);
     platform::queryJoystick = nullptr;
 }
 

@@ -80,7 +80,7 @@ class WorldView : public ::testing::Test {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         fillCharacterKinds();
-        actorCount = 0;
+        match.actorCount = 0;
         session.gameState = Playing;
         session.hudInPlay = false;
         fog = false;
@@ -88,8 +88,8 @@ class WorldView : public ::testing::Test {
         animationClock = AnimationClock{};
         emptyBlocks.count = 0;
         fullBlocks.count = 0;
-        viewActor = CameraActor;
-        Actor &eye = actors[CameraActor];
+        match.viewActor = CameraActor;
+        Actor &eye = match.actors[CameraActor];
         eye = Actor{};
         eye.fov = 65;
         eye.y = 0.24; // the eye at the rendering origin
@@ -126,7 +126,7 @@ class WorldView : public ::testing::Test {
         emptyBlocks.slots[1] = box(-2, -2, -2, 2, 2, 2, 2);
         emptyBlocks.slots[1].faces[5] = {aheadTexture, aheadMotion, 0};
         emptyBlocks.count = 1;
-        actors[CameraActor].y = 0.5;
+        match.actors[CameraActor].y = 0.5;
     }
     std::filesystem::path old, dir;
     std::vector<unsigned char> pixels;
@@ -147,15 +147,15 @@ TEST_F(WorldView, TexturedWallWhereTheCameraLooks) {
     EXPECT_TRUE(colourIs(at(W / 4, H / 2), wallLeft));
     EXPECT_TRUE(colourIs(at(3 * W / 4, H / 2), wallRight));
     EXPECT_FALSE(whiteNearCentre()); // the camera stands in walkable space
-    EXPECT_DOUBLE_EQ(cameraY, 0.5 - characterKinds[0].headHeight / 2);
+    EXPECT_DOUBLE_EQ(cameraY, 0.5 - match.characterKinds[0].headHeight / 2);
     // Whatever the view actor is, the eye sits where a kind 0 fighter's would.
-    ASSERT_NE(characterKinds[3].headHeight, characterKinds[0].headHeight);
-    actors[CameraActor].kind = 3;
+    ASSERT_NE(match.characterKinds[3].headHeight, match.characterKinds[0].headHeight);
+    match.actors[CameraActor].kind = 3;
     draw();
-    EXPECT_DOUBLE_EQ(cameraY, 0.5 - characterKinds[0].headHeight / 2);
-    actors[CameraActor].kind = 0;
+    EXPECT_DOUBLE_EQ(cameraY, 0.5 - match.characterKinds[0].headHeight / 2);
+    match.actors[CameraActor].kind = 0;
 
-    actors[CameraActor].yaw = 90; // a side wall
+    match.actors[CameraActor].yaw = 90; // a side wall
     draw();
     EXPECT_TRUE(colourIs(at(W / 2, H / 4), wallGreen));
 }
@@ -214,9 +214,9 @@ TEST_F(WorldView, SkyBoxOnEverySideTheRightWayRoundAndTheCentreCross) {
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "yaw " << c.yaw << " pitch " << c.pitch << " roll " << c.roll);
-        actors[CameraActor].yaw = c.yaw;
-        actors[CameraActor].pitch = c.pitch;
-        actors[CameraActor].roll = c.roll;
+        match.actors[CameraActor].yaw = c.yaw;
+        match.actors[CameraActor].pitch = c.pitch;
+        match.actors[CameraActor].roll = c.roll;
         draw();
         EXPECT_TRUE(colourIs(at(W / 4, H / 4), skyColour(c.slot, c.topLeft.s, c.topLeft.t)));
         EXPECT_TRUE(colourIs(at(3 * W / 4, H / 4), skyColour(c.slot, c.topRight.s, c.topRight.t)));
@@ -261,7 +261,7 @@ TEST_F(WorldView, FogIsExponentialWithDensityOneTenth) {
 
 TEST_F(WorldView, ZoomLoadsItsOwnProjection) {
     room(1);
-    actors[CameraActor].fov = 15;
+    match.actors[CameraActor].fov = 15;
     draw();
     EXPECT_EQ(projectionFov, 15);
     float m[16];
@@ -278,9 +278,9 @@ TEST_F(WorldView, TwoPlayersDrawIntoTheirCentredStrips) {
     session.playerCount = 2;
     session.gameState = Waiting; // both views drawn, nothing moves
     clearShots();
-    actors[CameraActor].yaw = -1; // turned to 0 by the frame: the back of the sky
-    actors[Player2Actor] = actors[CameraActor];
-    actors[Player2Actor].yaw = 180; // the front of the sky
+    match.actors[CameraActor].yaw = -1; // turned to 0 by the frame: the back of the sky
+    match.actors[Player2Actor] = match.actors[CameraActor];
+    match.actors[Player2Actor].yaw = 180; // the front of the sky
     SDL_Window *window = gameWindow;
     gameWindow = nullptr;
     frameDispatch();

@@ -38,7 +38,7 @@ void drawRocketFlame(double length) {
 } // namespace
 
 void drawShots() {
-    for (Shot &s : shots) {
+    for (Shot &s : match.shots) {
         if (!s.active)
             continue;
         glLoadIdentity();
@@ -54,18 +54,18 @@ void drawShots() {
 }
 
 void drawDeathSphere(int actor) {
-    if (actor < 0 || actor >= MaxActors || !actors[actor].dying)
+    if (actor < 0 || actor >= MaxActors || !match.actors[actor].dying)
         return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glutSolidSphere(actors[actor].deathRadius, 20, 20);
+    glutSolidSphere(match.actors[actor].deathRadius, 20, 20);
     glDisable(GL_BLEND);
 }
 
 void drawActors() {
-    for (int i = 0; i < actorCount; ++i) {
-        Actor &a = actors[i];
-        if ((a.health > 0 || a.dying) && i != viewActor) {
+    for (int i = 0; i < match.actorCount; ++i) {
+        Actor &a = match.actors[i];
+        if ((a.health > 0 || a.dying) && i != match.viewActor) {
             glLoadIdentity();
             glRotatef(cameraRoll, 0.0f, 0.0f, 1.0f);
             glRotatef(cameraPitch, 1.0f, 0.0f, 0.0f);

@@ -55,7 +55,7 @@ static void drawCentreCross() {
 }
 
 static void placeCamera(const Actor &v) {
-    const double eyeOffset = characterKinds[0].headHeight / 2;
+    const double eyeOffset = match.characterKinds[0].headHeight / 2;
     cameraX = v.x;
     cameraY = v.y - eyeOffset;
     cameraZ = v.z;
@@ -69,8 +69,9 @@ static void placeCamera(const Actor &v) {
 }
 
 void beginView() {
-    const int index = viewActor >= 0 && viewActor < MaxActors ? viewActor : Player1Actor;
-    const Actor &v = actors[index];
+    const int index =
+        match.viewActor >= 0 && match.viewActor < MaxActors ? match.viewActor : Player1Actor;
+    const Actor &v = match.actors[index];
     glClear(GL_DEPTH_BUFFER_BIT);
     if (v.fov != projectionFov) {
         loadProjection(v.fov);

@@ -1,16 +1,13 @@
 #include "rules/actors/actors.h"
 
-Actor actors[MaxActors];
-int actorCount = 0;
-int viewActor = 0;
-CharacterKind characterKinds[KindCount];
+MatchState match;
 
 void addActor(double x, double y, double z, double health, int kind, int weapon, int control,
               int targetable, int team) {
     // The table has no room past slot 9; callers stop before it.
-    if (actorCount < 0 || actorCount >= MaxActors)
+    if (match.actorCount < 0 || match.actorCount >= MaxActors)
         return;
-    Actor &a = actors[actorCount];
+    Actor &a = match.actors[match.actorCount];
     a.health = health;
     a.x = x;
     a.y = y;
@@ -29,21 +26,21 @@ void addActor(double x, double y, double z, double health, int kind, int weapon,
     a.energy = 1;
     a.team = team;
     a.fov = 65;
-    ++actorCount;
+    ++match.actorCount;
 }
 
 void resetActorsForLevel() {
-    actorCount = 0;
+    match.actorCount = 0;
 }
 
 void fillCharacterKinds() {
     for (int k = 0; k < KindCount; ++k)
-        characterKinds[k] = characterKindRows[k];
+        match.characterKinds[k] = characterKindRows[k];
 }
 
 const CharacterKind &kindOf(const Actor &a) {
     // A kind number outside the table reads as kind 0 rather than past it.
     if (a.kind < 0 || a.kind >= KindCount)
-        return characterKinds[0];
-    return characterKinds[a.kind];
+        return match.characterKinds[0];
+    return match.characterKinds[a.kind];
 }

@@ -1,12 +1,15 @@
 // The actor table: every fighter and carryable object of a match.
 #pragma once
+#include "rules/actors/kinds.h"
+
 #include <cstdint>
 
 constexpr int MaxActors = 10;
 constexpr int Player1Actor = 0;
 constexpr int Player2Actor = 1;
 constexpr int CameraActor = 9;
-constexpr int KindCount = 7;
+constexpr int MaxShots = 255;
+constexpr int TeamCount = 4;
 
 struct Actor {
     float lastShotTime;
@@ -37,22 +40,30 @@ struct Actor {
     int team;
 };
 
-struct CharacterKind {
-    float halfWidth;
-    double walkSpeed;
-    float footDepth;
-    float headHeight;
-    bool carryable;
+struct Shot {
+    double x, y, z;
+    double vx, vy, vz;
+    int owner;
+    bool active;
+    int weapon;
+    double yaw, pitch;
 };
 
-// The sizes and speeds of the seven kinds, as fillCharacterKinds sets them
-// (kinds.cpp, which holds nothing else, so the map editor can link it alone).
-extern const CharacterKind characterKindRows[KindCount];
+// The match being fought: its fighters and objects, their kinds, the scores
+// and the shots in flight.
+struct MatchState {
+    Actor actors[MaxActors] = {};
+    int actorCount = 0;
+    int viewActor = 0; // the actor whose pass is running
+    CharacterKind characterKinds[KindCount] = {};
+    int teamFrags[TeamCount] = {};
+    // Actor index (teams off) or team number (teams on) of the last match's winner.
+    int winner = 0;
+    Shot shots[MaxShots] = {};
+    int nextShot = 0;
+};
 
-extern Actor actors[MaxActors];
-extern int actorCount;
-extern int viewActor;
-extern CharacterKind characterKinds[KindCount];
+extern MatchState match;
 
 void addActor(double x, double y, double z, double health, int kind, int weapon, int control,
               int targetable, int team);

@@ -33,17 +33,17 @@ double fireTolerance(int weapon) {
 }
 
 bool alive(int i) {
-    return i >= 0 && i < MaxActors && actors[i].health > 0;
+    return i >= 0 && i < MaxActors && match.actors[i].health > 0;
 }
 
 // Nearest living enemy within sight, walls or not.
 void searchTarget(int bot) {
-    Actor &a = actors[bot];
+    Actor &a = match.actors[bot];
     a.aiState = 1;
     int best = -1;
     double bestSquared = sightRangeSquared;
-    for (int j = 0; j < actorCount; ++j) {
-        const Actor &o = actors[j];
+    for (int j = 0; j < match.actorCount; ++j) {
+        const Actor &o = match.actors[j];
         if (j == bot || o.health <= 0 || !o.targetable || (teamPlay && o.team == a.team))
             continue;
         const double dx = o.x - a.x, dy = o.y - a.y, dz = o.z - a.z;
@@ -75,7 +75,7 @@ void seekRevenge(Actor &a) {
 }
 
 void attack(int bot, double h, double d, Flags &f) {
-    Actor &a = actors[bot];
+    Actor &a = match.actors[bot];
     if (!a.movedFreely)
         jump(bot);
     if (a.yaw > h + aimDeadZone)
@@ -94,7 +94,7 @@ void attack(int bot, double h, double d, Flags &f) {
 } // namespace
 
 int chooseBotWeapon(int actor) {
-    const Actor &a = actors[actor];
+    const Actor &a = match.actors[actor];
     if (a.energy > 20)
         return 1;
     const int r = gameRandom();
@@ -102,11 +102,11 @@ int chooseBotWeapon(int actor) {
 }
 
 void botThink(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     a.weapon = chooseBotWeapon(actor);
     // Aim follows the target of the previous think.
     const int t = a.target >= 0 && a.target < MaxActors ? a.target : 0;
-    const Actor &target = actors[t];
+    const Actor &target = match.actors[t];
     const double h = heading(a.x, a.z, target.x, target.z) - 90;
     const double d = distance(a.x, a.y, a.z, target.x, target.y, target.z);
     searchTarget(actor);
@@ -127,11 +127,11 @@ void botThink(int actor) {
 }
 
 void thinkPass() {
-    for (int i = 0; i < actorCount; ++i) {
+    for (int i = 0; i < match.actorCount; ++i) {
         gravityStep(i);
         regenerateEnergy(i);
-        const Actor &a = actors[i];
-        if (a.health > 0 && i != viewActor && a.control == 2)
+        const Actor &a = match.actors[i];
+        if (a.health > 0 && i != match.viewActor && a.control == 2)
             botThink(i);
     }
 }

@@ -1,4 +1,4 @@
-#include "rules/actors/actors.h"
+#include "rules/actors/kinds.h"
 
 #include "modeltable/modeltable.h"
 

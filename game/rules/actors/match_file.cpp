@@ -26,7 +26,7 @@ void readMatchFile(const char *fileName) {
     for (int i = 0; i < count; ++i) {
         // Once the reading has failed every entry left is the same; past a
         // full table none of them is added, so a huge count ends here.
-        if (r.failed() && actorCount >= CameraActor)
+        if (r.failed() && match.actorCount >= CameraActor)
             break;
         labelled(r, x);
         labelled(r, y);
@@ -38,7 +38,7 @@ void readMatchFile(const char *fileName) {
         labelled(r, targetable);
         labelled(r, team);
         // Slot 9 is the camera: extra entries are read past, not added.
-        if (actorCount < CameraActor)
+        if (match.actorCount < CameraActor)
             addActor(x, y, z, health, kind, weapon, control, targetable, team);
     }
     int spawns = spawnCount;

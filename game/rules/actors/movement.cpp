@@ -78,7 +78,7 @@ void mouseLook(Actor &a) {
 void dragCarried(const Actor &a) {
     if (a.carried < 0 || a.carried >= MaxActors)
         return;
-    Actor &c = actors[a.carried];
+    Actor &c = match.actors[a.carried];
     const double th = a.yaw * carryPi / 180.0;
     c.x = a.x - std::sin(th) * carryDistance;
     c.y = a.y;
@@ -90,7 +90,7 @@ void dragCarried(const Actor &a) {
 
 bool movementStep(int actor, bool forward, bool back, bool strafeLeft, bool strafeRight,
                   bool turnLeft, bool turnRight, bool lookUp, bool lookDown) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     bool moved = true;
     if (a.health > 0) {
         double dx = 0, dz = 0;
@@ -118,7 +118,7 @@ bool movementStep(int actor, bool forward, bool back, bool strafeLeft, bool stra
 }
 
 void gravityStep(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     const CharacterKind &k = kindOf(a);
     const double r = k.halfWidth;
     const double probe = a.fallSpeed > landingThreshold ? gameSpeed * a.fallSpeed : 0.0;
@@ -136,7 +136,7 @@ void gravityStep(int actor) {
 }
 
 void jump(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     if (a.health <= 0)
         return;
     const double feet = a.y + kindOf(a).footDepth + gameSpeed * a.fallSpeed;

@@ -9,9 +9,6 @@
 
 #include <cstdint>
 
-int teamFrags[TeamCount];
-int winner = 0;
-
 static uint32_t randomState = 1;
 
 int gameRandom() {
@@ -24,7 +21,7 @@ void resetGameRandom() {
 }
 
 void clearTeamFrags() {
-    for (int &t : teamFrags)
+    for (int &t : match.teamFrags)
         t = 0;
 }
 
@@ -36,7 +33,7 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffect
                double vy, double vz) {
     if (victim < 0 || victim >= MaxActors)
         return;
-    Actor &v = actors[victim];
+    Actor &v = match.actors[victim];
     const bool wasAlive = v.health > 0;
     v.health -= damage;
     if (direct)
@@ -57,34 +54,34 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffect
 void creditKill(int killer, int victim) {
     if (killer < 0 || killer >= MaxActors || victim < 0 || victim >= MaxActors)
         return;
-    if (actors[victim].aiState != 2)
+    if (match.actors[victim].aiState != 2)
         return;
-    const Actor &k = actors[killer];
+    const Actor &k = match.actors[killer];
     if (!teamPlay) {
-        actors[killer].frags += 1;
+        match.actors[killer].frags += 1;
         checkWin(killer);
         return;
     }
-    if (k.team == actors[victim].team)
+    if (k.team == match.actors[victim].team)
         return;
     // A team without a counter scores for nobody, but the kill still counts
     // for who is left standing.
     if (validTeam(k.team))
-        teamFrags[k.team] += 1;
+        match.teamFrags[k.team] += 1;
     checkWin(k.team);
 }
 
 static void winMatch(int who) {
     session.gameState = MatchOver;
-    winner = who;
+    match.winner = who;
     advanceLevel();
 }
 
 // The only bot left standing with a target, or -1.
 static int lastActorStanding() {
     int found = -1, count = 0;
-    for (int i = 0; i < actorCount; ++i) {
-        const Actor &a = actors[i];
+    for (int i = 0; i < match.actorCount; ++i) {
+        const Actor &a = match.actors[i];
         if (a.health > 0 && a.aiState == 2) {
             found = i;
             ++count;
@@ -96,8 +93,8 @@ static int lastActorStanding() {
 // The only team with a bot standing with a target, or -1.
 static int lastTeamStanding() {
     bool standing[TeamCount] = {};
-    for (int i = 0; i < actorCount; ++i) {
-        const Actor &a = actors[i];
+    for (int i = 0; i < match.actorCount; ++i) {
+        const Actor &a = match.actors[i];
         if (a.health > 0 && a.aiState == 2 && validTeam(a.team))
             standing[a.team] = true;
     }
@@ -117,9 +114,9 @@ void checkWin(int who) {
         return;
     if (GameMode == 1) {
         if (!teamPlay) {
-            if (who >= 0 && who < MaxActors && actors[who].frags >= MaxFrag)
+            if (who >= 0 && who < MaxActors && match.actors[who].frags >= MaxFrag)
                 winMatch(who);
-        } else if (validTeam(who) && teamFrags[who] >= MaxFrag) {
+        } else if (validTeam(who) && match.teamFrags[who] >= MaxFrag) {
             winMatch(who);
         }
     } else if (GameMode == 2) {
@@ -130,7 +127,7 @@ void checkWin(int who) {
 }
 
 void growDeathSphere(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     a.deathRadius += 0.05f;
     if (a.deathRadius > 1.5) {
         a.dying = false;
@@ -140,8 +137,8 @@ void growDeathSphere(int actor) {
 }
 
 void growDeathSpheres() {
-    for (int i = 0; i < actorCount; ++i)
-        if (actors[i].dying)
+    for (int i = 0; i < match.actorCount; ++i)
+        if (match.actors[i].dying)
             growDeathSphere(i);
 }
 
@@ -151,7 +148,7 @@ void respawnActor(int actor) {
     // Without a start position there is nowhere to come back: the actor stays dead.
     if (spawnCount <= 0)
         return;
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     a.health = 100.0;
     const int count = spawnCount < MaxSpawnPoints ? spawnCount : MaxSpawnPoints;
     const SpawnPoint &s = spawnPoints[gameRandom() % count];

@@ -1,11 +1,6 @@
 // Damage, death, respawn and scoring.
 #pragma once
-
-constexpr int TeamCount = 4;
-
-extern int teamFrags[TeamCount];
-// Actor index (teams off) or team number (teams on) of the last match's winner.
-extern int winner;
+#include "rules/actors/actors.h"
 
 void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffects, double vx,
                double vy, double vz);

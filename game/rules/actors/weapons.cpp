@@ -12,9 +12,6 @@
 
 #include <cmath>
 
-Shot shots[MaxShots];
-int nextShot = 0;
-
 namespace {
 
 const double pi = 3.1415926535898;
@@ -26,13 +23,13 @@ const int maxEnergy = 200;
 
 // Picks up the nearest carryable actor within reach, or drops the one held.
 void useHand(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     a.fov = normalFov;
     if (a.carried == -1) {
         int best = -1;
         double bestDistance = pickUpReach;
-        for (int j = 0; j < actorCount; ++j) {
-            const Actor &o = actors[j];
+        for (int j = 0; j < match.actorCount; ++j) {
+            const Actor &o = match.actors[j];
             if (j == actor || !kindOf(o).carryable)
                 continue;
             const double d = distance(a.x, a.y, a.z, o.x, o.y, o.z);
@@ -45,20 +42,20 @@ void useHand(int actor) {
         return;
     }
     if (a.carried >= 0 && a.carried < MaxActors)
-        actors[a.carried].fallSpeed = static_cast<float>(-1.0 / 30.0);
+        match.actors[a.carried].fallSpeed = static_cast<float>(-1.0 / 30.0);
     a.carried = -1;
 }
 
 // Slots run 1..253 then 0; 254 is never written.
 int takeShotSlot() {
-    nextShot += 1;
-    if (nextShot + 1 > MaxShots - 1 || nextShot < 0)
-        nextShot = 0;
-    return nextShot;
+    match.nextShot += 1;
+    if (match.nextShot + 1 > MaxShots - 1 || match.nextShot < 0)
+        match.nextShot = 0;
+    return match.nextShot;
 }
 
 void fireFirearm(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     if (a.weapon != ZoomWeapon)
         a.fov = normalFov;
     const WeaponRow &w = weaponRows[a.weapon];
@@ -69,7 +66,7 @@ void fireFirearm(int actor) {
     events::announceShot(actor);
     a.lastShotTime = now;
     a.anim = a.nextAnim = 3;
-    Shot &s = shots[takeShotSlot()];
+    Shot &s = match.shots[takeShotSlot()];
     const double th = a.yaw * pi / 180.0;
     const double ph = a.pitch * pi / 180.0;
     s.x = a.x;
@@ -92,7 +89,7 @@ bool insideHitBox(const Shot &s, const Actor &a) {
 }
 
 void endShot(int slot) {
-    Shot &s = shots[slot];
+    Shot &s = match.shots[slot];
     s.active = false;
     if (s.weapon == RocketWeapon)
         explodeShot(slot);
@@ -100,7 +97,7 @@ void endShot(int slot) {
 
 // One half-step of a shot; false once it has ended.
 bool advanceShot(int slot, bool secondHalf) {
-    Shot &s = shots[slot];
+    Shot &s = match.shots[slot];
     s.x += gameSpeed * s.vx * 0.5;
     s.y += gameSpeed * s.vy * 0.5;
     s.z += gameSpeed * s.vz * 0.5;
@@ -108,8 +105,8 @@ bool advanceShot(int slot, bool secondHalf) {
         endShot(slot);
         return false;
     }
-    for (int j = 0; j < actorCount; ++j) {
-        const Actor &a = actors[j];
+    for (int j = 0; j < match.actorCount; ++j) {
+        const Actor &a = match.actors[j];
         if (j == s.owner || a.health <= 0 || !insideHitBox(s, a))
             continue;
         hurtActor(j, weaponRows[s.weapon].damage, s.owner, true, secondHalf, s.vx, s.vy, s.vz);
@@ -124,7 +121,7 @@ bool advanceShot(int slot, bool secondHalf) {
 void fireWeapon(int actor) {
     if (actor < 0 || actor >= MaxActors)
         return;
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     if (a.health <= 0)
         return;
     if (a.weapon == 0)
@@ -134,20 +131,20 @@ void fireWeapon(int actor) {
 }
 
 void toggleZoom(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     if (a.health > 0 && a.weapon == ZoomWeapon)
         a.fov = a.fov == normalFov ? zoomFov : normalFov;
 }
 
 void regenerateEnergy(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     if (session.playTick == 0 && a.energy < maxEnergy)
         a.energy += 1;
 }
 
 void updateShots() {
     for (int i = 0; i < MaxShots; ++i) {
-        if (!shots[i].active)
+        if (!match.shots[i].active)
             continue;
         if (advanceShot(i, false))
             advanceShot(i, true);
@@ -157,24 +154,24 @@ void updateShots() {
 void explodeShot(int slot) {
     if (slot < 0 || slot >= MaxShots)
         return;
-    const Shot &s = shots[slot];
+    const Shot &s = match.shots[slot];
     startExplosion(s.x, s.y, s.z, blastRadius);
     events::announceBlast(s.x, s.y, s.z);
     const int damage = weaponRows[s.weapon].damage;
-    for (int j = 0; j < actorCount; ++j) {
-        const Actor &a = actors[j];
+    for (int j = 0; j < match.actorCount; ++j) {
+        const Actor &a = match.actors[j];
         if (a.health > 0 && distance(s.x, s.y, s.z, a.x, a.y, a.z) < blastRadius)
             hurtActor(j, damage, s.owner, false, true, s.vx, s.vy, s.vz);
     }
 }
 
 void emitRocketTrails() {
-    for (const Shot &s : shots)
+    for (const Shot &s : match.shots)
         if (s.active && s.weapon == RocketWeapon)
             startParticle(s.x, s.y, s.z, 0, 0, 0, 1);
 }
 
 void clearShots() {
-    for (Shot &s : shots)
+    for (Shot &s : match.shots)
         s.active = false;
 }

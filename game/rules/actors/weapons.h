@@ -1,21 +1,9 @@
 // Weapons and the shot ring.
 #pragma once
+#include "rules/actors/actors.h"
 
-constexpr int MaxShots = 255;
 constexpr int RocketWeapon = 1;
 constexpr int ZoomWeapon = 4;
-
-struct Shot {
-    double x, y, z;
-    double vx, vy, vz;
-    int owner;
-    bool active;
-    int weapon;
-    double yaw, pitch;
-};
-
-extern Shot shots[MaxShots];
-extern int nextShot;
 
 void fireWeapon(int actor);
 void toggleZoom(int actor);

@@ -197,13 +197,13 @@ void stepAnimation(int kind, int &frame, int &anim, int &nextAnim) {
 }
 
 void animateActor(int actor) {
-    Actor &a = actors[actor];
+    Actor &a = match.actors[actor];
     stepAnimation(a.kind, a.frame, a.anim, a.nextAnim);
 }
 
 void animateSeenActors(int viewer) {
-    for (int i = 0; i < actorCount; ++i) {
-        const Actor &a = actors[i];
+    for (int i = 0; i < match.actorCount; ++i) {
+        const Actor &a = match.actors[i];
         if ((a.health > 0 || a.dying) && i != viewer)
             animateActor(i);
     }
