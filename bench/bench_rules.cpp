@@ -41,7 +41,7 @@ static void BM_ThinkPassNineBots(benchmark::State &state) {
     resetActorsForLevel();
     for (int i = 0; i < 9; ++i)
         addActor(-(10.0 + i * 3), -0.6, 0, 100, i % 5, 1 + i % 3, 2, 1, i % 2);
-    gameSpeed = 1;
+    settings.gameSpeed = 1;
     for (auto _ : state)
         thinkPass();
 }

@@ -100,7 +100,7 @@ struct LevelResult {
 // The level in play, player 1 standing and firing; a match that ends is
 // started again so every counted frame is one of play.
 LevelResult measureLevel(int level, int warmup, int frames) {
-    currentLevel = level;
+    settings.currentLevel = level;
     restartLevel();
     session.gameState = Playing;
     p1Fire = true;
@@ -163,12 +163,12 @@ int main(int argc, char **argv) {
     // The largest level is the one with the most actors, then the most faces.
     int largest = -1, largestSize = -1;
     double largestRatio = 0, worstRatio = 0;
-    for (int level = 0; level < levelCount && level < MaxLevels; ++level) {
+    for (int level = 0; level < settings.levelCount && level < MaxLevels; ++level) {
         const LevelResult r = measureLevel(level, 30, frames);
         const double ratio = r.frameMs / r.quadMs;
         std::printf("| %-14s | %5d | %6d | %8.1f | %6.1f | %8.2f | %7.2f | %5.2f |\n",
-                    levels[level].mapFile, r.faces, r.actors, r.fighters, r.shots, r.frameMs,
-                    r.quadMs, ratio);
+                    settings.levels[level].mapFile, r.faces, r.actors, r.fighters, r.shots,
+                    r.frameMs, r.quadMs, ratio);
         std::fflush(stdout);
         worstRatio = std::max(worstRatio, ratio);
         if (r.actors * 10000 + r.faces > largestSize) {
@@ -179,7 +179,7 @@ int main(int argc, char **argv) {
     }
     if (largest >= 0)
         std::printf("\nlargest level %s: %.2f times the quad; worst level: %.2f\n",
-                    levels[largest].mapFile, largestRatio, worstRatio);
+                    settings.levels[largest].mapFile, largestRatio, worstRatio);
     std::fflush(stdout);
     closeSound();
     std::_Exit(0); // the window and the context go with the process, as in the game

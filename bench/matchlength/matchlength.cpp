@@ -58,8 +58,8 @@ int main(int argc, char **argv) {
             if (worst > 10800 || undecided || escaped)
                 ++failures;
             std::printf("%-16s %6.1f  %8d %7d%s %8d  %7.0f %7.0f  %9.1f  %d (%.1f %.1f)",
-                        levels[level].mapFile, ms, median, worst, undecided ? "+" : " ", undecided,
-                        median * ms / 1000, worst * ms / 1000,
+                        settings.levels[level].mapFile, ms, median, worst, undecided ? "+" : " ",
+                        undecided, median * ms / 1000, worst * ms / 1000,
                         stillest.longestStillFrames * ms / 1000, stillest.stillActor,
                         stillest.stillX, stillest.stillZ);
             // Where the dead stay dead, say how often the idle player lived to see the end.

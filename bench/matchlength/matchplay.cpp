@@ -72,7 +72,7 @@ std::vector<Start> startsFor(double msPerFrame, int count) {
 
 int levelCount() {
     readSettingsOnce();
-    return ::levelCount;
+    return settings.levelCount;
 }
 
 Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
@@ -90,7 +90,7 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     resetGameRandom();
     for (int i = 0; i < start.drawsBefore; ++i)
         gameRandom();
-    currentLevel = level;
+    settings.currentLevel = level;
     loadLevel();
     match.actors[Player1Actor].yaw = start.playerYaw;
     if (playerIgnored)

@@ -29,8 +29,9 @@ ViewRect upperViewRect(int w, int h) {
 void loadLevel() {
     // Rows past the list (an empty or short list) load as empty names.
     static const LevelEntry none{};
-    const LevelEntry &level =
-        currentLevel >= 0 && currentLevel < MaxLevels ? levels[currentLevel] : none;
+    const LevelEntry &level = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
+                                  ? settings.levels[settings.currentLevel]
+                                  : none;
     gravity = level.gravity;
     teamPlay = level.teamPlay == 1;
     fog = level.fog == 1;

@@ -278,7 +278,7 @@ void startGame(int playersIndex, int resolutionIndex, int displayIndex,
         SDL_SetWindowInputFocus(gameWindow);
     }
     platform::markLaunchStep("window");
-    currentLevel = 0;
+    settings.currentLevel = 0;
     loadLevel();
     platform::markLaunchStep("level");
     loadAssets();

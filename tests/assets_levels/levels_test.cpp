@@ -68,7 +68,7 @@ class LevelSet : public ::testing::Test {
 
     // The game's own level start, as a restart runs it.
     static void loadLevelRules(int level) {
-        currentLevel = level;
+        settings.currentLevel = level;
         loadLevel();
     }
 
@@ -120,19 +120,19 @@ std::string standsFirm(int i, double maxDrop) {
 } // namespace
 
 TEST_F(LevelSet, SettingsListTheLevelsAndTheirFiles) {
-    ASSERT_GE(levelCount, 3);
-    ASSERT_LE(levelCount, MaxLevels);
-    EXPECT_GT(gameSpeed, 0.5f);
-    EXPECT_LT(gameSpeed, 3.0f);
-    EXPECT_TRUE(hitEffects);
+    ASSERT_GE(settings.levelCount, 3);
+    ASSERT_LE(settings.levelCount, MaxLevels);
+    EXPECT_GT(settings.gameSpeed, 0.5f);
+    EXPECT_LT(settings.gameSpeed, 3.0f);
+    EXPECT_TRUE(settings.hitEffects);
     // The editor opens map/base1.map by default: it is the first level.
-    EXPECT_STREQ(levels[0].mapFile, "map/base1.map");
-    EXPECT_STREQ(levels[0].matchFile, "Game.cfg");
-    EXPECT_STREQ(levels[0].weaponsFile, "wearpon.cfg");
+    EXPECT_STREQ(settings.levels[0].mapFile, "map/base1.map");
+    EXPECT_STREQ(settings.levels[0].matchFile, "Game.cfg");
+    EXPECT_STREQ(settings.levels[0].weaponsFile, "wearpon.cfg");
     bool anyFog = false, anyTeams = false;
     std::set<std::string> maps;
-    for (int i = 0; i < levelCount; ++i) {
-        const LevelEntry &l = levels[i];
+    for (int i = 0; i < settings.levelCount; ++i) {
+        const LevelEntry &l = settings.levels[i];
         for (const char *name : {l.mapFile, l.matchFile, l.weaponsFile})
             EXPECT_TRUE(fs::is_regular_file(name)) << name;
         maps.insert(l.mapFile);
@@ -146,19 +146,19 @@ TEST_F(LevelSet, SettingsListTheLevelsAndTheirFiles) {
     EXPECT_TRUE(anyFog);
     EXPECT_TRUE(anyTeams);
     // Fog is never switched off again, so only the last level may ask for it.
-    for (int i = 0; i + 1 < levelCount; ++i)
-        EXPECT_NE(levels[i].fog, 1) << "level " << i;
+    for (int i = 0; i + 1 < settings.levelCount; ++i)
+        EXPECT_NE(settings.levels[i].fog, 1) << "level " << i;
 }
 
 TEST_F(LevelSet, MatchFilesCoverTheModesWithPlayersFirst) {
     bool fragLimit = false, lastStanding = false;
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].matchFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].matchFile);
         loadLevelRules(level);
         // A one-word description keeps every later word in its place: the file
         // has exactly the words its counts announce.
         const size_t expected = 2 * 5 + 18 * size_t(match.actorCount) + 2 + 8 * size_t(spawnCount);
-        EXPECT_EQ(words(levels[level].matchFile).size(), expected);
+        EXPECT_EQ(words(settings.levels[level].matchFile).size(), expected);
         EXPECT_GT(std::strlen(Description), 0u);
 
         ASSERT_GE(match.actorCount, 2);
@@ -198,9 +198,9 @@ TEST_F(LevelSet, MatchFilesCoverTheModesWithPlayersFirst) {
 }
 
 TEST_F(LevelSet, WeaponsPlayTheirParts) {
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].weaponsFile);
-        readWeaponsFile(levels[level].weaponsFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].weaponsFile);
+        readWeaponsFile(settings.levels[level].weaponsFile);
         const WeaponRow &rocket = weaponRows[1], &gun = weaponRows[2], &machineGun = weaponRows[3],
                         &rifle = weaponRows[4];
         for (int w = 1; w <= 4; ++w) {
@@ -211,7 +211,7 @@ TEST_F(LevelSet, WeaponsPlayTheirParts) {
             EXPECT_GE(row.energyCost, 1);
             EXPECT_LE(row.energyCost, 200);
             // A shot must not step over the narrowest fighter (0.6 wide) in a half step.
-            EXPECT_LT(0.5 * gameSpeed * row.speed, 0.6) << "weapon " << w;
+            EXPECT_LT(0.5 * settings.gameSpeed * row.speed, 0.6) << "weapon " << w;
             // A level shot from any fighter meets the short hellpig (feet 0.27 down).
             EXPECT_LT(std::abs(0.5 - 0.27 + row.muzzleDrop), 0.27) << "weapon " << w;
         }
@@ -232,9 +232,9 @@ TEST_F(LevelSet, WeaponsPlayTheirParts) {
 }
 
 TEST_F(LevelSet, MapFilesHoldTheirCountsAndStayInsideTheSky) {
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].mapFile);
-        const std::vector<uint8_t> bytes = fileBytes(levels[level].mapFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].mapFile);
+        const std::vector<uint8_t> bytes = fileBytes(settings.levels[level].mapFile);
         ASSERT_GE(bytes.size(), 4u);
         const size_t n1 = bytes[0] * 256u + bytes[1];
         ASSERT_GE(bytes.size(), 4 + 30 * n1);
@@ -244,7 +244,7 @@ TEST_F(LevelSet, MapFilesHoldTheirCountsAndStayInsideTheSky) {
         EXPECT_LE(n1, size_t(MaxBlocks));
         EXPECT_LE(n2, size_t(MaxBlocks));
 
-        loadMap(levels[level].mapFile);
+        loadMap(settings.levels[level].mapFile);
         ASSERT_EQ(emptyBlocks.count, double(n1));
         ASSERT_EQ(fullBlocks.count, double(n2));
         for (const BlockTable *t : {&emptyBlocks, &fullBlocks})
@@ -266,9 +266,9 @@ TEST_F(LevelSet, MapFilesHoldTheirCountsAndStayInsideTheSky) {
 }
 
 TEST_F(LevelSet, EveryTextureAndMotionShowsOnSolids) {
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].mapFile);
-        loadMap(levels[level].mapFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].mapFile);
+        loadMap(settings.levels[level].mapFile);
         std::set<int> textures, motions;
         for (int n = 1; n <= int(fullBlocks.count); ++n)
             for (int f = 1; f <= 6; ++f) {
@@ -286,9 +286,9 @@ TEST_F(LevelSet, EveryTextureAndMotionShowsOnSolids) {
 // A drawn face of open space with more open space right behind it is a wall
 // that can be walked through.
 TEST_F(LevelSet, NoDrawnWallHidesAPassage) {
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].mapFile);
-        loadMap(levels[level].mapFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].mapFile);
+        loadMap(settings.levels[level].mapFile);
         for (int n = 1; n <= int(emptyBlocks.count); ++n) {
             const Block &b = emptyBlocks.slots[n];
             const double lo[3] = {b.X1, b.Y1, b.Z1}, hi[3] = {b.X2, b.Y2, b.Z2};
@@ -315,8 +315,8 @@ TEST_F(LevelSet, NoDrawnWallHidesAPassage) {
 }
 
 TEST_F(LevelSet, StartsStandOnFloorsWithRoomToMove) {
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].matchFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].matchFile);
         loadLevelRules(level);
         for (int i = 0; i < match.actorCount; ++i)
             EXPECT_EQ(standsFirm(i, 1e-6), "") << "actor " << i;
@@ -324,8 +324,8 @@ TEST_F(LevelSet, StartsStandOnFloorsWithRoomToMove) {
 }
 
 TEST_F(LevelSet, SpawnPointsHoldEveryFighterKind) {
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].matchFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].matchFile);
         loadLevelRules(level);
         for (int s = 0; s < spawnCount; ++s)
             for (int kind = 0; kind <= 4; ++kind) {
@@ -342,8 +342,8 @@ TEST_F(LevelSet, SpawnPointsHoldEveryFighterKind) {
 }
 
 TEST_F(LevelSet, SpawnPointsAreApart) {
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].matchFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].matchFile);
         loadLevelRules(level);
         for (int s = 0; s < spawnCount; ++s)
             for (int t = s + 1; t < spawnCount; ++t) {
@@ -368,7 +368,7 @@ TEST_F(LevelSet, TiersLeadUpToTheHighLedge) {
         {2, 0.3, 6, 0, 2.4},     // crypt: up the altar from the north
     };
     for (const Climb &c : climbs) {
-        SCOPED_TRACE(levels[c.level].mapFile);
+        SCOPED_TRACE(settings.levels[c.level].mapFile);
         loadLevelRules(c.level);
         for (int kind = 0; kind <= 4; ++kind) {
             SCOPED_TRACE("kind " + std::to_string(kind));
@@ -403,8 +403,8 @@ TEST_F(LevelSet, TiersLeadUpToTheHighLedge) {
 // A standing jump clears the 0.8 steps, and from a 1.0 crate it still keeps
 // the head under the 4-high ceilings of the side rooms.
 TEST_F(LevelSet, JumpHeightFitsStepsAndRooms) {
-    for (int level = 0; level < levelCount; ++level) {
-        SCOPED_TRACE(levels[level].mapFile);
+    for (int level = 0; level < settings.levelCount; ++level) {
+        SCOPED_TRACE(settings.levels[level].mapFile);
         loadLevelRules(level);
         Actor &a = match.actors[Player2Actor];
         a.kind = 0;

@@ -29,7 +29,7 @@ class ShippedLevels : public ::testing::Test {
 std::filesystem::path ShippedLevels::home_;
 
 std::string describe(int level, const matchplay::Start &s) {
-    return std::string(levels[level].mapFile) + " at " + std::to_string(s.msPerFrame) +
+    return std::string(settings.levels[level].mapFile) + " at " + std::to_string(s.msPerFrame) +
            " ms a frame, player heading " + std::to_string(s.playerYaw) + ", start tick " +
            std::to_string(s.startTick);
 }

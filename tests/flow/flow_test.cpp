@@ -19,8 +19,8 @@ class WinOnce : public ::testing::Test {
         clearWorld();
         resetPlay();
         addRoom({-20, -5, -20, 20, 5, 20});
-        levelCount = 3;
-        currentLevel = 0;
+        settings.levelCount = 3;
+        settings.currentLevel = 0;
         match.winner = -5;
     }
     int hunter(double x, int team) {
@@ -50,7 +50,7 @@ TEST_F(WinOnce, OneBlastKillingTwoAtTheLimitAdvancesOneLevel) {
         explodeShot(0);
         EXPECT_EQ(session.gameState, MatchOver) << teams;
         EXPECT_EQ(match.winner, teams ? 0 : killer) << teams;
-        EXPECT_EQ(currentLevel, 1) << teams;
+        EXPECT_EQ(settings.currentLevel, 1) << teams;
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(WinOnce, AKillAfterTheWinChangesNothing) {
             }
             kill(secondVictim, second); // would make the second one win
             EXPECT_EQ(match.winner, firstWinner) << mode << teams;
-            EXPECT_EQ(currentLevel, 1) << mode << teams;
+            EXPECT_EQ(settings.currentLevel, 1) << mode << teams;
         }
 }
 

@@ -66,8 +66,8 @@ const std::map<std::string, std::function<void(const fs::path &)>> readers = {
     {"settings",
      [](const fs::path &p) {
          readSettingsFile(p.c_str());
-         EXPECT_GE(levelCount, 0);
-         EXPECT_LE(levelCount, MaxLevels);
+         EXPECT_GE(settings.levelCount, 0);
+         EXPECT_LE(settings.levelCount, MaxLevels);
      }},
     {"match",
      [](const fs::path &p) {

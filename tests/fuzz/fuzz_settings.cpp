@@ -8,10 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static MemoryFile file;
     readSettingsFile(file.fill(data, size));
-    if (levelCount < 0 || levelCount > MaxLevels)
+    if (settings.levelCount < 0 || settings.levelCount > MaxLevels)
         std::abort();
     for (int i = 0; i < MaxLevels; ++i)
-        for (const char *name : {levels[i].mapFile, levels[i].matchFile, levels[i].weaponsFile})
+        for (const char *name : {settings.levels[i].mapFile, settings.levels[i].matchFile,
+                                 settings.levels[i].weaponsFile})
             if (!std::memchr(name, 0, NameSize))
                 std::abort();
     return 0;

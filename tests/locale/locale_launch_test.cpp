@@ -84,26 +84,26 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
 
     // Every number the three readers took, against the files read in "C".
     const auto config = wordsOf("Config.cfg");
-    EXPECT_EQ(gameSpeed, float(classic(config, 1)));
-    ASSERT_GE(levelCount, 1);
-    for (int row = 0; row < levelCount; ++row) {
+    EXPECT_EQ(settings.gameSpeed, float(classic(config, 1)));
+    ASSERT_GE(settings.levelCount, 1);
+    for (int row = 0; row < settings.levelCount; ++row) {
         const double g = classic(config, 8 + 12 * size_t(row) + 7);
         EXPECT_GT(g, 0) << "level " << row;
-        EXPECT_EQ(levels[row].gravity, float(g)) << "level " << row;
+        EXPECT_EQ(settings.levels[row].gravity, float(g)) << "level " << row;
     }
-    const auto weapons = wordsOf(levels[0].weaponsFile);
+    const auto weapons = wordsOf(settings.levels[0].weaponsFile);
     for (int k = 1; k <= 4; ++k) {
         const size_t row = 2 + 12 * size_t(k - 1);
         EXPECT_EQ(weaponRows[k].speed, float(classic(weapons, row + 1))) << "weapon " << k;
         EXPECT_EQ(weaponRows[k].muzzleDrop, float(classic(weapons, row + 5))) << "weapon " << k;
         EXPECT_GT(weaponRows[k].speed, 0) << "weapon " << k;
     }
-    const auto matchWords = wordsOf(levels[0].matchFile);
+    const auto matchWords = wordsOf(settings.levels[0].matchFile);
     EXPECT_EQ(match.actors[Player1Actor].y, classic(matchWords, 13));
     EXPECT_NE(match.actors[Player1Actor].y, std::trunc(match.actors[Player1Actor].y));
 
     // Mapper reads the same match file the same way.
-    std::ifstream matchIn(levels[0].matchFile);
+    std::ifstream matchIn(settings.levels[0].matchFile);
     const std::string matchText((std::istreambuf_iterator<char>(matchIn)),
                                 std::istreambuf_iterator<char>());
     const mapper::MatchActors m = mapper::readMatchActors(matchText);

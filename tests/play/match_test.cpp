@@ -95,7 +95,7 @@ class Match : public ::testing::Test {
         dir_ = writeFixture();
         fs::current_path(dir_);
         readSettingsFile("Config.cfg");
-        currentLevel = 0;
+        settings.currentLevel = 0;
         now_ = 100000;
         setFakeTicks(now_);
         platform::queryJoystick = noJoystick;
@@ -143,7 +143,7 @@ TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
     ASSERT_LE(match.winner, 3);
     EXPECT_GE(match.actors[match.winner].frags, 3);
     EXPECT_EQ(match.actors[0].frags, 0); // the player did nothing
-    EXPECT_EQ(currentLevel, 1);
+    EXPECT_EQ(settings.currentLevel, 1);
     EXPECT_TRUE(capturedBoxes().empty());
 
     keyDown(VkSpace); // restart on the next level
@@ -159,7 +159,7 @@ TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
     playUntilDecided(200000);
     ASSERT_EQ(session.gameState, MatchOver);
     EXPECT_TRUE(match.winner == 1 || match.winner == 2) << match.winner;
-    EXPECT_EQ(currentLevel, 0); // wrapped to the first level
+    EXPECT_EQ(settings.currentLevel, 0); // wrapped to the first level
     // Last team standing: every bot still alive is on the winning team.
     for (int i = 1; i < match.actorCount; ++i) {
         if (match.actors[i].health > 0 && match.actors[i].aiState == 2) {

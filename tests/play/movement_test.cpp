@@ -126,7 +126,7 @@ TEST_F(Movement, StandingOnAFloorKeepsOneGravityOfSpeed) {
     for (const Case &c : cases) {
         SetUp();
         gravity = c.g;
-        gameSpeed = c.speed;
+        settings.gameSpeed = c.speed;
         Actor &a = walker(0, c.startY, 0);
         for (int i = 0; i < 500; ++i)
             gravityStep(1);
@@ -161,7 +161,7 @@ TEST_F(Movement, JumpOnlyFromTheGround) {
 
 TEST_F(Movement, CeilingStopsTheRise) {
     gravity = 0.01f;
-    gameSpeed = 3;
+    settings.gameSpeed = 3;
     Actor &a = walker(0, -4.4, 0); // head at -4.88, ceiling at -5
     a.fallSpeed = -0.1f;
     gravityStep(1);
@@ -174,7 +174,7 @@ TEST_F(Movement, CeilingStopsTheRise) {
 }
 
 TEST_F(Movement, GameSpeedZeroMovesNothingButSpeedGrows) {
-    gameSpeed = 0;
+    settings.gameSpeed = 0;
     gravity = 0.01f;
     Actor &a = walker(0, -2, 0);
     for (int i = 0; i < 3; ++i) {

@@ -49,10 +49,10 @@ void resetPlay() {
     clearShots();
     clearTeamFrags();
     match.nextShot = 0;
-    gameSpeed = 1.0f;
+    settings.gameSpeed = 1.0f;
     gravity = 0.0f;
     teamPlay = false;
-    hitEffects = false;
+    settings.hitEffects = false;
     GameMode = 1;
     MaxFrag = 5;
     Regeneration = true;

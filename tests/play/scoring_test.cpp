@@ -16,8 +16,8 @@ class Scoring : public ::testing::Test {
     void SetUp() override {
         clearWorld();
         resetPlay();
-        levelCount = 3;
-        currentLevel = 0;
+        settings.levelCount = 3;
+        settings.currentLevel = 0;
         match.winner = -5;
     }
     // A bot that had a target at its last think.
@@ -75,7 +75,7 @@ TEST_F(Scoring, FragLimitPerActorOrPerTeam) {
             EXPECT_EQ(match.winner, killer);
             EXPECT_EQ(match.actors[killer].frags, 5);
         }
-        EXPECT_EQ(currentLevel, 1);
+        EXPECT_EQ(settings.currentLevel, 1);
     }
 }
 
@@ -145,9 +145,9 @@ TEST_F(Scoring, OtherModesNeverEnd) {
 
 TEST_F(Scoring, LevelAdvanceWrapsAfterTheLast) {
     MaxFrag = 1;
-    currentLevel = 2;
+    settings.currentLevel = 2;
     kill(hunter(), hunter());
-    EXPECT_EQ(currentLevel, 0);
+    EXPECT_EQ(settings.currentLevel, 0);
 }
 
 TEST_F(Scoring, TeamOutsideTheCountersScoresForNobody) {

@@ -97,7 +97,7 @@ TEST_F(Weapons, ShotStartsAtTheMuzzleWithTheShootersAngles) {
 }
 
 TEST_F(Weapons, StraightDownShotKeepsItsHorizontalSpeed) {
-    gameSpeed = 3;
+    settings.gameSpeed = 3;
     const int a = shooter(3, 10);
     match.actors[a].pitch = 90;
     match.actors[a].y = -4;
@@ -111,7 +111,7 @@ TEST_F(Weapons, StraightDownShotKeepsItsHorizontalSpeed) {
 }
 
 TEST_F(Weapons, WallIsLookedForOneWholeVelocityAheadWhateverTheSpeed) {
-    gameSpeed = 3; // half-steps of 0.75 for a speed of 0.5
+    settings.gameSpeed = 3; // half-steps of 0.75 for a speed of 0.5
     const int a = shooter(2, 10);
     addSolid({-50, -5, 10, 50, 5, 11});
     fireWeapon(a);
@@ -124,7 +124,7 @@ TEST_F(Weapons, WallIsLookedForOneWholeVelocityAheadWhateverTheSpeed) {
 }
 
 TEST_F(Weapons, HitEffectsOnlyInTheSecondHalfStep) {
-    hitEffects = true;
+    settings.hitEffects = true;
     const int a = shooter(2, 100);
     const int victim = placeActor(0, 0, 0);
     // Half-steps of 0.25 against a box 0.3 wide: a victim at 1.0 is reached in

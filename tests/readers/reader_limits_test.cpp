@@ -41,12 +41,12 @@ class HugeCounts : public ::testing::Test {
 };
 
 TEST_F(HugeCounts, SettingsLevelList) {
-    std::memset(levels, 0, sizeof levels);
+    std::memset(settings.levels, 0, sizeof settings.levels);
     readSettingsFile(write("s 1.5 h 0 x 0 n " + Huge + " m a.map g G w W gr 0.5 t 1 f 0").c_str());
-    EXPECT_EQ(levelCount, MaxLevels);
-    EXPECT_STREQ(levels[0].mapFile, "a.map");
-    EXPECT_FLOAT_EQ(levels[0].gravity, 0.5f);
-    EXPECT_STREQ(levels[1].mapFile, ""); // rows the file never reached stay empty
+    EXPECT_EQ(settings.levelCount, MaxLevels);
+    EXPECT_STREQ(settings.levels[0].mapFile, "a.map");
+    EXPECT_FLOAT_EQ(settings.levels[0].gravity, 0.5f);
+    EXPECT_STREQ(settings.levels[1].mapFile, ""); // rows the file never reached stay empty
 }
 
 TEST_F(HugeCounts, MatchActorsAndSpawnPoints) {

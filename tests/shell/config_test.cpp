@@ -180,23 +180,23 @@ TEST_F(ConfigFiles, SettingsFileWithLevels) {
                                         "map map/c.map match G3.cfg arms w3.cfg grav 0.03 team 0 "
                                         "fog 0\n");
     readSettingsFile(p.c_str());
-    EXPECT_FLOAT_EQ(gameSpeed, 2.5f);
-    EXPECT_TRUE(hitEffects);
-    EXPECT_FALSE(spareSwitch);
-    ASSERT_EQ(levelCount, 3);
-    EXPECT_STREQ(levels[0].mapFile, "map/a.map");
-    EXPECT_STREQ(levels[1].matchFile, "G2.cfg");
-    EXPECT_STREQ(levels[2].weaponsFile, "w3.cfg");
-    EXPECT_FLOAT_EQ(levels[1].gravity, 0.02f);
-    EXPECT_EQ(levels[0].teamPlay, 1);
-    EXPECT_EQ(levels[0].fog, 2);
+    EXPECT_FLOAT_EQ(settings.gameSpeed, 2.5f);
+    EXPECT_TRUE(settings.hitEffects);
+    EXPECT_FALSE(settings.spareSwitch);
+    ASSERT_EQ(settings.levelCount, 3);
+    EXPECT_STREQ(settings.levels[0].mapFile, "map/a.map");
+    EXPECT_STREQ(settings.levels[1].matchFile, "G2.cfg");
+    EXPECT_STREQ(settings.levels[2].weaponsFile, "w3.cfg");
+    EXPECT_FLOAT_EQ(settings.levels[1].gravity, 0.02f);
+    EXPECT_EQ(settings.levels[0].teamPlay, 1);
+    EXPECT_EQ(settings.levels[0].fog, 2);
 
-    currentLevel = 0;
+    settings.currentLevel = 0;
     advanceLevel();
-    EXPECT_EQ(currentLevel, 1);
+    EXPECT_EQ(settings.currentLevel, 1);
     advanceLevel();
     advanceLevel();
-    EXPECT_EQ(currentLevel, 0); // wraps after the last level
+    EXPECT_EQ(settings.currentLevel, 0); // wraps after the last level
 }
 
 TEST_F(ConfigFiles, MoreLevelsThanTheListHoldsAreNotRead) {
@@ -204,8 +204,8 @@ TEST_F(ConfigFiles, MoreLevelsThanTheListHoldsAreNotRead) {
     for (int i = 0; i < 12; ++i)
         text += "m map" + std::to_string(i) + " g G w W gr 0 t 0 f 0\n";
     readSettingsFile(write("Config.cfg", text).c_str());
-    EXPECT_EQ(levelCount, MaxLevels);
-    EXPECT_STREQ(levels[9].mapFile, "map9");
+    EXPECT_EQ(settings.levelCount, MaxLevels);
+    EXPECT_STREQ(settings.levels[9].mapFile, "map9");
 }
 
 TEST_F(ConfigFiles, MissingFilesEndWithTheirMessageAndCodeOne) {

@@ -66,11 +66,11 @@ class States : public ::testing::Test {
         std::ofstream("map/t.map", std::ios::binary).write("\0\0\0\0", 4);
         captureBoxesAndExits();
         platform::queryJoystick = nullptr;
-        levelCount = 1;
-        currentLevel = 0;
-        std::strcpy(levels[0].mapFile, "map/t.map");
-        std::strcpy(levels[0].matchFile, "Game.cfg");
-        std::strcpy(levels[0].weaponsFile, "wearpon.cfg");
+        settings.levelCount = 1;
+        settings.currentLevel = 0;
+        std::strcpy(settings.levels[0].mapFile, "map/t.map");
+        std::strcpy(settings.levels[0].matchFile, "Game.cfg");
+        std::strcpy(settings.levels[0].weaponsFile, "wearpon.cfg");
         session.playerCount = 1;
     }
     void TearDown() override {
@@ -131,7 +131,7 @@ TEST_F(States, MatchOverRestartsThenJumpsOrZooms) {
     map.insert(map.end(), {0, 0});
     std::ofstream("map/room.map", std::ios::binary)
         .write(reinterpret_cast<const char *>(map.data()), std::streamsize(map.size()));
-    std::strcpy(levels[0].mapFile, "map/room.map");
+    std::strcpy(settings.levels[0].mapFile, "map/room.map");
     restartLevel();
     match.actors[Player1Actor].x = match.actors[Player1Actor].z = -10; // in the room's air
     match.actors[Player1Actor].fallSpeed = 0.5f;
@@ -153,8 +153,8 @@ TEST_F(States, LevelFlagsNeedExactlyOne) {
         bool on;
     } cases[] = {{1, true}, {2, false}, {-1, false}, {0, false}};
     for (const auto &c : cases) {
-        levels[0].teamPlay = c.value;
-        levels[0].fog = c.value;
+        settings.levels[0].teamPlay = c.value;
+        settings.levels[0].fog = c.value;
         loadLevel();
         EXPECT_EQ(teamPlay, c.on) << c.value;
         EXPECT_EQ(fog, c.on) << c.value;

@@ -26,7 +26,7 @@ bool cornersWalkable(double x, double y, double z, double r) {
 
 // The last set direction flag decides the step; walking starts the run animation.
 void chooseStep(Actor &a, bool forward, bool back, bool left, bool right, double &dx, double &dz) {
-    const double v = kindOf(a).walkSpeed * gameSpeed;
+    const double v = kindOf(a).walkSpeed * settings.gameSpeed;
     const double th = a.yaw;
     const struct {
         bool set;
@@ -121,7 +121,7 @@ void gravityStep(int actor) {
     Actor &a = match.actors[actor];
     const CharacterKind &k = kindOf(a);
     const double r = k.halfWidth;
-    const double probe = a.fallSpeed > landingThreshold ? gameSpeed * a.fallSpeed : 0.0;
+    const double probe = a.fallSpeed > landingThreshold ? settings.gameSpeed * a.fallSpeed : 0.0;
     const double feet = a.y + k.footDepth + probe;
     const bool ground = !walkable(a.x, feet, a.z) || !cornersWalkable(a.x, feet, a.z, r);
     if (ground && a.fallSpeed >= 0)
@@ -131,7 +131,7 @@ void gravityStep(int actor) {
         (!walkable(a.x, head, a.z) && a.fallSpeed < 0) || !cornersWalkable(a.x, head, a.z, r);
     if (hit && a.fallSpeed < 0)
         a.fallSpeed = 0;
-    a.y += gameSpeed * a.fallSpeed;
+    a.y += settings.gameSpeed * a.fallSpeed;
     a.fallSpeed += gravity;
 }
 
@@ -139,7 +139,7 @@ void jump(int actor) {
     Actor &a = match.actors[actor];
     if (a.health <= 0)
         return;
-    const double feet = a.y + kindOf(a).footDepth + gameSpeed * a.fallSpeed;
+    const double feet = a.y + kindOf(a).footDepth + settings.gameSpeed * a.fallSpeed;
     if (!walkable(a.x, feet, a.z))
         a.fallSpeed = jumpSpeed;
 }

@@ -41,7 +41,7 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffect
     v.avenge = true;
     v.anim = v.nextAnim = 4;
     events::announceHurt(victim);
-    if (withEffects && hitEffects)
+    if (withEffects && settings.hitEffects)
         startParticle(v.x, v.y, v.z, vx / 2, vy / 2, vz / 2, 2);
     // A death is counted once, on the hurt that ends the life.
     if (wasAlive && v.health <= 0) {

@@ -98,9 +98,9 @@ void endShot(int slot) {
 // One half-step of a shot; false once it has ended.
 bool advanceShot(int slot, bool secondHalf) {
     Shot &s = match.shots[slot];
-    s.x += gameSpeed * s.vx * 0.5;
-    s.y += gameSpeed * s.vy * 0.5;
-    s.z += gameSpeed * s.vz * 0.5;
+    s.x += settings.gameSpeed * s.vx * 0.5;
+    s.y += settings.gameSpeed * s.vy * 0.5;
+    s.z += settings.gameSpeed * s.vz * 0.5;
     if (!walkable(s.x + s.vx, s.y + s.vy, s.z + s.vz)) {
         endShot(slot);
         return false;

@@ -8,12 +8,7 @@
 #include <cstring>
 #include <vector>
 
-float gameSpeed = 3.0f;
-bool hitEffects = false;
-bool spareSwitch = false;
-int levelCount = 0;
-LevelEntry levels[MaxLevels];
-int currentLevel = 0;
+Settings settings;
 float gravity = 0.0f;
 bool teamPlay = false;
 bool fog = false;
@@ -67,18 +62,18 @@ void readSettingsFile(const char *fileName) {
         return;
     WordReader r(text);
     int number = 0;
-    labelled(r, gameSpeed);
-    number = hitEffects ? 1 : 0;
+    labelled(r, settings.gameSpeed);
+    number = settings.hitEffects ? 1 : 0;
     labelled(r, number);
-    hitEffects = number == 1;
-    number = spareSwitch ? 1 : 0;
+    settings.hitEffects = number == 1;
+    number = settings.spareSwitch ? 1 : 0;
     labelled(r, number);
-    spareSwitch = number == 1;
-    labelled(r, levelCount);
+    settings.spareSwitch = number == 1;
+    labelled(r, settings.levelCount);
     // Rows past the table's capacity are not read; the list holds what fits.
-    levelCount = std::clamp(levelCount, 0, MaxLevels);
-    for (int row = 0; row < levelCount; ++row) {
-        LevelEntry &e = levels[row];
+    settings.levelCount = std::clamp(settings.levelCount, 0, MaxLevels);
+    for (int row = 0; row < settings.levelCount; ++row) {
+        LevelEntry &e = settings.levels[row];
         r.readWord(e.mapFile, NameSize);
         r.readWord(e.mapFile, NameSize);
         r.readWord(e.matchFile, NameSize);
@@ -92,9 +87,9 @@ void readSettingsFile(const char *fileName) {
 }
 
 void advanceLevel() {
-    currentLevel = currentLevel + 1;
-    if (currentLevel >= levelCount)
-        currentLevel = 0;
+    settings.currentLevel = settings.currentLevel + 1;
+    if (settings.currentLevel >= settings.levelCount)
+        settings.currentLevel = 0;
 }
 
 void readWeaponsFile(const char *fileName) {

@@ -17,12 +17,18 @@ struct LevelEntry {
     int fog;
 };
 
-extern float gameSpeed;
-extern bool hitEffects;
-extern bool spareSwitch;
-extern int levelCount;
-extern LevelEntry levels[MaxLevels];
-extern int currentLevel;
+// What the settings file gives, read once at launch, and where in its level
+// list the game is.
+struct Settings {
+    float gameSpeed = 3.0f;
+    bool hitEffects = false;
+    bool spareSwitch = false;
+    int levelCount = 0;
+    LevelEntry levels[MaxLevels] = {};
+    int currentLevel = 0;
+};
+
+extern Settings settings;
 
 // Level values in force for play, copied by loadLevel.
 extern float gravity;
