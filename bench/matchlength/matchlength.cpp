@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
                         stillest.longestStillFrames * ms / 1000, stillest.stillActor,
                         stillest.stillX, stillest.stillZ);
             // Where the dead stay dead, say how often the idle player lived to see the end.
-            if (!Regeneration)
+            if (!thisLevel.Regeneration)
                 std::printf("  player alive at %d of %zu ends", playerAliveAtEnd, frames.size());
             if (escaped)
                 std::printf("  %d bots left the map", escaped);

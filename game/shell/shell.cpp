@@ -32,9 +32,9 @@ void loadLevel() {
     const LevelEntry &level = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
                                   ? settings.levels[settings.currentLevel]
                                   : none;
-    gravity = level.gravity;
-    teamPlay = level.teamPlay == 1;
-    fog = level.fog == 1;
+    thisLevel.gravity = level.gravity;
+    thisLevel.teamPlay = level.teamPlay == 1;
+    thisLevel.fog = level.fog == 1;
     loadMap(level.mapFile);
     readWeaponsFile(level.weaponsFile);
     resetActorsForLevel();

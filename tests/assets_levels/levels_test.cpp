@@ -157,9 +157,10 @@ TEST_F(LevelSet, MatchFilesCoverTheModesWithPlayersFirst) {
         loadLevelRules(level);
         // A one-word description keeps every later word in its place: the file
         // has exactly the words its counts announce.
-        const size_t expected = 2 * 5 + 18 * size_t(match.actorCount) + 2 + 8 * size_t(spawnCount);
+        const size_t expected =
+            2 * 5 + 18 * size_t(match.actorCount) + 2 + 8 * size_t(thisLevel.spawnCount);
         EXPECT_EQ(words(settings.levels[level].matchFile).size(), expected);
-        EXPECT_GT(std::strlen(Description), 0u);
+        EXPECT_GT(std::strlen(thisLevel.Description), 0u);
 
         ASSERT_GE(match.actorCount, 2);
         ASSERT_LE(match.actorCount, CameraActor); // slot 9 is the camera
@@ -182,15 +183,15 @@ TEST_F(LevelSet, MatchFilesCoverTheModesWithPlayersFirst) {
                 teams.insert(a.team);
         }
         EXPECT_GE(botKinds.size(), 3u);
-        EXPECT_GE(spawnCount, 1);
-        EXPECT_LE(spawnCount, MaxSpawnPoints);
-        if (teamPlay) {
+        EXPECT_GE(thisLevel.spawnCount, 1);
+        EXPECT_LE(thisLevel.spawnCount, MaxSpawnPoints);
+        if (thisLevel.teamPlay) {
             EXPECT_GE(teams.size(), 2u) << "team play needs two sides";
             EXPECT_NE(match.actors[Player1Actor].team, match.actors[Player2Actor].team);
         }
-        if (GameMode == 1 && MaxFrag > 0 && Regeneration)
+        if (thisLevel.GameMode == 1 && thisLevel.MaxFrag > 0 && thisLevel.Regeneration)
             fragLimit = true;
-        if (GameMode == 2)
+        if (thisLevel.GameMode == 2)
             lastStanding = true;
     }
     EXPECT_TRUE(fragLimit);
@@ -201,10 +202,10 @@ TEST_F(LevelSet, WeaponsPlayTheirParts) {
     for (int level = 0; level < settings.levelCount; ++level) {
         SCOPED_TRACE(settings.levels[level].weaponsFile);
         readWeaponsFile(settings.levels[level].weaponsFile);
-        const WeaponRow &rocket = weaponRows[1], &gun = weaponRows[2], &machineGun = weaponRows[3],
-                        &rifle = weaponRows[4];
+        const WeaponRow &rocket = thisLevel.weaponRows[1], &gun = thisLevel.weaponRows[2],
+                        &machineGun = thisLevel.weaponRows[3], &rifle = thisLevel.weaponRows[4];
         for (int w = 1; w <= 4; ++w) {
-            const WeaponRow &row = weaponRows[w];
+            const WeaponRow &row = thisLevel.weaponRows[w];
             EXPECT_GT(row.speed, 0);
             EXPECT_GT(row.damage, 0);
             EXPECT_GT(row.reloadMs, 0);
@@ -327,13 +328,13 @@ TEST_F(LevelSet, SpawnPointsHoldEveryFighterKind) {
     for (int level = 0; level < settings.levelCount; ++level) {
         SCOPED_TRACE(settings.levels[level].matchFile);
         loadLevelRules(level);
-        for (int s = 0; s < spawnCount; ++s)
+        for (int s = 0; s < thisLevel.spawnCount; ++s)
             for (int kind = 0; kind <= 4; ++kind) {
                 Actor &a = match.actors[0];
                 a.kind = kind;
-                a.x = spawnPoints[s].x;
-                a.y = spawnPoints[s].y;
-                a.z = spawnPoints[s].z;
+                a.x = thisLevel.spawnPoints[s].x;
+                a.y = thisLevel.spawnPoints[s].y;
+                a.z = thisLevel.spawnPoints[s].z;
                 a.health = 100;
                 // Kinds with shallower feet drop onto the floor from the spawn height.
                 EXPECT_EQ(standsFirm(0, 0.3), "") << "spawn " << s << " kind " << kind;
@@ -345,9 +346,9 @@ TEST_F(LevelSet, SpawnPointsAreApart) {
     for (int level = 0; level < settings.levelCount; ++level) {
         SCOPED_TRACE(settings.levels[level].matchFile);
         loadLevelRules(level);
-        for (int s = 0; s < spawnCount; ++s)
-            for (int t = s + 1; t < spawnCount; ++t) {
-                const SpawnPoint &p = spawnPoints[s], &q = spawnPoints[t];
+        for (int s = 0; s < thisLevel.spawnCount; ++s)
+            for (int t = s + 1; t < thisLevel.spawnCount; ++t) {
+                const SpawnPoint &p = thisLevel.spawnPoints[s], &q = thisLevel.spawnPoints[t];
                 EXPECT_GT(distance(p.x, p.y, p.z, q.x, q.y, q.z), 2.0) << s << " " << t;
             }
     }

@@ -55,7 +55,7 @@ TEST_F(ShippedLevels, LastOneStandingEndsWithThePlayerAliveAndIdle) {
     int lastStandingLevels = 0;
     for (int level = 0; level < matchplay::levelCount(); ++level) {
         matchplay::play(level, matchplay::startsFor(16.7, 1)[0], 1);
-        if (GameMode != 2)
+        if (thisLevel.GameMode != 2)
             continue;
         ++lastStandingLevels;
         for (double ms : FrameTimes) {
@@ -64,7 +64,7 @@ TEST_F(ShippedLevels, LastOneStandingEndsWithThePlayerAliveAndIdle) {
             const matchplay::Outcome o = matchplay::play(level, s, FrameBound, true);
             EXPECT_TRUE(o.decided);
             EXPECT_TRUE(o.playerAlive);
-            if (!teamPlay) {
+            if (!thisLevel.teamPlay) {
                 EXPECT_GE(o.winner, 1) << "a bot wins, never the player";
             }
         }

@@ -135,7 +135,7 @@ class Screens : public ::testing::Test {
         match.actors[0].health = 100;
         match.actors[1].health = 100;
         match.viewActor = 0;
-        teamPlay = false;
+        thisLevel.teamPlay = false;
         session.gameState = Playing;
     }
     void useFont(int litCode) {
@@ -183,13 +183,13 @@ TEST_F(Screens, StatusLinesStandVieLowestFragHighest) {
 }
 
 TEST_F(Screens, HudStaysReadableOnAFoggyLevel) {
-    fog = true;
+    thisLevel.fog = true;
     applyFog();
     hudPass();
     drawCrosshair();
     const bool fogStillOn = glIsEnabled(GL_FOG);
     glDisable(GL_FOG);
-    fog = false;
+    thisLevel.fog = false;
     const auto px = readPixels(W, H);
     EXPECT_GT(countInked(px, textX(-390), textY(-296), textX(-200), textY(-240)), 500);
     EXPECT_TRUE(fogStillOn); // the world after it is still fogged
@@ -205,7 +205,7 @@ TEST_F(Screens, DeadViewActorSeesTheDeathNotice) {
 
 TEST_F(Screens, WaitingOverlayShowsItsTwoLines) {
     session.gameState = Waiting;
-    std::snprintf(Description, DescriptionSize, "%s", "Duel");
+    std::snprintf(thisLevel.Description, DescriptionSize, "%s", "Duel");
     hudPass();
     const auto px = readPixels(W, H);
     EXPECT_GT(countInked(px, textX(0), textY(-15), textX(21 * 14), textY(-1)), 300);
@@ -247,7 +247,7 @@ TEST_F(Screens, EndScreenNamesTheWinningPlayerOrTeam) {
     EXPECT_FALSE(glyphLit(px, 9));
     EXPECT_EQ(countInked(px, 0, 0, W, textY(-100)), 0); // the HUD lines were cleared away
 
-    teamPlay = true;
+    thisLevel.teamPlay = true;
     match.actors[1].team = 0;
     hudPass();
     px = readPixels(W, H);

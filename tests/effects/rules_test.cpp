@@ -22,7 +22,7 @@ class Rings : public ::testing::Test {
         effects.nextParticle = 0;
         effects.nextExplosion = 0;
         fillParticleKinds();
-        gravity = 0.01f;
+        thisLevel.gravity = 0.01f;
         setFakeTicks(1000);
     }
 };
@@ -107,7 +107,7 @@ TEST_F(Rings, HitSprayRisesSlowsAndFallsForThreeSeconds) {
 }
 
 TEST_F(Rings, WithoutGravityFallingParticlesFlyStraight) {
-    gravity = 0;
+    thisLevel.gravity = 0;
     startParticle(0, 0, 0, 0.1, -0.2, 0.3, 2);
     for (int i = 0; i < 10; ++i)
         updateParticles();

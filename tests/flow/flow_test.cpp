@@ -35,14 +35,14 @@ class WinOnce : public ::testing::Test {
 TEST_F(WinOnce, OneBlastKillingTwoAtTheLimitAdvancesOneLevel) {
     for (bool teams : {false, true}) {
         SetUp();
-        teamPlay = teams;
-        MaxFrag = 3;
+        thisLevel.teamPlay = teams;
+        thisLevel.MaxFrag = 3;
         const int killer = hunter(-10, 0);
         hunter(5, 1);
         hunter(5.2, 2);
         match.actors[killer].frags = 2;
         match.teamFrags[0] = 2;
-        weaponRows[RocketWeapon].damage = 1000;
+        thisLevel.weaponRows[RocketWeapon].damage = 1000;
         match.shots[0] = Shot{};
         match.shots[0].x = 5.1;
         match.shots[0].owner = killer;
@@ -61,9 +61,9 @@ TEST_F(WinOnce, AKillAfterTheWinChangesNothing) {
     for (int mode : {1, 2})
         for (bool teams : {false, true}) {
             SetUp();
-            GameMode = mode;
-            teamPlay = teams;
-            MaxFrag = 1;
+            thisLevel.GameMode = mode;
+            thisLevel.teamPlay = teams;
+            thisLevel.MaxFrag = 1;
             const int first = hunter(-10, 0);
             const int firstVictim = hunter(-8, 1);
             const int second = hunter(8, 2);
@@ -86,8 +86,8 @@ TEST_F(WinOnce, AKillAfterTheWinChangesNothing) {
 
 // A killer without a team counter scores for nobody, yet the last team standing wins.
 TEST_F(WinOnce, LastTeamStandingAfterAKillerWithoutATeam) {
-    GameMode = 2;
-    teamPlay = true;
+    thisLevel.GameMode = 2;
+    thisLevel.teamPlay = true;
     const int outsider = hunter(-10, 7);
     const int victim = hunter(-8, 1);
     hunter(8, 0);

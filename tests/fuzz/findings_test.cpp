@@ -74,13 +74,13 @@ const std::map<std::string, std::function<void(const fs::path &)>> readers = {
          resetActorsForLevel();
          readMatchFile(p.c_str());
          EXPECT_LE(match.actorCount, CameraActor); // slot 9 stays the camera
-         EXPECT_GE(spawnCount, 0);
-         EXPECT_LE(spawnCount, MaxSpawnPoints);
+         EXPECT_GE(thisLevel.spawnCount, 0);
+         EXPECT_LE(thisLevel.spawnCount, MaxSpawnPoints);
      }},
     {"weapons",
      [](const fs::path &p) {
          readWeaponsFile(p.c_str());
-         EXPECT_EQ(weaponRows[0].damage, 0); // the hand is never filled
+         EXPECT_EQ(thisLevel.weaponRows[0].damage, 0); // the hand is never filled
      }},
     {"md2",
      [](const fs::path &p) {
@@ -143,7 +143,7 @@ TEST(FuzzFindings, MatchCountPastTheEndAddsNothingFurther) {
     const fs::path p = fs::path(FIXTURES_DIR) / "match" / "count-past-end.cfg";
     resetActorsForLevel();
     readMatchFile(p.c_str());
-    EXPECT_STREQ(Description, "d");
+    EXPECT_STREQ(thisLevel.Description, "d");
     EXPECT_LE(match.actorCount, CameraActor);
     const mapper::MatchActors a =
         mapper::readMatchActors(std::string("a 1 a 1 a 1 a d a 2147483647"));

@@ -9,8 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static MemoryFile file;
     resetActorsForLevel();
     readMatchFile(file.fill(data, size));
-    if (match.actorCount < 0 || match.actorCount > MaxActors || spawnCount < 0 ||
-        spawnCount > MaxSpawnPoints || !std::memchr(Description, 0, DescriptionSize))
+    if (match.actorCount < 0 || match.actorCount > MaxActors || thisLevel.spawnCount < 0 ||
+        thisLevel.spawnCount > MaxSpawnPoints ||
+        !std::memchr(thisLevel.Description, 0, DescriptionSize))
         std::abort();
     return 0;
 }

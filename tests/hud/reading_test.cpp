@@ -55,7 +55,7 @@ class Reading : public ::testing::Test {
         match.actors[0].frags = 3;
         match.actorCount = 2;
         match.viewActor = 0;
-        teamPlay = false;
+        thisLevel.teamPlay = false;
         session.gameState = Playing;
     }
     static const char *generalFiles(int slot) {
@@ -183,7 +183,7 @@ TEST_F(Reading, EndTextsStayInsideTheirPicture) {
                          std::to_string(c.players) + (teams ? " teams" : ""));
             openTestGlWindow(c.w, c.h);
             presentFrame(); // the driver takes the new size at a swap
-            teamPlay = teams;
+            thisLevel.teamPlay = teams;
             match.winner = 0;
             match.actors[0].team = 0;
             int vx = 0, vy = 0, vw = c.w, vh = c.h;

@@ -94,9 +94,11 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
     const auto weapons = wordsOf(settings.levels[0].weaponsFile);
     for (int k = 1; k <= 4; ++k) {
         const size_t row = 2 + 12 * size_t(k - 1);
-        EXPECT_EQ(weaponRows[k].speed, float(classic(weapons, row + 1))) << "weapon " << k;
-        EXPECT_EQ(weaponRows[k].muzzleDrop, float(classic(weapons, row + 5))) << "weapon " << k;
-        EXPECT_GT(weaponRows[k].speed, 0) << "weapon " << k;
+        EXPECT_EQ(thisLevel.weaponRows[k].speed, float(classic(weapons, row + 1)))
+            << "weapon " << k;
+        EXPECT_EQ(thisLevel.weaponRows[k].muzzleDrop, float(classic(weapons, row + 5)))
+            << "weapon " << k;
+        EXPECT_GT(thisLevel.weaponRows[k].speed, 0) << "weapon " << k;
     }
     const auto matchWords = wordsOf(settings.levels[0].matchFile);
     EXPECT_EQ(match.actors[Player1Actor].y, classic(matchWords, 13));
@@ -133,7 +135,7 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
         frame();
     EXPECT_NEAR(p.y, landed, 1e-9) << "the player is still falling";
 
-    ASSERT_GE(p.energy, weaponRows[RocketWeapon].energyCost);
+    ASSERT_GE(p.energy, thisLevel.weaponRows[RocketWeapon].energyCost);
     leftButtonDown();
     frame();
     leftButtonUp();

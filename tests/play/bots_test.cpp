@@ -20,10 +20,10 @@ class Bots : public ::testing::Test {
         clearWorld();
         resetPlay();
         addRoom({-1000, -5, -1000, 1000, 5, 1000});
-        std::memset(weaponRows, 0, sizeof weaponRows);
-        weaponRows[1] = {10, 0.5f, 30, 0.0f, 0, 500.0f};
-        weaponRows[2] = {3, 0.5f, 20, 0.0f, 0, 200.0f};
-        weaponRows[3] = {1, 0.5f, 10, 0.0f, 0, 100.0f};
+        std::memset(thisLevel.weaponRows, 0, sizeof thisLevel.weaponRows);
+        thisLevel.weaponRows[1] = {10, 0.5f, 30, 0.0f, 0, 500.0f};
+        thisLevel.weaponRows[2] = {3, 0.5f, 20, 0.0f, 0, 200.0f};
+        thisLevel.weaponRows[3] = {1, 0.5f, 10, 0.0f, 0, 100.0f};
         setFakeTicks(10000);
         placeActor(900, 0, 900); // actor 0: the player, far away
         match.actors[0].targetable = 0;
@@ -86,7 +86,7 @@ TEST_F(Bots, TargetBehindTurnsRightAndFires) {
 }
 
 TEST_F(Bots, NearestEnemyInRangeOnlyAndNeverATeammate) {
-    teamPlay = true;
+    thisLevel.teamPlay = true;
     const int b = bot(0, 0, 1);
     const int mate = bot(1, 0, 1);
     const int far = bot(0, 399.9, 2);
@@ -152,7 +152,7 @@ TEST_F(Bots, AimDeadZoneAndOneSidedFireToleranceAtTheirBounds) {
 }
 
 TEST_F(Bots, TwoPlayersMakeBotsThinkAndFallTwicePerFrame) {
-    gravity = 0.01f;
+    thisLevel.gravity = 0.01f;
     const int p2 = placeActor(900, 0, -900);
     match.actors[p2].targetable = 0;
     match.actors[p2].control = -1;
@@ -185,7 +185,7 @@ TEST_F(Bots, CloseRangeStrafesAndBlockedJumps) {
 }
 
 TEST_F(Bots, ThinkPassSkipsTheViewActorAndTheDead) {
-    gravity = 0.01f;
+    thisLevel.gravity = 0.01f;
     const int b = bot(0, 0);
     const int dead = bot(5, 5);
     match.actors[dead].health = 0;

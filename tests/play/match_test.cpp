@@ -132,7 +132,7 @@ TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
     session.playerCount = 1;
     restartLevel();
     ASSERT_EQ(match.actorCount, 4);
-    EXPECT_STREQ(Description, "Arene");
+    EXPECT_STREQ(thisLevel.Description, "Arene");
     EXPECT_EQ(session.gameState, Waiting);
     keyDown(VkSpace); // "Sauter pour commencer"
     ASSERT_EQ(session.gameState, Playing);
@@ -148,8 +148,8 @@ TEST_F(Match, BotsDecideTheMatchAndTheNextLevelLoads) {
 
     keyDown(VkSpace); // restart on the next level
     EXPECT_EQ(session.gameState, Waiting);
-    EXPECT_STREQ(Description, "Equipes");
-    EXPECT_TRUE(teamPlay);
+    EXPECT_STREQ(thisLevel.Description, "Equipes");
+    EXPECT_TRUE(thisLevel.teamPlay);
     for (int i = 1; i < match.actorCount; ++i)
         EXPECT_DOUBLE_EQ(match.actors[i].health, 100);
     for (int t = 0; t < TeamCount; ++t)

@@ -125,7 +125,7 @@ TEST_F(Movement, StandingOnAFloorKeepsOneGravityOfSpeed) {
                  {0.002f, 3.0f, 0.019, 0.006}};
     for (const Case &c : cases) {
         SetUp();
-        gravity = c.g;
+        thisLevel.gravity = c.g;
         settings.gameSpeed = c.speed;
         Actor &a = walker(0, c.startY, 0);
         for (int i = 0; i < 500; ++i)
@@ -160,7 +160,7 @@ TEST_F(Movement, JumpOnlyFromTheGround) {
 }
 
 TEST_F(Movement, CeilingStopsTheRise) {
-    gravity = 0.01f;
+    thisLevel.gravity = 0.01f;
     settings.gameSpeed = 3;
     Actor &a = walker(0, -4.4, 0); // head at -4.88, ceiling at -5
     a.fallSpeed = -0.1f;
@@ -175,7 +175,7 @@ TEST_F(Movement, CeilingStopsTheRise) {
 
 TEST_F(Movement, GameSpeedZeroMovesNothingButSpeedGrows) {
     settings.gameSpeed = 0;
-    gravity = 0.01f;
+    thisLevel.gravity = 0.01f;
     Actor &a = walker(0, -2, 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(movementStep(1, true, false, false, false, false, false, false, false));

@@ -56,7 +56,7 @@ TEST_F(Scoring, HurtTakesHealthSetsPainAndRecordsDirectAttackers) {
 TEST_F(Scoring, FragLimitPerActorOrPerTeam) {
     for (bool teams : {false, true}) {
         SetUp();
-        teamPlay = teams;
+        thisLevel.teamPlay = teams;
         const int killer = hunter(1);
         const int mate = hunter(1);
         // With teams the two mates share the kills; without, the killer makes them all.
@@ -80,7 +80,7 @@ TEST_F(Scoring, FragLimitPerActorOrPerTeam) {
 }
 
 TEST_F(Scoring, WanderingBotsAndHumansAreNotCredited) {
-    MaxFrag = 1;
+    thisLevel.MaxFrag = 1;
     const int player = placeActor(0, 0, 0);
     const int wanderer = hunter();
     match.actors[wanderer].aiState = 1;
@@ -96,8 +96,8 @@ TEST_F(Scoring, WanderingBotsAndHumansAreNotCredited) {
 TEST_F(Scoring, OwnRocketCountsForTheBotOnlyWithoutTeams) {
     for (bool teams : {false, true}) {
         SetUp();
-        teamPlay = teams;
-        MaxFrag = 1;
+        thisLevel.teamPlay = teams;
+        thisLevel.MaxFrag = 1;
         const int bot = hunter(2);
         kill(bot, bot);
         EXPECT_EQ(session.gameState, teams ? Playing : MatchOver);
@@ -109,8 +109,8 @@ TEST_F(Scoring, OwnRocketCountsForTheBotOnlyWithoutTeams) {
 TEST_F(Scoring, LastStanding) {
     for (bool teams : {false, true}) {
         SetUp();
-        GameMode = 2;
-        teamPlay = teams;
+        thisLevel.GameMode = 2;
+        thisLevel.teamPlay = teams;
         const int a = hunter(0), b = hunter(1), c = hunter(teams ? 0 : 2);
         const int human = placeActor(9, 0, 9, 0, 0, 3); // standing, but not a bot with a target
         (void)human;
@@ -128,7 +128,7 @@ TEST_F(Scoring, LastStanding) {
 }
 
 TEST_F(Scoring, UncreditedDeathDoesNotEndLastStanding) {
-    GameMode = 2;
+    thisLevel.GameMode = 2;
     const int a = hunter(), b = hunter();
     match.actors[b].aiState = 1;
     kill(b, a);
@@ -136,23 +136,23 @@ TEST_F(Scoring, UncreditedDeathDoesNotEndLastStanding) {
 }
 
 TEST_F(Scoring, OtherModesNeverEnd) {
-    GameMode = 3;
-    MaxFrag = 1;
+    thisLevel.GameMode = 3;
+    thisLevel.MaxFrag = 1;
     const int a = hunter();
     kill(hunter(), a);
     EXPECT_EQ(session.gameState, Playing);
 }
 
 TEST_F(Scoring, LevelAdvanceWrapsAfterTheLast) {
-    MaxFrag = 1;
+    thisLevel.MaxFrag = 1;
     settings.currentLevel = 2;
     kill(hunter(), hunter());
     EXPECT_EQ(settings.currentLevel, 0);
 }
 
 TEST_F(Scoring, TeamOutsideTheCountersScoresForNobody) {
-    teamPlay = true;
-    MaxFrag = 1;
+    thisLevel.teamPlay = true;
+    thisLevel.MaxFrag = 1;
     const int killer = hunter(7);
     kill(hunter(0), killer);
     const int negative = hunter(-1);
@@ -163,9 +163,9 @@ TEST_F(Scoring, TeamOutsideTheCountersScoresForNobody) {
 }
 
 TEST_F(Scoring, DeathSphereGrowsThenRespawnsAtASpawnPoint) {
-    spawnCount = 2;
-    spawnPoints[0] = {1, 2, 3, 45};
-    spawnPoints[1] = {-1, -2, -3, 90};
+    thisLevel.spawnCount = 2;
+    thisLevel.spawnPoints[0] = {1, 2, 3, 45};
+    thisLevel.spawnPoints[1] = {-1, -2, -3, 90};
     const int v = placeActor(0, 0, 0);
     match.actors[v].energy = 17;
     match.actors[v].weapon = 3;
@@ -188,8 +188,8 @@ TEST_F(Scoring, NoRespawnWithoutRegenerationOrSpawnPoints) {
     for (bool regeneration : {false, true}) {
         SetUp();
         resetGameRandom();
-        Regeneration = regeneration;
-        spawnCount = 0;
+        thisLevel.Regeneration = regeneration;
+        thisLevel.spawnCount = 0;
         const int v = placeActor(0, 0, 0);
         kill(v, v);
         for (int i = 0; i < 30; ++i)

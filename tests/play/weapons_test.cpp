@@ -21,11 +21,11 @@ class Weapons : public ::testing::Test {
         clearWorld();
         resetPlay();
         addRoom({-50, -5, -50, 50, 5, 50});
-        std::memset(weaponRows, 0, sizeof weaponRows);
-        weaponRows[1] = {10, 0.5f, 30, 0.1f, 0, 500.0f};
-        weaponRows[2] = {3, 0.5f, 20, 0.0f, 0, 200.0f};
-        weaponRows[3] = {1, 0.5f, 10, 0.0f, 0, 100.0f};
-        weaponRows[4] = {30, 1.0f, 100, 0.0f, 0, 1000.0f};
+        std::memset(thisLevel.weaponRows, 0, sizeof thisLevel.weaponRows);
+        thisLevel.weaponRows[1] = {10, 0.5f, 30, 0.1f, 0, 500.0f};
+        thisLevel.weaponRows[2] = {3, 0.5f, 20, 0.0f, 0, 200.0f};
+        thisLevel.weaponRows[3] = {1, 0.5f, 10, 0.0f, 0, 100.0f};
+        thisLevel.weaponRows[4] = {30, 1.0f, 100, 0.0f, 0, 1000.0f};
         setFakeTicks(10000);
     }
     int shooter(int weapon, int energy) {
@@ -71,8 +71,8 @@ TEST_F(Weapons, ReloadTimeIsStrict) {
 }
 
 TEST_F(Weapons, ShotSlotsRunOneTo253ThenZero) {
-    weaponRows[3].reloadMs = 0;
-    weaponRows[3].energyCost = 0;
+    thisLevel.weaponRows[3].reloadMs = 0;
+    thisLevel.weaponRows[3].energyCost = 0;
     const int a = shooter(3, 0);
     for (int n = 1; n <= 256; ++n) {
         setFakeTicks(20000 + n);

@@ -63,15 +63,15 @@ TEST_F(HugeCounts, MatchActorsAndSpawnPoints) {
                         " x 7 y 8 z 9 a 90")
                       .c_str());
     EXPECT_EQ(match.actorCount, 1);
-    EXPECT_EQ(spawnCount, MaxSpawnPoints);
-    EXPECT_DOUBLE_EQ(spawnPoints[0].heading, 90);
+    EXPECT_EQ(thisLevel.spawnCount, MaxSpawnPoints);
+    EXPECT_DOUBLE_EQ(thisLevel.spawnPoints[0].heading, 90);
 }
 
 TEST_F(HugeCounts, WeaponRows) {
     readWeaponsFile(write("n " + Huge + " s 0.25 d 30 m 0.02 r 800 v 3 e 10").c_str());
-    EXPECT_FLOAT_EQ(weaponRows[1].speed, 0.25f);
-    EXPECT_EQ(weaponRows[1].energyCost, 10);
-    EXPECT_EQ(weaponRows[0].damage, 0);
+    EXPECT_FLOAT_EQ(thisLevel.weaponRows[1].speed, 0.25f);
+    EXPECT_EQ(thisLevel.weaponRows[1].energyCost, 10);
+    EXPECT_EQ(thisLevel.weaponRows[0].damage, 0);
 }
 
 TEST(HugeCountsMapper, MatchFileReaders) {

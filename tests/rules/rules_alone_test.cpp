@@ -39,7 +39,7 @@ void rocketAtTarget() {
     room.X1 = room.Y1 = room.Z1 = -10;
     room.X2 = room.Y2 = room.Z2 = 10;
     fullBlocks.count = 0;
-    weaponRows[RocketWeapon] = {0, 1.0f, 10, 0.0f, 0, 0.0f};
+    thisLevel.weaponRows[RocketWeapon] = {0, 1.0f, 10, 0.0f, 0, 0.0f};
     settings.gameSpeed = 1.0f;
     std::memset(match.actors, 0, sizeof match.actors);
     resetActorsForLevel();

@@ -237,10 +237,10 @@ TEST_F(ConfigFiles, MatchFileAddsActorsAndSpawnPoints) {
                                       "x 4 y 5 z 6 h 50 k 4 w 3 c 0 t 0 e 1\n"
                                       "Spawn 1 x 7 y 8 z 9 a 90\n");
     readMatchFile(p.c_str());
-    EXPECT_EQ(GameMode, 2);
-    EXPECT_EQ(MaxFrag, 8);
-    EXPECT_FALSE(Regeneration);
-    EXPECT_STREQ(Description, "Arene");
+    EXPECT_EQ(thisLevel.GameMode, 2);
+    EXPECT_EQ(thisLevel.MaxFrag, 8);
+    EXPECT_FALSE(thisLevel.Regeneration);
+    EXPECT_STREQ(thisLevel.Description, "Arene");
     ASSERT_EQ(match.actorCount, 2);
     EXPECT_DOUBLE_EQ(match.actors[0].y, -2);
     EXPECT_EQ(match.actors[0].kind, 2);
@@ -254,22 +254,22 @@ TEST_F(ConfigFiles, MatchFileAddsActorsAndSpawnPoints) {
     EXPECT_EQ(match.actors[1].anim, 2);
     EXPECT_EQ(match.actors[1].nextAnim, 2);
     EXPECT_EQ(match.actors[1].frags, 0);
-    ASSERT_EQ(spawnCount, 1);
-    EXPECT_DOUBLE_EQ(spawnPoints[0].heading, 90);
+    ASSERT_EQ(thisLevel.spawnCount, 1);
+    EXPECT_DOUBLE_EQ(thisLevel.spawnPoints[0].heading, 90);
 }
 
 TEST_F(ConfigFiles, TwoWordDescriptionShiftsTheRest) {
     // "Grande" is the description; "Arene" becomes the label of the count,
     // "Acteurs" is read as the count and fails: no actors, spawns kept.
-    spawnCount = 1;
-    spawnPoints[0] = {1, 2, 3, 4};
+    thisLevel.spawnCount = 1;
+    thisLevel.spawnPoints[0] = {1, 2, 3, 4};
     readMatchFile(write("Game.cfg", "m 1 f 5 r 1 d Grande Arene Acteurs 1 "
                                     "x 1 y 1 z 1 h 1 k 1 w 1 c 1 t 1 e 1 s 0")
                       .c_str());
-    EXPECT_STREQ(Description, "Grande");
+    EXPECT_STREQ(thisLevel.Description, "Grande");
     EXPECT_EQ(match.actorCount, 0);
-    EXPECT_EQ(spawnCount, 1);
-    EXPECT_DOUBLE_EQ(spawnPoints[0].x, 1);
+    EXPECT_EQ(thisLevel.spawnCount, 1);
+    EXPECT_DOUBLE_EQ(thisLevel.spawnPoints[0].x, 1);
 }
 
 TEST_F(ConfigFiles, SpawnCountFailures) {
@@ -284,21 +284,21 @@ TEST_F(ConfigFiles, SpawnCountFailures) {
         {"s 1 x 7 y 8 z 9 a 0", 1},
     };
     for (const auto &c : cases) {
-        spawnCount = 1;
-        spawnPoints[0] = {1, 2, 3, 4};
+        thisLevel.spawnCount = 1;
+        thisLevel.spawnPoints[0] = {1, 2, 3, 4};
         readMatchFile(write("Game.cfg", std::string("m 1 f 5 r 1 d D n 0 ") + c.tail).c_str());
-        EXPECT_EQ(spawnCount, c.count) << c.tail;
+        EXPECT_EQ(thisLevel.spawnCount, c.count) << c.tail;
     }
 }
 
 TEST_F(ConfigFiles, MaxFragOutOfRangeStopsTheReading) {
-    GameMode = 1;
-    Regeneration = true;
+    thisLevel.GameMode = 1;
+    thisLevel.Regeneration = true;
     readMatchFile(write("Game.cfg", "m 2 f 3000000000 r 0 d D n 1 x 1 y 1 z 1 h 1 k 1 w 1 c 1 "
                                     "t 1 e 1 s 0")
                       .c_str());
-    EXPECT_EQ(GameMode, 2);
-    EXPECT_TRUE(Regeneration); // not reached
+    EXPECT_EQ(thisLevel.GameMode, 2);
+    EXPECT_TRUE(thisLevel.Regeneration); // not reached
     EXPECT_EQ(match.actorCount, 0);
 }
 
@@ -314,8 +314,8 @@ TEST_F(ConfigFiles, ActorAndSpawnCapacities) {
     EXPECT_EQ(match.actorCount, 9); // slot 9 stays the camera
     EXPECT_DOUBLE_EQ(match.actors[8].x, 8);
     EXPECT_DOUBLE_EQ(match.actors[CameraActor].x, 123);
-    EXPECT_EQ(spawnCount, MaxSpawnPoints);
-    EXPECT_DOUBLE_EQ(spawnPoints[9].x, 9);
+    EXPECT_EQ(thisLevel.spawnCount, MaxSpawnPoints);
+    EXPECT_DOUBLE_EQ(thisLevel.spawnPoints[9].x, 9);
 }
 
 TEST_F(ConfigFiles, FailureMidActorsRepeatsTheLastValues) {
@@ -332,17 +332,17 @@ TEST_F(ConfigFiles, WeaponsFileFillsRowsInPlace) {
     readWeaponsFile(write("wearpon.cfg", "n 2 s 1.5 d 30 m 0.1 r 800 v 3 e 10 "
                                          "s 4 d 5 m 0.2 r 100 v 1 e 2")
                         .c_str());
-    EXPECT_FLOAT_EQ(weaponRows[1].speed, 1.5f);
-    EXPECT_EQ(weaponRows[1].damage, 30);
-    EXPECT_FLOAT_EQ(weaponRows[1].reloadMs, 800);
-    EXPECT_EQ(weaponRows[1].viewFrame, 3);
-    EXPECT_EQ(weaponRows[1].energyCost, 10);
+    EXPECT_FLOAT_EQ(thisLevel.weaponRows[1].speed, 1.5f);
+    EXPECT_EQ(thisLevel.weaponRows[1].damage, 30);
+    EXPECT_FLOAT_EQ(thisLevel.weaponRows[1].reloadMs, 800);
+    EXPECT_EQ(thisLevel.weaponRows[1].viewFrame, 3);
+    EXPECT_EQ(thisLevel.weaponRows[1].energyCost, 10);
     // A second file with one row leaves row 2 as it was; row 0 is the hand.
     readWeaponsFile(write("w2.cfg", "n 1 s 9 d 9 m 9 r 9 v 9 e 9").c_str());
-    EXPECT_FLOAT_EQ(weaponRows[1].speed, 9);
-    EXPECT_EQ(weaponRows[2].damage, 5);
-    EXPECT_EQ(weaponRows[0].damage, 0);
-    EXPECT_EQ(weaponRows[0].energyCost, 0);
+    EXPECT_FLOAT_EQ(thisLevel.weaponRows[1].speed, 9);
+    EXPECT_EQ(thisLevel.weaponRows[2].damage, 5);
+    EXPECT_EQ(thisLevel.weaponRows[0].damage, 0);
+    EXPECT_EQ(thisLevel.weaponRows[0].energyCost, 0);
 }
 
 TEST_F(ConfigFiles, WeaponRowsPastTheTableAreNotRead) {
@@ -350,8 +350,8 @@ TEST_F(ConfigFiles, WeaponRowsPastTheTableAreNotRead) {
     for (int i = 1; i <= 12; ++i)
         text += "s " + std::to_string(i) + " d 1 m 0 r 0 v 0 e 1 ";
     readWeaponsFile(write("wearpon.cfg", text).c_str());
-    EXPECT_FLOAT_EQ(weaponRows[9].speed, 9);
-    EXPECT_FLOAT_EQ(weaponRows[0].speed, 0);
+    EXPECT_FLOAT_EQ(thisLevel.weaponRows[9].speed, 9);
+    EXPECT_FLOAT_EQ(thisLevel.weaponRows[0].speed, 0);
 }
 
 } // namespace

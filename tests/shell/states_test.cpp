@@ -156,8 +156,8 @@ TEST_F(States, LevelFlagsNeedExactlyOne) {
         settings.levels[0].teamPlay = c.value;
         settings.levels[0].fog = c.value;
         loadLevel();
-        EXPECT_EQ(teamPlay, c.on) << c.value;
-        EXPECT_EQ(fog, c.on) << c.value;
+        EXPECT_EQ(thisLevel.teamPlay, c.on) << c.value;
+        EXPECT_EQ(thisLevel.fog, c.on) << c.value;
     }
 }
 

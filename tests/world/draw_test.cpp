@@ -83,7 +83,7 @@ class WorldView : public ::testing::Test {
         match.actorCount = 0;
         session.gameState = Playing;
         session.hudInPlay = false;
-        fog = false;
+        thisLevel.fog = false;
         applyFog();
         animationClock = AnimationClock{};
         emptyBlocks.count = 0;
@@ -95,7 +95,7 @@ class WorldView : public ::testing::Test {
         eye.y = 0.24; // the eye at the rendering origin
     }
     void TearDown() override {
-        fog = false;
+        thisLevel.fog = false;
         if (!old.empty())
             std::filesystem::current_path(old);
         std::filesystem::remove_all(dir);
@@ -230,7 +230,7 @@ TEST_F(WorldView, SkyBoxOnEverySideTheRightWayRoundAndTheCentreCross) {
 }
 
 TEST_F(WorldView, FogHidesTheFarSky) {
-    fog = true;
+    thisLevel.fog = true;
     applyFog();
     draw();
     EXPECT_TRUE(colourIs(at(W / 4, H / 3), {128, 128, 128}));
@@ -239,7 +239,7 @@ TEST_F(WorldView, FogHidesTheFarSky) {
     const Rgb wall = at(W / 4, H / 2);
     EXPECT_GT(wall.r, 200);
     EXPECT_GT(wall.g, 15);
-    fog = false; // a clear level after a foggy one is clear
+    thisLevel.fog = false; // a clear level after a foggy one is clear
     applyFog();
     emptyBlocks.count = 0;
     draw();
@@ -250,7 +250,7 @@ TEST_F(WorldView, FogIsExponentialWithDensityOneTenth) {
     // A long room: its far wall (a plain green) stands 6 ahead of the eye.
     emptyBlocks.slots[1] = box(-2, -2, -6, 2, 2, 2, 2);
     emptyBlocks.count = 1;
-    fog = true;
+    thisLevel.fog = true;
     applyFog();
     draw();
     const double kept = std::exp(-0.1 * 6); // linear fog would keep nothing at 6

@@ -37,7 +37,8 @@ void drawHud() {
     glColor3f(0.9f, 0, 0);
     printText(-390, -280, 1, "%s", healthLine(v.health).c_str());
     printText(-390, -260, 1, "%s", energyLine(v.energy).c_str());
-    printText(-390, -240, 1, "%s", fragLine(hudFragCount(v, teamPlay, match.teamFrags, 4)).c_str());
+    printText(-390, -240, 1, "%s",
+              fragLine(hudFragCount(v, thisLevel.teamPlay, match.teamFrags, 4)).c_str());
     glDisable(GL_BLEND);
     if (session.gameState == Waiting)
         drawWaitingOverlay();

@@ -76,7 +76,7 @@ void drawWaitingOverlay() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     printText(0, 0, 1, "Sauter pour commencer");
-    printText(0, 30, 1, "%s", Description);
+    printText(0, 30, 1, "%s", thisLevel.Description);
     glDisable(GL_BLEND);
 }
 
@@ -116,8 +116,8 @@ static void drawWinnerModel() {
     glTranslated(-0.45, 0, 0); // left of the texts, which run right from the centre
     glRotatef(200, 0, 1, 0);
     glTranslated(0, 0, 0.5);
-    const Actor &w =
-        match.actors[winnerModelActor(teamPlay, match.winner, match.actors, match.actorCount)];
+    const Actor &w = match.actors[winnerModelActor(thisLevel.teamPlay, match.winner, match.actors,
+                                                   match.actorCount)];
     drawCharacterModel(w.kind, w.frame);
 }
 
@@ -140,5 +140,5 @@ void drawMatchOverScreen() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     printText(0, 0, 1, "Sauter pour recommencer");
     glDisable(GL_BLEND);
-    printText(0, 30, 1, "%s", winnerLine(teamPlay, match.winner).c_str());
+    printText(0, 30, 1, "%s", winnerLine(thisLevel.teamPlay, match.winner).c_str());
 }

@@ -38,7 +38,7 @@ void drawSkyBox(float x, float y, float z, float width, float height, float dept
 
 void applyFog() {
     // A clear level after a foggy one is clear again.
-    if (!fog) {
+    if (!thisLevel.fog) {
         glDisable(GL_FOG);
         return;
     }

@@ -33,7 +33,7 @@ static void drawWeaponInView(const Actor &v) {
     glTranslatef(0, 0, -weaponOffset);
     // Only the rows of the weapons file name a model in the hands.
     if (v.weapon > 0 && v.weapon < MaxWeaponRows && v.weapon + 10 < ItemSlots)
-        drawItemModel(v.weapon + 10, weaponRows[v.weapon].viewFrame);
+        drawItemModel(v.weapon + 10, thisLevel.weaponRows[v.weapon].viewFrame);
     glEnable(GL_DEPTH_TEST);
     glTranslatef(0, 0, weaponOffset);
     glEnable(GL_CULL_FACE);

@@ -44,7 +44,7 @@ void searchTarget(int bot) {
     double bestSquared = sightRangeSquared;
     for (int j = 0; j < match.actorCount; ++j) {
         const Actor &o = match.actors[j];
-        if (j == bot || o.health <= 0 || !o.targetable || (teamPlay && o.team == a.team))
+        if (j == bot || o.health <= 0 || !o.targetable || (thisLevel.teamPlay && o.team == a.team))
             continue;
         const double dx = o.x - a.x, dy = o.y - a.y, dz = o.z - a.z;
         const double squared = dx * dx + dy * dy + dz * dz;
@@ -63,7 +63,7 @@ void searchTarget(int bot) {
 
 // Whoever hurt the bot last is hunted until dead, whatever the distance.
 void seekRevenge(Actor &a) {
-    if (teamPlay || !a.avenge)
+    if (thisLevel.teamPlay || !a.avenge)
         return;
     if (!alive(a.attacker)) {
         a.avenge = false;

@@ -11,13 +11,13 @@ void readMatchFile(const char *fileName) {
     if (!openOrExit(fileName, "Could not find Game.cfg file!", text))
         return;
     WordReader r(text);
-    int regeneration = Regeneration ? 1 : 0;
-    labelled(r, GameMode);
-    labelledStrict(r, MaxFrag);
+    int regeneration = thisLevel.Regeneration ? 1 : 0;
+    labelled(r, thisLevel.GameMode);
+    labelledStrict(r, thisLevel.MaxFrag);
     labelled(r, regeneration);
-    Regeneration = regeneration != 0;
+    thisLevel.Regeneration = regeneration != 0;
     r.skipLabel();
-    r.readWord(Description, DescriptionSize);
+    r.readWord(thisLevel.Description, DescriptionSize);
     int count = 0;
     labelled(r, count);
     // A failed read leaves the last entry's values for the remaining entries.
@@ -41,15 +41,15 @@ void readMatchFile(const char *fileName) {
         if (match.actorCount < CameraActor)
             addActor(x, y, z, health, kind, weapon, control, targetable, team);
     }
-    int spawns = spawnCount;
+    int spawns = thisLevel.spawnCount;
     r.skipLabel();
     if (r.failed())
         return; // never reached: the previous spawn points stay
     // A count that is no number reads as 0, like every other integer.
     r.readInt(spawns);
-    spawnCount = std::clamp(spawns, 0, MaxSpawnPoints);
-    for (int i = 0; i < spawnCount; ++i) {
-        SpawnPoint &s = spawnPoints[i];
+    thisLevel.spawnCount = std::clamp(spawns, 0, MaxSpawnPoints);
+    for (int i = 0; i < thisLevel.spawnCount; ++i) {
+        SpawnPoint &s = thisLevel.spawnPoints[i];
         labelled(r, s.x);
         labelled(r, s.y);
         labelled(r, s.z);

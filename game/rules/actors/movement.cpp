@@ -132,7 +132,7 @@ void gravityStep(int actor) {
     if (hit && a.fallSpeed < 0)
         a.fallSpeed = 0;
     a.y += settings.gameSpeed * a.fallSpeed;
-    a.fallSpeed += gravity;
+    a.fallSpeed += thisLevel.gravity;
 }
 
 void jump(int actor) {

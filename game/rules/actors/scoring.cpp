@@ -57,7 +57,7 @@ void creditKill(int killer, int victim) {
     if (match.actors[victim].aiState != 2)
         return;
     const Actor &k = match.actors[killer];
-    if (!teamPlay) {
+    if (!thisLevel.teamPlay) {
         match.actors[killer].frags += 1;
         checkWin(killer);
         return;
@@ -112,15 +112,15 @@ void checkWin(int who) {
     // One blast can credit several kills in a step; the match is won once.
     if (session.gameState == MatchOver)
         return;
-    if (GameMode == 1) {
-        if (!teamPlay) {
-            if (who >= 0 && who < MaxActors && match.actors[who].frags >= MaxFrag)
+    if (thisLevel.GameMode == 1) {
+        if (!thisLevel.teamPlay) {
+            if (who >= 0 && who < MaxActors && match.actors[who].frags >= thisLevel.MaxFrag)
                 winMatch(who);
-        } else if (validTeam(who) && match.teamFrags[who] >= MaxFrag) {
+        } else if (validTeam(who) && match.teamFrags[who] >= thisLevel.MaxFrag) {
             winMatch(who);
         }
-    } else if (GameMode == 2) {
-        const int last = teamPlay ? lastTeamStanding() : lastActorStanding();
+    } else if (thisLevel.GameMode == 2) {
+        const int last = thisLevel.teamPlay ? lastTeamStanding() : lastActorStanding();
         if (last >= 0)
             winMatch(last);
     }
@@ -143,15 +143,15 @@ void growDeathSpheres() {
 }
 
 void respawnActor(int actor) {
-    if (!Regeneration)
+    if (!thisLevel.Regeneration)
         return;
     // Without a start position there is nowhere to come back: the actor stays dead.
-    if (spawnCount <= 0)
+    if (thisLevel.spawnCount <= 0)
         return;
     Actor &a = match.actors[actor];
     a.health = 100.0;
-    const int count = spawnCount < MaxSpawnPoints ? spawnCount : MaxSpawnPoints;
-    const SpawnPoint &s = spawnPoints[gameRandom() % count];
+    const int count = thisLevel.spawnCount < MaxSpawnPoints ? thisLevel.spawnCount : MaxSpawnPoints;
+    const SpawnPoint &s = thisLevel.spawnPoints[gameRandom() % count];
     a.x = s.x;
     a.y = s.y;
     a.z = s.z;

@@ -58,7 +58,7 @@ void fireFirearm(int actor) {
     Actor &a = match.actors[actor];
     if (a.weapon != ZoomWeapon)
         a.fov = normalFov;
-    const WeaponRow &w = weaponRows[a.weapon];
+    const WeaponRow &w = thisLevel.weaponRows[a.weapon];
     const float now = static_cast<float>(platform::ticks());
     if (!(now - a.lastShotTime > w.reloadMs && a.energy >= w.energyCost))
         return;
@@ -109,7 +109,8 @@ bool advanceShot(int slot, bool secondHalf) {
         const Actor &a = match.actors[j];
         if (j == s.owner || a.health <= 0 || !insideHitBox(s, a))
             continue;
-        hurtActor(j, weaponRows[s.weapon].damage, s.owner, true, secondHalf, s.vx, s.vy, s.vz);
+        hurtActor(j, thisLevel.weaponRows[s.weapon].damage, s.owner, true, secondHalf, s.vx, s.vy,
+                  s.vz);
         endShot(slot);
         return false;
     }
@@ -157,7 +158,7 @@ void explodeShot(int slot) {
     const Shot &s = match.shots[slot];
     startExplosion(s.x, s.y, s.z, blastRadius);
     events::announceBlast(s.x, s.y, s.z);
-    const int damage = weaponRows[s.weapon].damage;
+    const int damage = thisLevel.weaponRows[s.weapon].damage;
     for (int j = 0; j < match.actorCount; ++j) {
         const Actor &a = match.actors[j];
         if (a.health > 0 && distance(s.x, s.y, s.z, a.x, a.y, a.z) < blastRadius)

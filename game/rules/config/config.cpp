@@ -9,17 +9,7 @@
 #include <vector>
 
 Settings settings;
-float gravity = 0.0f;
-bool teamPlay = false;
-bool fog = false;
-
-int GameMode = 1;
-int MaxFrag = 5;
-bool Regeneration = true;
-char Description[DescriptionSize];
-int spawnCount = 0;
-SpawnPoint spawnPoints[MaxSpawnPoints];
-WeaponRow weaponRows[MaxWeaponRows];
+Level thisLevel;
 
 bool readTextFile(const char *fileName, std::string &out) {
     std::vector<uint8_t> bytes;
@@ -102,7 +92,7 @@ void readWeaponsFile(const char *fileName) {
     // Row 0 is the hand; rows past the table are not read.
     count = std::clamp(count, 0, MaxWeaponRows - 1);
     for (int k = 1; k <= count; ++k) {
-        WeaponRow &w = weaponRows[k];
+        WeaponRow &w = thisLevel.weaponRows[k];
         labelled(r, w.speed);
         labelled(r, w.damage);
         labelled(r, w.muzzleDrop);

@@ -17,6 +17,24 @@ struct LevelEntry {
     int fog;
 };
 
+// Match file.
+constexpr int MaxSpawnPoints = 10;
+constexpr int DescriptionSize = 256;
+struct SpawnPoint {
+    double x, y, z, heading;
+};
+
+// Weapons file: rows 1..4 are the firearms, row 0 the bare hand.
+constexpr int MaxWeaponRows = 10;
+struct WeaponRow {
+    int energyCost;
+    float speed;
+    int damage;
+    float muzzleDrop;
+    int viewFrame;
+    float reloadMs;
+};
+
 // What the settings file gives, read once at launch, and where in its level
 // list the game is.
 struct Settings {
@@ -30,42 +48,32 @@ struct Settings {
 
 extern Settings settings;
 
-// Level values in force for play, copied by loadLevel.
-extern float gravity;
-extern bool teamPlay;
-extern bool fog;
+// What the level in play gives: its row of the list, its match file and its
+// weapons file.
+struct Level {
+    // In force for play, copied from the level's row.
+    float gravity = 0.0f;
+    bool teamPlay = false;
+    bool fog = false;
+    // Match file.
+    int GameMode = 1;
+    int MaxFrag = 5;
+    bool Regeneration = true;
+    char Description[DescriptionSize] = {};
+    int spawnCount = 0;
+    SpawnPoint spawnPoints[MaxSpawnPoints] = {};
+    // Weapons file.
+    WeaponRow weaponRows[MaxWeaponRows] = {};
+};
+
+extern Level thisLevel;
 
 void readSettingsFile(const char *fileName);
 void advanceLevel();
 
-// Match file.
-constexpr int MaxSpawnPoints = 10;
-constexpr int DescriptionSize = 256;
-struct SpawnPoint {
-    double x, y, z, heading;
-};
-extern int GameMode;
-extern int MaxFrag;
-extern bool Regeneration;
-extern char Description[DescriptionSize];
-extern int spawnCount;
-extern SpawnPoint spawnPoints[MaxSpawnPoints];
-
 // Reads the match file into the values above, the actor table and the spawn
 // points (rules/actors/match_file.cpp).
 void readMatchFile(const char *fileName);
-
-// Weapons file: rows 1..4 are the firearms, row 0 the bare hand.
-constexpr int MaxWeaponRows = 10;
-struct WeaponRow {
-    int energyCost;
-    float speed;
-    int damage;
-    float muzzleDrop;
-    int viewFrame;
-    float reloadMs;
-};
-extern WeaponRow weaponRows[MaxWeaponRows];
 
 void readWeaponsFile(const char *fileName);
 

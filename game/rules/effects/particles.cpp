@@ -73,7 +73,7 @@ void updateParticles() {
         if (uint32_t(p.birthTime + uint32_t(kind.lifetime)) < now)
             p.active = false;
         if (kind.falls)
-            p.vy += gravity;
+            p.vy += thisLevel.gravity;
         p.x += p.vx;
         p.y += p.vy;
         p.z += p.vz;

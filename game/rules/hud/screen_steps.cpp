@@ -13,8 +13,8 @@ void stepTitleScreen() {
 
 void stepMatchOverScreen() {
     session.titleAngle += 3.0f;
-    Actor &w =
-        match.actors[winnerModelActor(teamPlay, match.winner, match.actors, match.actorCount)];
+    Actor &w = match.actors[winnerModelActor(thisLevel.teamPlay, match.winner, match.actors,
+                                             match.actorCount)];
     w.anim = 1;
     const int kind = w.kind >= 0 && w.kind < AnimatedSlots ? w.kind : 0;
     const AnimationRecord &stand = animations[kind][1];
