@@ -37,8 +37,7 @@ static uint32_t fixedTicks() {
 static void BM_ThinkPassNineBots(benchmark::State &state) {
     fillTables();
     platform::ticks = fixedTicks;
-    fillCharacterKinds();
-    resetActorsForLevel();
+    resetMatch();
     for (int i = 0; i < 9; ++i)
         addActor(-(10.0 + i * 3), -0.6, 0, 100, i % 5, 1 + i % 3, 2, 1, i % 2);
     settings.gameSpeed = 1;

@@ -29,22 +29,18 @@ ViewRect upperViewRect(int w, int h) {
 void loadLevel() {
     // Rows past the list (an empty or short list) load as empty names.
     static const LevelEntry none{};
-    const LevelEntry &level = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
+    const LevelEntry &entry = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
                                   ? settings.levels[settings.currentLevel]
                                   : none;
-    thisLevel.gravity = level.gravity;
-    thisLevel.teamPlay = level.teamPlay == 1;
-    thisLevel.fog = level.fog == 1;
-    loadMap(level.mapFile);
-    readWeaponsFile(level.weaponsFile);
-    resetActorsForLevel();
-    readMatchFile(level.matchFile);
-    fillCharacterKinds();
+    // The settings and the session carry over whole; the resets say what else does.
+    resetLevel(entry);
+    loadMap(entry.mapFile);
+    readWeaponsFile(entry.weaponsFile);
+    resetMatch();
+    resetEffects();
+    readMatchFile(entry.matchFile);
     if (session.playerCount == 2)
         match.actors[Player2Actor].control = -1;
-    clearTeamFrags();
-    clearShots();
-    clearExplosions();
     Actor &camera = match.actors[CameraActor];
     camera.health = 100.0;
     camera.y = -8.0;

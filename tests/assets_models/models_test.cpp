@@ -209,7 +209,7 @@ double motion(const ModelMesh &mesh, int f0, int f1) {
 }
 
 TEST_F(Models, FightersMoveInEveryAnimationAndKeepTheirFeetOnTheGround) {
-    fillCharacterKinds();
+    resetMatch();
     for (int slot = 0; slot <= 4; ++slot) {
         SCOPED_TRACE(slot);
         ModelMesh mesh;
@@ -237,7 +237,7 @@ TEST_F(Models, FightersMoveInEveryAnimationAndKeepTheirFeetOnTheGround) {
 }
 
 TEST_F(Models, CarryableObjectsRestOnTheirFootDepth) {
-    fillCharacterKinds();
+    resetMatch();
     for (int slot : {5, 6}) {
         ModelMesh mesh;
         ASSERT_TRUE(read(mesh, characterFiles[slot]));

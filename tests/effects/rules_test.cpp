@@ -47,7 +47,7 @@ TEST_F(Rings, ExplosionGrowsToItsRadiusThenEnds) {
     EXPECT_EQ(drawn, 10); // half-sizes 0.2 .. 2.0 (float steps land a hair under 2.0)
     EXPECT_GT(effects.explosions[0].radius, 2.0);
     startExplosion(0, 0, 0, 2.0);
-    clearExplosions();
+    resetEffects();
     for (const Explosion &e : effects.explosions)
         EXPECT_FALSE(e.active);
 }

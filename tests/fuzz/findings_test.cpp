@@ -71,7 +71,7 @@ const std::map<std::string, std::function<void(const fs::path &)>> readers = {
      }},
     {"match",
      [](const fs::path &p) {
-         resetActorsForLevel();
+         resetMatch();
          readMatchFile(p.c_str());
          EXPECT_LE(match.actorCount, CameraActor); // slot 9 stays the camera
          EXPECT_GE(thisLevel.spawnCount, 0);
@@ -141,7 +141,7 @@ TEST(FuzzFindings, EveryReaderEndsOnEveryFixture) {
 TEST(FuzzFindings, MatchCountPastTheEndAddsNothingFurther) {
     captureBoxesAndExits();
     const fs::path p = fs::path(FIXTURES_DIR) / "match" / "count-past-end.cfg";
-    resetActorsForLevel();
+    resetMatch();
     readMatchFile(p.c_str());
     EXPECT_STREQ(thisLevel.Description, "d");
     EXPECT_LE(match.actorCount, CameraActor);

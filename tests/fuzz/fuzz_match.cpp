@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static MemoryFile file;
-    resetActorsForLevel();
+    resetMatch();
     readMatchFile(file.fill(data, size));
     if (match.actorCount < 0 || match.actorCount > MaxActors || thisLevel.spawnCount < 0 ||
         thisLevel.spawnCount > MaxSpawnPoints ||

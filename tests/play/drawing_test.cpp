@@ -114,8 +114,7 @@ TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     const float counterClockwise[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
     oneTriangle(counterClockwise);
     std::memset(match.actors, 0, sizeof match.actors);
-    resetActorsForLevel();
-    fillCharacterKinds();
+    resetMatch();
     addActor(0, 0, 0, 100, 0, 0, 0, 1, 0); // the viewer
     addActor(0, 0, 3, 100, 0, 0, 0, 1, 0); // in front of it, its back turned
     addActor(5, 0, 5, -1, 0, 0, 0, 1, 0);  // dying, out of view

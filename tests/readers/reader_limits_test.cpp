@@ -28,8 +28,7 @@ class HugeCounts : public ::testing::Test {
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
         captureBoxesAndExits();
-        fillCharacterKinds();
-        resetActorsForLevel();
+        resetMatch();
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string write(const std::string &text) {
@@ -58,7 +57,7 @@ TEST_F(HugeCounts, MatchActorsAndSpawnPoints) {
     EXPECT_DOUBLE_EQ(match.actors[8].y, -0.5);
     EXPECT_EQ(match.actors[8].kind, 1);
 
-    resetActorsForLevel();
+    resetMatch();
     readMatchFile(write("m 1 f 5 r 1 d D n 1 x 4 y 0 z 2 h 90 k 1 w 2 c 2 t 1 e 0 s " + Huge +
                         " x 7 y 8 z 9 a 90")
                       .c_str());

@@ -159,8 +159,7 @@ class ConfigFiles : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         captureBoxesAndExits();
-        fillCharacterKinds();
-        resetActorsForLevel();
+        resetMatch();
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string write(const std::string &name, const std::string &text) {

@@ -79,8 +79,7 @@ class WorldView : public ::testing::Test {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        fillCharacterKinds();
-        match.actorCount = 0;
+        resetMatch();
         session.gameState = Playing;
         session.hudInPlay = false;
         thisLevel.fog = false;
@@ -277,7 +276,7 @@ TEST_F(WorldView, ZoomLoadsItsOwnProjection) {
 TEST_F(WorldView, TwoPlayersDrawIntoTheirCentredStrips) {
     session.playerCount = 2;
     session.gameState = Waiting; // both views drawn, nothing moves
-    clearShots();
+    resetMatch();
     match.actors[CameraActor].yaw = -1; // turned to 0 by the frame: the back of the sky
     match.actors[Player2Actor] = match.actors[CameraActor];
     match.actors[Player2Actor].yaw = 180; // the front of the sky

@@ -29,13 +29,14 @@ void addActor(double x, double y, double z, double health, int kind, int weapon,
     ++match.actorCount;
 }
 
-void resetActorsForLevel() {
+void resetMatch() {
     match.actorCount = 0;
-}
-
-void fillCharacterKinds() {
     for (int k = 0; k < KindCount; ++k)
         match.characterKinds[k] = characterKindRows[k];
+    for (int &t : match.teamFrags)
+        t = 0;
+    for (Shot &s : match.shots)
+        s.active = false;
 }
 
 const CharacterKind &kindOf(const Actor &a) {

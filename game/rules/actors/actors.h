@@ -65,9 +65,14 @@ struct MatchState {
 
 extern MatchState match;
 
+// A level's start: the actor table empty (the match file refills it), the kinds
+// from their rows, the team frags at 0, no shot in flight. Carried over from
+// the level before: the winner (still shown until the next win), viewActor,
+// the shot ring's next slot, and what the slots past the new table hold (the
+// camera in slot 9 keeps its place and heading).
+void resetMatch();
+
 void addActor(double x, double y, double z, double health, int kind, int weapon, int control,
               int targetable, int team);
-void resetActorsForLevel();
-void fillCharacterKinds();
 // The kind row of an actor, safe for any stored kind number.
 const CharacterKind &kindOf(const Actor &a);

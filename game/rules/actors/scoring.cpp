@@ -20,11 +20,6 @@ void resetGameRandom() {
     randomState = 1;
 }
 
-void clearTeamFrags() {
-    for (int &t : match.teamFrags)
-        t = 0;
-}
-
 static bool validTeam(int team) {
     return team >= 0 && team < TeamCount;
 }

@@ -11,7 +11,6 @@ void growDeathSphere(int actor);
 // growDeathSphere for every actor in table order, once its sphere is drawn.
 void growDeathSpheres();
 void respawnActor(int actor);
-void clearTeamFrags();
 // The game's one random generator: state * 214013 + 2531011 from 1, bits 16..30.
 int gameRandom();
 // Puts the generator back to its start-up state; only tests need this.

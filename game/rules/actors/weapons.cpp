@@ -171,8 +171,3 @@ void emitRocketTrails() {
         if (s.active && s.weapon == RocketWeapon)
             startParticle(s.x, s.y, s.z, 0, 0, 0, 1);
 }
-
-void clearShots() {
-    for (Shot &s : match.shots)
-        s.active = false;
-}

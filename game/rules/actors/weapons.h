@@ -13,4 +13,3 @@ void explodeShot(int slot);
 // Every rocket in flight leaves one trail particle where it is; the frame
 // runs this right before the shots are drawn.
 void emitRocketTrails();
-void clearShots();

@@ -11,6 +11,16 @@
 Settings settings;
 Level thisLevel;
 
+void resetSettings() {
+    settings = Settings{};
+}
+
+void resetLevel(const LevelEntry &entry) {
+    thisLevel.gravity = entry.gravity;
+    thisLevel.teamPlay = entry.teamPlay == 1;
+    thisLevel.fog = entry.fog == 1;
+}
+
 bool readTextFile(const char *fileName, std::string &out) {
     std::vector<uint8_t> bytes;
     if (!platform::readWholeFile(fileName, platform::NoFileLimit, bytes))

@@ -48,6 +48,10 @@ struct Settings {
 
 extern Settings settings;
 
+// Back to the values before the settings file is read; the game never calls
+// it, the settings hold from launch to exit.
+void resetSettings();
+
 // What the level in play gives: its row of the list, its match file and its
 // weapons file.
 struct Level {
@@ -67,6 +71,13 @@ struct Level {
 };
 
 extern Level thisLevel;
+
+// A level's start: gravity, teams and fog from the level's row; the match and
+// weapons files then overwrite the rest. Whatever a short or broken file does
+// not reach is carried over from the level before, as it always has been: the
+// match values and spawn points it stops before, and the weapon rows past its
+// count.
+void resetLevel(const LevelEntry &entry);
 
 void readSettingsFile(const char *fileName);
 void advanceLevel();

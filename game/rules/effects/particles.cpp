@@ -42,7 +42,7 @@ void updateExplosions() {
     }
 }
 
-void clearExplosions() {
+void resetEffects() {
     for (Explosion &e : effects.explosions)
         e.active = false;
 }

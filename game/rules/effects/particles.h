@@ -41,11 +41,14 @@ extern Effects effects;
 // Filled once at launch by fillParticleKinds.
 extern ParticleKind particleKinds[ParticleKindCount];
 
+// A level's start puts the explosions out. Carried over: the particles, which
+// live out their time, and where each ring writes next.
+void resetEffects();
+
 void startExplosion(double x, double y, double z, double maxRadius);
 void startParticle(double x, double y, double z, double vx, double vy, double vz, int kind);
 void updateExplosions();
 void updateParticles();
 void fillParticleKinds();
-void clearExplosions();
 // The kind row of a particle; kinds outside the table read as the empty row 0.
 const ParticleKind &particleKindOf(int kind);

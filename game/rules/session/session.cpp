@@ -2,6 +2,10 @@
 
 Session session;
 
+void resetSession() {
+    session = Session{};
+}
+
 static const int tickLimit = 5;
 
 void advanceTick(int &tick) {

@@ -21,4 +21,8 @@ struct Session {
 
 extern Session session;
 
+// Back to the values at launch. The game itself never calls it: the session
+// runs from launch to exit, through every level (restart only sets the state).
+void resetSession();
+
 void advanceTick(int &tick); // 0..5 then back to 0
