@@ -12,7 +12,6 @@
 #include "shell/shell.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace matchplay {
 
@@ -82,11 +81,10 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     platform::readCursorAndCenter = centredCursor;
     session.playerCount = 1;
     // A fresh table, as after launch: fields addActor leaves alone start at zero.
-    std::memset(match.actors, 0, sizeof match.actors);
+    match = MatchState{};
     if (start.leftoverYawSeed != 0)
         for (int i = 0; i < MaxActors; ++i)
             match.actors[i].yaw = double((start.leftoverYawSeed * 97 + i * 53) % 360 - 90);
-    match.nextShot = 0;
     resetGameRandom();
     for (int i = 0; i < start.drawsBefore; ++i)
         gameRandom();

@@ -15,12 +15,7 @@ namespace {
 class Rings : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (Particle &p : effects.particles)
-            p = Particle{};
-        for (Explosion &e : effects.explosions)
-            e = Explosion{};
-        effects.nextParticle = 0;
-        effects.nextExplosion = 0;
+        effects = Effects{};
         fillParticleKinds();
         thisLevel.gravity = 0.01f;
         setFakeTicks(1000);

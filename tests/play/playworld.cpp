@@ -43,9 +43,8 @@ static void centredCursor(int cx, int cy, int &x, int &y) {
 }
 
 void resetPlay() {
-    std::memset(match.actors, 0, sizeof match.actors);
+    match = MatchState{};
     resetMatch();
-    match.nextShot = 0;
     settings.gameSpeed = 1.0f;
     thisLevel.gravity = 0.0f;
     thisLevel.teamPlay = false;

@@ -40,7 +40,7 @@ class HugeCounts : public ::testing::Test {
 };
 
 TEST_F(HugeCounts, SettingsLevelList) {
-    std::memset(settings.levels, 0, sizeof settings.levels);
+    resetSettings();
     readSettingsFile(write("s 1.5 h 0 x 0 n " + Huge + " m a.map g G w W gr 0.5 t 1 f 0").c_str());
     EXPECT_EQ(settings.levelCount, MaxLevels);
     EXPECT_STREQ(settings.levels[0].mapFile, "a.map");

@@ -1,6 +1,7 @@
 #include "glcontext.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
+#include "rules/effects/particles.h"
 #include "shell/input.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
@@ -206,6 +207,52 @@ TEST_F(States, RestartLoadsTheLevelAndResetsTheCamera) {
     EXPECT_DOUBLE_EQ(match.actors[CameraActor].x, 3);
     EXPECT_EQ(match.actors[CameraActor].fov, 65);
     EXPECT_TRUE(capturedBoxes().empty());
+}
+
+// What a level change clears and what it carries over, as the resets say.
+TEST_F(States, LoadLevelClearsTheMatchAndCarriesTheRestOver) {
+    resetMatch();
+    match.teamFrags[2] = 4;
+    match.winner = 3;
+    match.viewActor = 1;
+    match.nextShot = 7;
+    match.shots[6].active = true;
+    match.characterKinds[0].walkSpeed = 9;
+    match.actors[5].health = 42; // a slot past the new table
+    effects.explosions[1].active = true;
+    effects.nextExplosion = 2;
+    effects.particles[4].active = true;
+    effects.nextParticle = 5;
+    thisLevel.weaponRows[3] = {1, 2.0f, 3, 0.0f, 0, 4.0f}; // the file has no rows
+    settings.gameSpeed = 2.0f;
+    session.frameTick = 4;
+    session.titleAngle = 33;
+    settings.levels[0].gravity = 0.02f;
+    settings.levels[0].teamPlay = 1;
+    loadLevel();
+    EXPECT_EQ(match.actorCount, 2);
+    EXPECT_EQ(match.teamFrags[2], 0);
+    EXPECT_FALSE(match.shots[6].active);
+    EXPECT_EQ(match.characterKinds[0].walkSpeed, characterKindRows[0].walkSpeed);
+    EXPECT_FALSE(effects.explosions[1].active);
+    EXPECT_FLOAT_EQ(thisLevel.gravity, 0.02f);
+    EXPECT_TRUE(thisLevel.teamPlay);
+    EXPECT_EQ(thisLevel.spawnCount, 0);
+
+    EXPECT_EQ(match.winner, 3);
+    EXPECT_EQ(match.viewActor, 1);
+    EXPECT_EQ(match.nextShot, 7);
+    EXPECT_DOUBLE_EQ(match.actors[5].health, 42);
+    EXPECT_EQ(effects.nextExplosion, 2);
+    EXPECT_TRUE(effects.particles[4].active); // particles live out their time
+    EXPECT_EQ(effects.nextParticle, 5);
+    EXPECT_EQ(thisLevel.weaponRows[3].damage, 3);
+    EXPECT_FLOAT_EQ(settings.gameSpeed, 2.0f);
+    EXPECT_EQ(session.frameTick, 4);
+    EXPECT_FLOAT_EQ(session.titleAngle, 33);
+    settings.levels[0].gravity = 0;
+    settings.levels[0].teamPlay = 0;
+    effects = Effects{};
 }
 
 TEST_F(States, CameraTurnsOutsidePlay) {
