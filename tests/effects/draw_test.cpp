@@ -427,10 +427,7 @@ TEST_F(Screens, ExplosionsAndParticlesGlowWhereTheyAre) {
     generalTextures[0] = plainTexture(255, 255, 255);
     generalTextures[1] = plainTexture(255, 40, 0); // under decal the picture gives the colour
     fillParticleKinds();
-    for (Explosion &e : effects.explosions)
-        e.active = false;
-    for (Particle &p : effects.particles)
-        p.active = false;
+    effects = Effects{};
     cameraX = cameraY = cameraZ = 0;
     cameraYaw = cameraPitch = cameraRoll = 0;
     startExplosion(0, 0, 5, 2.0); // in front of the viewer: scene z = -5

@@ -10,7 +10,6 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -113,7 +112,7 @@ TEST_F(Drawing, SkinCoordinatesDivideByTheSkinsWidthAndHeight) {
 TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     const float counterClockwise[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
     oneTriangle(counterClockwise);
-    std::memset(match.actors, 0, sizeof match.actors);
+    match = MatchState{};
     resetMatch();
     addActor(0, 0, 0, 100, 0, 0, 0, 1, 0); // the viewer
     addActor(0, 0, 3, 100, 0, 0, 0, 1, 0); // in front of it, its back turned

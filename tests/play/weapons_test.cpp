@@ -134,9 +134,7 @@ TEST_F(Weapons, HitEffectsOnlyInTheSecondHalfStep) {
         bool effects;
     } cases[] = {{1.0, false}, {1.25, true}};
     for (const auto &c : cases) {
-        for (Particle &p : effects.particles)
-            p = Particle{};
-        effects.nextParticle = 0;
+        effects = Effects{};
         match.actors[victim].z = c.z;
         match.actors[victim].health = 100;
         match.actors[a].lastShotTime = 0;

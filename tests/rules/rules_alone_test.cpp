@@ -41,7 +41,7 @@ void rocketAtTarget() {
     fullBlocks.count = 0;
     thisLevel.weaponRows[RocketWeapon] = {0, 1.0f, 10, 0.0f, 0, 0.0f};
     settings.gameSpeed = 1.0f;
-    std::memset(match.actors, 0, sizeof match.actors);
+    match = MatchState{};
     resetMatch();
     addActor(0, 0, 0, 100, 0, RocketWeapon, 0, 1, 0);
     addActor(0, 0, 3, 100, 0, 0, 0, 1, 1);
