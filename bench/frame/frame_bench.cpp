@@ -4,11 +4,17 @@
 // ratio of the two medians is the figure; swaps are not paced.
 //
 //   frame_bench [frames per level] [run folder]
+//   frame_bench --digest [frames per level] [run folder]
+//     plays the same frames on a fixed clock and prints a digest of every
+//     level's pixels instead: a drawing change that is meant to change no
+//     pixel must leave the digests as they were.
 //   (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
 #include "audio/sound.h"
+#include "platform/platform.h"
 #include "render/assets/catalogue.h"
 #include "render/hud/quad.h"
 #include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/world/map.h"
@@ -21,8 +27,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -135,9 +143,45 @@ LevelResult measureLevel(int level, int warmup, int frames) {
     return r;
 }
 
+uint32_t fixedTime = 0;
+uint32_t fixedTicks() {
+    return fixedTime;
+}
+
+// Every frame of the level on a 16 ms clock from the same random state,
+// the pixels of each folded into one FNV-1a digest.
+uint64_t levelDigest(int level, int frames) {
+    platform::ticks = fixedTicks;
+    resetGameRandom();
+    settings.currentLevel = level;
+    restartLevel();
+    session.gameState = Playing;
+    p1Fire = true;
+    std::vector<unsigned char> pixels(size_t(session.screenWidth) * size_t(session.screenHeight) * 4);
+    uint64_t digest = 14695981039346656037ull;
+    for (int i = 0; i < frames; ++i) {
+        fixedTime += 16;
+        if (session.gameState != Playing) {
+            restartLevel();
+            session.gameState = Playing;
+        }
+        gameFrame();
+        glReadPixels(0, 0, session.screenWidth, session.screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (unsigned char c : pixels)
+            digest = (digest ^ c) * 1099511628211ull;
+    }
+    p1Fire = false;
+    return digest;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    const bool digest = argc >= 2 && std::strcmp(argv[1], "--digest") == 0;
+    if (digest) {
+        --argc;
+        ++argv;
+    }
     const int frames = argc >= 2 ? std::max(10, std::atoi(argv[1])) : 300;
     const char *runDir = argc >= 3 ? argv[2] : KORVANE_RUN_DIR;
     if (chdir(runDir) != 0) {
@@ -153,6 +197,14 @@ int main(int argc, char **argv) {
     if (!gameWindow || session.screenWidth != 1024 || session.screenHeight != 768) {
         std::fprintf(stderr, "frame_bench: no 1024 x 768 window (is there a display?)\n");
         return 1;
+    }
+    if (digest) {
+        for (int level = 0; level < settings.levelCount && level < MaxLevels; ++level)
+            std::printf("%s %016llx\n", settings.levels[level].mapFile,
+                        static_cast<unsigned long long>(levelDigest(level, frames)));
+        std::fflush(stdout);
+        closeSound();
+        std::_Exit(0);
     }
     std::printf("%d counted frames per level at %d x %d, %s\n\n", frames, session.screenWidth,
                 session.screenHeight, reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
