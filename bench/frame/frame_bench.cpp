@@ -4,6 +4,8 @@
 // ratio of the two medians is the figure; swaps are not paced.
 //
 //   frame_bench [frames per level] [run folder]
+//   frame_bench --cpu [frames per level] [run folder]
+//     the same, timed by the process's CPU clock
 //   frame_bench --digest [frames per level] [run folder]
 //     plays the same frames on a fixed clock and prints a digest of every
 //     level's pixels instead: a drawing change that is meant to change no
@@ -26,11 +28,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,10 +42,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The wall clock, or with --cpu the CPU time of every thread of the process
+// (the GL driver's drawing threads included), steadier on a busy machine.
+bool cpuClock = false;
 
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+double nowMs() {
+    timespec t{};
+    clock_gettime(cpuClock ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> v) {
@@ -122,16 +128,16 @@ LevelResult measureLevel(int level, int warmup, int frames) {
             restartLevel();
             session.gameState = Playing;
         }
-        const Clock::time_point start = Clock::now();
+        const double start = nowMs();
         gameFrame();
         glFinish();
-        const Clock::time_point mid = Clock::now();
+        const double mid = nowMs();
         drawQuadFrame();
         glFinish();
         if (i < warmup)
             continue;
-        frameMs.push_back(std::chrono::duration<double, std::milli>(mid - start).count());
-        quadMs.push_back(msSince(mid));
+        frameMs.push_back(mid - start);
+        quadMs.push_back(nowMs() - mid);
         fighters += fightersAlive();
         flying += shotsFlying();
     }
@@ -179,6 +185,11 @@ uint64_t levelDigest(int level, int frames) {
 int main(int argc, char **argv) {
     const bool digest = argc >= 2 && std::strcmp(argv[1], "--digest") == 0;
     if (digest) {
+        --argc;
+        ++argv;
+    }
+    cpuClock = argc >= 2 && std::strcmp(argv[1], "--cpu") == 0;
+    if (cpuClock) {
         --argc;
         ++argv;
     }

@@ -39,16 +39,16 @@ void drawModelFrame(const ModelSlot &slot, int frame) {
     if (mesh.numFrames <= 0)
         return;
     const std::vector<MeshVertex> &verts = mesh.frames[size_t(clampFrame(mesh, frame))];
-    for (const MeshTriangle &t : mesh.triangles) {
-        glBegin(GL_TRIANGLES);
+    // One batch for the whole model: the same triangles in the same order.
+    glBegin(GL_TRIANGLES);
+    for (const MeshTriangle &t : mesh.triangles)
         for (int c = 0; c < 3; ++c) {
             glTexCoord2f(skinCoord(t.st[c][0], slot.skin.width),
                          skinCoord(t.st[c][1], slot.skin.height));
             const MeshVertex &v = verts[size_t(t.vertex[c])];
             glVertex3f(v.x, v.z, v.y);
         }
-        glEnd();
-    }
+    glEnd();
 }
 
 void drawCharacterModel(int kind, int frame) {
