@@ -163,7 +163,8 @@ uint64_t levelDigest(int level, int frames) {
     restartLevel();
     session.gameState = Playing;
     p1Fire = true;
-    std::vector<unsigned char> pixels(size_t(session.screenWidth) * size_t(session.screenHeight) * 4);
+    std::vector<unsigned char> pixels(size_t(session.screenWidth) * size_t(session.screenHeight) *
+                                      4);
     uint64_t digest = 14695981039346656037ull;
     for (int i = 0; i < frames; ++i) {
         fixedTime += 16;
@@ -172,7 +173,8 @@ uint64_t levelDigest(int level, int frames) {
             session.gameState = Playing;
         }
         gameFrame();
-        glReadPixels(0, 0, session.screenWidth, session.screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(0, 0, session.screenWidth, session.screenHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
         for (unsigned char c : pixels)
             digest = (digest ^ c) * 1099511628211ull;
     }
