@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include graph of game/: every #include "..." of a game file must
 # point to its own layer or to a lower one, and the subsystem folders must not
-# include each other in a circle. Prints the folder graph; exits 1 on a fault.
+# include each other in a circle, nor the modules (a header with its source)
+# inside a folder. Prints the folder graph; exits 1 on a fault.
 #
 # Layers, lowest first (docs/architecture.md): platform, rules, render and
 # audio (side by side, neither includes the other), shell.
@@ -24,7 +25,8 @@ subsystem() { dirname "$1"; }
 
 faults=0
 edges=$(mktemp)
-trap 'rm -f "$edges"' EXIT
+modules=$(mktemp)
+trap 'rm -f "$edges" "$modules"' EXIT
 
 while IFS= read -r file; do
     from_layer=${file%%/*}
@@ -46,6 +48,7 @@ while IFS= read -r file; do
         from_dir=$(subsystem "$file")
         to_dir=$(subsystem "$target")
         [ "$from_dir" = "$to_dir" ] || echo "$from_dir $to_dir" >>"$edges"
+        [ "${file%.*}" = "${target%.*}" ] || echo "${file%.*} ${target%.*}" >>"$modules"
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
 
@@ -55,6 +58,11 @@ sort -u "$edges" | sed 's/^/  /; s/ \([^ ]*\)$/ -> \1/'
 # tsort names the folders of a circle on its error output.
 if ! sort -u "$edges" | tsort >/dev/null 2>"$edges.loop"; then
     echo "include cycle between subsystems:"
+    grep -v 'input contains a loop' "$edges.loop" | sed 's/^tsort: /  /' | sort -u
+    faults=$((faults + 1))
+fi
+if ! sort -u "$modules" | tsort >/dev/null 2>"$edges.loop"; then
+    echo "include cycle between modules:"
     grep -v 'input contains a loop' "$edges.loop" | sed 's/^tsort: /  /' | sort -u
     faults=$((faults + 1))
 fi

@@ -2,7 +2,6 @@
 // queued on the music source, well over a second ahead of what is heard.
 #include "audio/music.h"
 
-#include "audio/sound.h"
 #include "platform/wholefile.h"
 
 #include <AL/al.h>
@@ -118,14 +117,14 @@ bool loadMusicModule(const char *path) {
     return true;
 }
 
-bool openMusicOutput() {
+bool openMusicOutput(float gain) {
     alGetError();
     alGenSources(1, &stream.source);
     alGenBuffers(RingBuffers, stream.buffers);
     // The music is heard where the listener is, not placed in the scene.
     alSourcei(stream.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(stream.source, AL_POSITION, 0, 0, 0);
-    alSourcef(stream.source, AL_GAIN, MusicGain);
+    alSourcef(stream.source, AL_GAIN, gain);
     stream.outputOpen = alGetError() == AL_NO_ERROR;
     return stream.outputOpen;
 }

@@ -6,8 +6,9 @@
 bool musicLibraryUsable();
 // Reads and opens the module; false when the file is missing or not a module.
 bool loadMusicModule(const char *path);
-// Creates the stream's source and buffers on the current OpenAL context.
-bool openMusicOutput();
+// Creates the stream's source and buffers, at this gain, on the current
+// OpenAL context.
+bool openMusicOutput(float gain);
 void playMusicModule();
 // Stops the stream thread and frees the module.
 void freeMusicModule();

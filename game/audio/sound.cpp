@@ -82,7 +82,7 @@ static bool loadWaves() {
 static void startMusicLibrary() {
     if (!musicLibraryUsable())
         platform::exitProcess(1);
-    if (device && !openMusicOutput())
+    if (device && !openMusicOutput(MusicGain))
         platform::exitProcess(1);
     if (!loadMusicModule("Sounds/music.s3m"))
         platform::exitProcess(1);

@@ -1,4 +1,4 @@
-// Keys, mouse buttons and the joystick, turned into held flags and actions.
+// Keys and mouse buttons, turned into held flags and actions.
 #include "shell/input.h"
 
 #include "audio/sound.h"
@@ -9,9 +9,6 @@
 #include "rules/world/face_coords.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
-
-bool p1Forward, p1Back, p1Left, p1Right, p1Fire;
-bool p2Forward, p2Back, p2Left, p2Right, p2Fire;
 
 // The movement flag a key drives, or null.
 static bool *movementFlag(int vk) {
@@ -31,13 +28,6 @@ static bool *movementFlag(int vk) {
     default:
         return nullptr;
     }
-}
-
-static void previousWeapon(Actor &a) {
-    a.weapon = a.weapon > 0 ? a.weapon - 1 : 4;
-}
-static void nextWeapon(Actor &a) {
-    a.weapon = a.weapon < 4 ? a.weapon + 1 : 0;
 }
 
 // The hidden cursor gathers motion in every state; only what comes after
@@ -133,37 +123,5 @@ void rightButtonDown() {
         break;
     default:
         break;
-    }
-}
-
-void pollJoystick(int actor) {
-    platform::JoyState js;
-    if (!platform::queryJoystick || !platform::queryJoystick(js))
-        return;
-    Actor &a = match.actors[actor];
-    p2Fire = js.buttons == 1;
-    if (js.buttons == 2)
-        jump(actor);
-    if (js.buttons == 4)
-        nextWeapon(a);
-    const bool look = js.buttons == 8;
-    if (look) {
-        if (js.y < 22000)
-            a.pitch -= 3;
-        if (js.y > 42000)
-            a.pitch += 3;
-    } else {
-        p2Forward = js.y < 22000;
-        p2Back = js.y > 42000;
-    }
-    if (js.x < 22000) {
-        a.yaw -= 3;
-        if (!look)
-            a.yaw -= 3;
-    }
-    if (js.x > 42000) {
-        a.yaw += 3;
-        if (!look)
-            a.yaw += 3;
     }
 }

@@ -1,8 +1,6 @@
-// Keyboard, mouse buttons and joystick into held flags and immediate actions.
+// Keyboard and mouse buttons into held flags and immediate actions.
 #pragma once
-
-extern bool p1Forward, p1Back, p1Left, p1Right, p1Fire;
-extern bool p2Forward, p2Back, p2Left, p2Right, p2Fire;
+#include "shell/controls.h"
 
 // Virtual-key codes of the key table.
 enum VirtualKey {
@@ -30,4 +28,3 @@ void keyUp(int vk);
 void leftButtonDown();
 void leftButtonUp();
 void rightButtonDown();
-void pollJoystick(int actor);

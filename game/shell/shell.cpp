@@ -16,7 +16,7 @@
 #include "rules/models/md2.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
-#include "shell/input.h"
+#include "shell/controls.h"
 #include "shell/sdl_desktop.h"
 
 ViewRect lowerViewRect(int w, int h) {
