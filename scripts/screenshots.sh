@@ -13,16 +13,7 @@ export ALSOFT_DRIVERS=null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-window_named() {
-  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) && /[0-9]+x[0-9]+/ { print $1; exit }'
-}
-wait_window() {
-  for _ in $(seq 1 100); do
-    id=$(window_named "$1"); [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
+. "$root/tests/support/xdrive.sh"
 
 # Config.cfg with level $1 moved to the front of the list.
 level_first() {
@@ -64,9 +55,7 @@ capture() { # level, name, keys before the capture
   cd "$work/run"
   level_first "$1"
   ./Korvane & pid=$!
-  launcher=$(wait_window "KORVANE : Option")
-  xdotool windowfocus --sync "$launcher"; sleep 0.3; xdotool key alt+g
-  game=$(wait_window "KORVANE")
+  game=$(go_until "KORVANE")
   sleep "${SETTLE:-5}"
   xdotool windowfocus --sync "$game"
   shift; name=$1; shift
