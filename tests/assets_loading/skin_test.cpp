@@ -1,4 +1,5 @@
 #include "glcontext.h"
+#include "model_fixtures.h"
 #include "render/assets/texture.h"
 
 #include <GL/gl.h>
@@ -16,13 +17,7 @@ std::vector<uint8_t> noisyPcx(int w, int h, uint32_t seed, std::vector<uint8_t> 
         seed = seed * 214013u + 2531011u;
         return uint8_t(seed >> 16);
     };
-    std::vector<uint8_t> b(128, 0);
-    b[0] = 10;
-    b[1] = 5;
-    b[8] = uint8_t((w - 1) & 255);
-    b[9] = uint8_t((w - 1) >> 8);
-    b[10] = uint8_t((h - 1) & 255);
-    b[11] = uint8_t((h - 1) >> 8);
+    std::vector<uint8_t> b = pcxHeader(w, h);
     indices.resize(size_t(w) * h);
     for (uint8_t &i : indices) {
         i = next();

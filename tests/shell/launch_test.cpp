@@ -9,6 +9,7 @@
 #include "shell/input.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
+#include "state_events.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
@@ -72,7 +73,6 @@ TEST(Launch, OnlyTheTitlesRightClickStartsTheMusic) {
     REQUIRE_DISPLAY(videoAvailable());
     launch(2);
     ASSERT_TRUE(soundDeviceOpen()) << "no audio device, not even the null one";
-    enum Event { Right, F1, P, Space };
     const struct {
         int state;
         Event event;
@@ -80,20 +80,7 @@ TEST(Launch, OnlyTheTitlesRightClickStartsTheMusic) {
                   {Waiting, Right}, {Playing, Right}, {MatchOver, Right}};
     for (const auto &c : silent) {
         session.gameState = c.state;
-        switch (c.event) {
-        case Right:
-            rightButtonDown();
-            break;
-        case F1:
-            keyDown(VkF1);
-            break;
-        case P:
-            keyDown(VkP);
-            break;
-        case Space:
-            keyDown(VkSpace);
-            break;
-        }
+        sendEvent(c.event);
         EXPECT_FALSE(musicPlaying()) << "state " << c.state << " event " << c.event;
     }
     session.gameState = Title;

@@ -5,6 +5,7 @@
 #include "shell/input.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
+#include "state_events.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,6 @@ class States : public ::testing::Test {
 };
 
 TEST_F(States, Transitions) {
-    enum Event { Right, F1, P, Space };
     // cursor: the change of the show/hide counter (P shows it to pause, hides it to play).
     struct Case {
         int from;
@@ -99,20 +99,7 @@ TEST_F(States, Transitions) {
     for (const Case &c : cases) {
         session.gameState = c.from;
         const int cursor = platform::cursorCounter();
-        switch (c.event) {
-        case Right:
-            rightButtonDown();
-            break;
-        case F1:
-            keyDown(VkF1);
-            break;
-        case P:
-            keyDown(VkP);
-            break;
-        case Space:
-            keyDown(VkSpace);
-            break;
-        }
+        sendEvent(c.event);
         EXPECT_EQ(session.gameState, c.to) << "from " << c.from << " event " << c.event;
         EXPECT_EQ(platform::cursorCounter() - cursor, c.cursor)
             << "from " << c.from << " event " << c.event;

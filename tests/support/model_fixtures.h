@@ -67,8 +67,8 @@ inline std::vector<uint8_t> makeMd2(const Md2Spec &m) {
     return b;
 }
 
-// A PCX skin of w x h whose pixels all use palette index 1.
-inline std::vector<uint8_t> flatPcx(int w, int h) {
+// The 128-byte header of a PCX picture of w x h, run-length coded.
+inline std::vector<uint8_t> pcxHeader(int w, int h) {
     std::vector<uint8_t> b(128, 0);
     b[0] = 10;
     b[1] = 5;
@@ -76,6 +76,12 @@ inline std::vector<uint8_t> flatPcx(int w, int h) {
     b[9] = uint8_t((w - 1) >> 8);
     b[10] = uint8_t((h - 1) & 255);
     b[11] = uint8_t((h - 1) >> 8);
+    return b;
+}
+
+// A PCX skin of w x h whose pixels all use palette index 1.
+inline std::vector<uint8_t> flatPcx(int w, int h) {
+    std::vector<uint8_t> b = pcxHeader(w, h);
     for (int n = w * h; n > 0; n -= 63) {
         b.push_back(uint8_t(192 + (n < 63 ? n : 63)));
         b.push_back(1);
