@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 namespace {
 
 // A frame past the stored ones shows the nearest stored frame.
@@ -39,16 +41,27 @@ void drawModelFrame(const ModelSlot &slot, int frame) {
     if (mesh.numFrames <= 0)
         return;
     const std::vector<MeshVertex> &verts = mesh.frames[size_t(clampFrame(mesh, frame))];
-    // One batch for the whole model: the same triangles in the same order.
-    glBegin(GL_TRIANGLES);
+    // The corners go to the driver as two arrays in one call: the same
+    // triangles in the same order as one call per corner, for far less work.
+    static std::vector<float> positions, coords;
+    positions.clear();
+    coords.clear();
     for (const MeshTriangle &t : mesh.triangles)
         for (int c = 0; c < 3; ++c) {
-            glTexCoord2f(skinCoord(t.st[c][0], slot.skin.width),
-                         skinCoord(t.st[c][1], slot.skin.height));
+            coords.push_back(skinCoord(t.st[c][0], slot.skin.width));
+            coords.push_back(skinCoord(t.st[c][1], slot.skin.height));
             const MeshVertex &v = verts[size_t(t.vertex[c])];
-            glVertex3f(v.x, v.z, v.y);
+            positions.push_back(v.x);
+            positions.push_back(v.z);
+            positions.push_back(v.y);
         }
-    glEnd();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(positions.size() / 3));
+    glPopClientAttrib();
 }
 
 void drawCharacterModel(int kind, int frame) {
