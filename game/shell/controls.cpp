@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/movement.h"
-#include "rules/actors/weapons.h"
 
 bool p1Forward, p1Back, p1Left, p1Right, p1Fire;
 bool p2Forward, p2Back, p2Left, p2Right, p2Fire;
