@@ -96,6 +96,9 @@ class Match : public ::testing::Test {
         fs::current_path(dir_);
         readSettingsFile("Config.cfg");
         settings.currentLevel = 0;
+        // The bots' choices follow the game's random numbers: each test starts
+        // them afresh, so no test plays out differently for the ones before it.
+        resetGameRandom();
         now_ = 100000;
         setFakeTicks(now_);
         platform::queryJoystick = noJoystick;
