@@ -111,23 +111,33 @@ struct LevelResult {
     double fighters = 0, shots = 0;
 };
 
-// The level in play, player 1 standing and firing; a match that ends is
-// started again so every counted frame is one of play.
-LevelResult measureLevel(int level, int warmup, int frames) {
-    settings.currentLevel = level;
+void playFromStart() {
     restartLevel();
     session.gameState = Playing;
+}
+
+// The level in play from its start, player 1 standing and firing.
+void startLevel(int level) {
+    settings.currentLevel = level;
+    playFromStart();
     p1Fire = true;
+}
+
+// A match that ends is started again, so every frame is one of play.
+void keepPlaying() {
+    if (session.gameState != Playing)
+        playFromStart();
+}
+
+LevelResult measureLevel(int level, int warmup, int frames) {
+    startLevel(level);
     LevelResult r;
     r.faces = texturedFaces();
     r.actors = match.actorCount;
     std::vector<double> frameMs, quadMs;
     long fighters = 0, flying = 0;
     for (int i = 0; i < warmup + frames; ++i) {
-        if (session.gameState != Playing) {
-            restartLevel();
-            session.gameState = Playing;
-        }
+        keepPlaying();
         const double start = nowMs();
         gameFrame();
         glFinish();
@@ -159,19 +169,13 @@ uint32_t fixedTicks() {
 uint64_t levelDigest(int level, int frames) {
     platform::ticks = fixedTicks;
     resetGameRandom();
-    settings.currentLevel = level;
-    restartLevel();
-    session.gameState = Playing;
-    p1Fire = true;
+    startLevel(level);
     std::vector<unsigned char> pixels(size_t(session.screenWidth) * size_t(session.screenHeight) *
                                       4);
     uint64_t digest = 14695981039346656037ull;
     for (int i = 0; i < frames; ++i) {
         fixedTime += 16;
-        if (session.gameState != Playing) {
-            restartLevel();
-            session.gameState = Playing;
-        }
+        keepPlaying();
         gameFrame();
         glReadPixels(0, 0, session.screenWidth, session.screenHeight, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels.data());
