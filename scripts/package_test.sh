@@ -84,7 +84,7 @@ play_once() {
   if launcher=$(wait_window "KORVANE : Option"); then
     has_icon "$launcher" || fail "$1: the launcher has no window icon"
     if game=$(go_until "KORVANE"); then
-      has_icon "$game" || fail "$1: the game window has no window icon"
+      wait_icon "$game" || fail "$1: the game window has no window icon"
       xdotool windowfocus --sync "$game" 2>/dev/null
       xdotool key F4
       # The key waits in the queue while the launch still loads the pack.

@@ -26,6 +26,16 @@ has_icon() {
   xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q "Icon ("
 }
 
+# Waits for the window $1 to carry an icon: a window can be mapped a moment
+# before its program sets the icon.
+wait_icon() {
+  for _ in $(seq 1 25); do
+    has_icon "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Waits for process $1 to end and returns its exit code; 124 after killing it.
 wait_exit() {
   for _ in $(seq 1 150); do
