@@ -5,9 +5,11 @@
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/events/events.h"
+#include "rules/prefs/prefs.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/alut.h>
 
 #include <cstdio>
@@ -30,6 +32,32 @@ int shotBankIndex(int weapon) {
     return -1;
 }
 
+// A context on the device, with the mix's limiter on where the library has
+// one: every fighter firing at once must not clip.
+static bool makeContext(const ALCint *format) {
+    ALCint attributes[16];
+    int n = 0;
+    for (; format && format[n] && n < 10; n += 2) {
+        attributes[n] = format[n];
+        attributes[n + 1] = format[n + 1];
+    }
+    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter")) {
+        attributes[n++] = ALC_OUTPUT_LIMITER_SOFT;
+        attributes[n++] = ALC_TRUE;
+    }
+    attributes[n] = 0;
+    context = alcCreateContext(device, attributes);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context)
+            alcDestroyContext(context);
+        alcCloseDevice(device);
+        context = nullptr;
+        device = nullptr;
+        return false;
+    }
+    return true;
+}
+
 // The default device; with none the game runs silent.
 static void openDevice() {
     if (device)
@@ -37,14 +65,38 @@ static void openDevice() {
     device = alcOpenDevice(nullptr);
     if (!device)
         return;
-    context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context)
-            alcDestroyContext(context);
-        alcCloseDevice(device);
-        context = nullptr;
-        device = nullptr;
-    }
+    makeContext(nullptr);
+}
+
+using LoopbackOpen = ALCdevice *(ALC_APIENTRY *)(const ALCchar *);
+using LoopbackRender = void(ALC_APIENTRY *)(ALCdevice *, ALCvoid *, ALCsizei);
+static LoopbackRender renderLoopback = nullptr;
+
+bool openLoopbackSound(int rate) {
+    if (device || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+        return false;
+    auto open =
+        reinterpret_cast<LoopbackOpen>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    renderLoopback =
+        reinterpret_cast<LoopbackRender>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !renderLoopback)
+        return false;
+    device = open(nullptr);
+    if (!device)
+        return false;
+    const ALCint format[] = {ALC_FORMAT_CHANNELS_SOFT,
+                             ALC_STEREO_SOFT,
+                             ALC_FORMAT_TYPE_SOFT,
+                             ALC_FLOAT_SOFT,
+                             ALC_FREQUENCY,
+                             rate,
+                             0};
+    return makeContext(format);
+}
+
+void renderLoopbackSound(float *stereo, int frames) {
+    if (device && renderLoopback)
+        renderLoopback(device, stereo, frames);
 }
 
 // Reads one WAV into its buffer; false when the file cannot be read.
@@ -82,7 +134,7 @@ static bool loadWaves() {
 static void startMusicLibrary() {
     if (!musicLibraryUsable())
         platform::exitProcess(1);
-    if (device && !openMusicOutput(MusicGain))
+    if (device && !openMusicOutput(MusicGain * float(prefs.musicVolume) / MaxVolume))
         platform::exitProcess(1);
     if (!loadMusicModule("Sounds/music.s3m"))
         platform::exitProcess(1);
@@ -128,7 +180,7 @@ static void playOn(ALuint source, ALuint buffer, float gain, double x, double y,
     last.z = float(z - p1.z);
     if (!device)
         return;
-    alSourcef(source, AL_GAIN, gain);
+    alSourcef(source, AL_GAIN, gain * float(prefs.effectsVolume) / MaxVolume);
     alSource3f(source, AL_POSITION, last.x, last.y, last.z);
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, ALint(buffer));

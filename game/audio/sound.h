@@ -10,6 +10,10 @@ void closeSound();
 // Closes the device after the music; the game never does (OpenAL lives as
 // long as the process), a recording device needs it to finish its file.
 void releaseSoundDevice();
+// Tests and measures: before startSound, opens a device that renders only
+// when asked, as 32-bit float stereo at this rate; false where there is none.
+bool openLoopbackSound(int rate);
+void renderLoopbackSound(float *stereo, int frames);
 
 // What the sound layer did, for anyone who must check it without listening.
 constexpr int PainBankSize = 7;

@@ -1,32 +1,53 @@
 #include "shell/launcher.h"
 
+#include "rules/prefs/prefs.h"
+#include "shell/prefs_dialog.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QVBoxLayout>
 
-static QListWidget *makeList(QWidget *parent, const QStringList &items, int x, int y, int w,
-                             int h) {
-    auto *list = new QListWidget(parent);
-    list->setGeometry(x, y, w, h);
+namespace {
+
+// A list as large as its items, whatever the font: no scroll bar where they fit.
+class FittedList : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override {
+        int height = 0;
+        for (int i = 0; i < count(); ++i)
+            height += sizeHintForRow(i);
+        const int frame = 2 * frameWidth();
+        // A little room on the right, so the widest item never touches the frame.
+        const int slack = fontMetrics().averageCharWidth();
+        return {sizeHintForColumn(0) + frame + slack, height + frame};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+QListWidget *makeList(QWidget *parent, const QStringList &items, bool sorted) {
+    auto *list = new FittedList(parent);
     list->setFrameShape(QFrame::StyledPanel);
     list->setFrameShadow(QFrame::Sunken);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     list->addItems(items);
     // The lists sort their items, so choices are read back by sorted index.
-    list->sortItems();
+    if (sorted)
+        list->sortItems();
     list->setCurrentRow(0);
     return list;
 }
-
-namespace {
 
 // Its key (Alt and the underlined letter) acts as it is pressed: Qt would show
 // the button held down for a tenth of a second first, and "&GO" would start late.
@@ -44,17 +65,39 @@ class LauncherButton : public QPushButton {
     }
 };
 
-} // namespace
-
-static QPushButton *makeButton(QWidget *parent, const QString &text, int y) {
+QPushButton *makeButton(QWidget *parent, const QString &text) {
     auto *b = new LauncherButton(text, parent);
-    b->setGeometry(10, y, 120, 20);
+    b->setMinimumWidth(120);
     return b;
 }
 
-LauncherWindow::LauncherWindow() {
+const QStringList fixedSizes = {"320x200", "800x600", "1024x768", "1152x864"};
+
+// "1024x768" of an item "1024x768" or "1920x1080 (écran)".
+QString sizeOf(const QString &item) {
+    return item.section(' ', 0, 0);
+}
+
+int rowOf(const QListWidget *list, const QString &text) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == text)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QStringList resolutionItems(int desktopWidth, int desktopHeight) {
+    QStringList items = fixedSizes;
+    items.sort();
+    const QString own = QStringLiteral("%1x%2").arg(desktopWidth).arg(desktopHeight);
+    if (desktopWidth > 0 && desktopHeight > 0 && !fixedSizes.contains(own))
+        items << own + QStringLiteral(" (écran)");
+    return items;
+}
+
+LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
     setWindowTitle("KORVANE : Option");
-    resize(600, 300);
     QPixmap bg("BG.bmp");
     if (!bg.isNull()) {
         QPalette pal = palette();
@@ -62,19 +105,87 @@ LauncherWindow::LauncherWindow() {
         setPalette(pal);
         setAutoFillBackground(true);
     }
-    players_ = makeList(this, {"1 Joueur", "2 Joueur"}, 10, 150, 120, 60);
-    resolutions_ = makeList(this, {"320x200", "800x600", "1024x768", "1152x864"}, 10, 80, 120, 66);
-    displays_ = makeList(this, {"Plein Ecran", "Fenètre"}, 10, 200, 120, 60);
-    go_ = makeButton(this, "&GO", 10);
-    quit_ = makeButton(this, "&QUIT", 30);
-    calibrate_ = makeButton(this, "&CALIBRER", 50);
+    // Created in the order of their keys' focus: lists, then buttons.
+    players_ = makeList(this, {"1 Joueur", "2 Joueur"}, true);
+    resolutions_ = makeList(this, resolutionItems(desktopWidth, desktopHeight), false);
+    displays_ = makeList(this, {"Plein Ecran", "Fenètre"}, true);
+    go_ = makeButton(this, "&GO");
+    quit_ = makeButton(this, "&QUIT");
+    calibrate_ = makeButton(this, "&CALIBRER");
+    prefs_ = makeButton(this, "&Réglages");
+    padWarning_ = new QLabel(QStringLiteral("Aucune manette pour le joueur 2"), this);
+    // Its room is kept while hidden, so nothing moves when it shows.
+    QSizePolicy keepRoom = padWarning_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    padWarning_->setSizePolicy(keepRoom);
+    padWarning_->setAutoFillBackground(true);
+    // Read on the same light ground as the lists, not on the background picture.
+    QPalette plain = padWarning_->palette();
+    plain.setColor(QPalette::Window, plain.color(QPalette::Base));
+    plain.setColor(QPalette::WindowText, plain.color(QPalette::Text));
+    padWarning_->setPalette(plain);
+    padWarning_->setMargin(3);
+    padWarning_->hide();
+
+    column_ = new QVBoxLayout;
+    column_->setSpacing(0);
+    for (QWidget *w : {static_cast<QWidget *>(go_), static_cast<QWidget *>(quit_),
+                       static_cast<QWidget *>(calibrate_), static_cast<QWidget *>(prefs_)})
+        column_->addWidget(w);
+    column_->addSpacing(10);
+    for (QWidget *w : {resolutions_, players_, displays_}) {
+        column_->addWidget(w);
+        column_->addSpacing(4);
+    }
+    column_->addWidget(padWarning_);
+    column_->addStretch(1);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->addLayout(column_);
+    row->addStretch(1);
+    resize(QSize(600, 300).expandedTo(minimumSizeHint()));
+
+    selectLastChoices();
     QObject::connect(go_, &QPushButton::clicked, this, [this] {
+        keepChoices();
         if (onGo)
             onGo(players_->currentRow(), resolutions_->currentRow(), displays_->currentRow());
     });
     QObject::connect(quit_, &QPushButton::clicked, this, [] { QApplication::exit(0); });
     QObject::connect(calibrate_, &QPushButton::clicked, this,
                      [] { platform::runJoystickSettings(); });
+    QObject::connect(prefs_, &QPushButton::clicked, this, [this] {
+        PrefsDialog dialog(this);
+        dialog.exec();
+    });
+    padAttached = platform::joystickAttached;
+    QObject::connect(players_, &QListWidget::currentRowChanged, this,
+                     [this] { updatePadWarning(); });
+    updatePadWarning();
+}
+
+void LauncherWindow::updatePadWarning() {
+    const bool two = players_->currentRow() == 1;
+    padWarning_->setVisible(two && !(padAttached && padAttached()));
+}
+
+void LauncherWindow::selectLastChoices() {
+    players_->setCurrentRow(prefs.players == 2 ? 1 : 0);
+    int row = 0;
+    for (int i = 0; i < resolutions_->count(); ++i)
+        if (sizeOf(resolutions_->item(i)->text()) == QString::fromStdString(prefs.resolution))
+            row = i;
+    resolutions_->setCurrentRow(row);
+    const int display = rowOf(displays_, prefs.fullScreen ? "Plein Ecran" : "Fenètre");
+    displays_->setCurrentRow(display < 0 ? 0 : display);
+}
+
+void LauncherWindow::keepChoices() const {
+    prefs.players = players_->currentRow() == 1 ? 2 : 1;
+    if (const QListWidgetItem *item = resolutions_->currentItem())
+        prefs.resolution = sizeOf(item->text()).toStdString();
+    if (const QListWidgetItem *item = displays_->currentItem())
+        prefs.fullScreen = item->text() == "Plein Ecran";
 }
 
 void LauncherWindow::keyPressEvent(QKeyEvent *event) {

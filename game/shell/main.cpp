@@ -1,11 +1,13 @@
 // Korvane: the launcher first, then the game window until the quit message.
 #include "shell/launcher.h"
+#include "shell/prefs_file.h"
 #include "shell/shell.h"
 
 #include "desktop.h"
 
 #include <GL/freeglut.h>
 #include <QApplication>
+#include <QScreen>
 #include <SDL2/SDL.h>
 
 int main(int argc, char **argv) {
@@ -15,9 +17,14 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     desktop::installQtTranslations(app);
     QApplication::setWindowIcon(desktop::programIcon(QStringLiteral("korvane")));
-    LauncherWindow launcher;
+    loadPrefs();
+    QSize screen;
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        screen = s->geometry().size() * s->devicePixelRatio();
+    LauncherWindow launcher(screen.width(), screen.height());
     bool started = false;
     launcher.onGo = [&](int players, int resolution, int display) {
+        savePrefs();
         startGame(players, resolution, display, [&] { launcher.hide(); });
         started = true;
         QApplication::exit(0);

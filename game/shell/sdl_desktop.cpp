@@ -90,6 +90,13 @@ bool sdlQueryJoystick(JoyState &out) {
     return false;
 }
 
+bool joystickAttached() {
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+        return false;
+    SDL_JoystickUpdate(); // notices a pad plugged in since the last look
+    return SDL_NumJoysticks() > 0;
+}
+
 static int counter = 0;
 
 int showCursor(bool show) {

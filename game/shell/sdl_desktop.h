@@ -25,6 +25,9 @@ int cursorCounter();
 bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore);
 void restoreDisplayMode();
 
+// Whether a joystick is attached now, for the launcher's warning.
+bool joystickAttached();
+
 // Runs the desktop's joystick settings tool, detached; tells the user when none exists.
 void runJoystickSettings();
 

@@ -5,6 +5,8 @@ korvane=$1
 rundir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The player's settings of this run only, never those of whoever runs the tests.
+export XDG_CONFIG_HOME="$work/config"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -43,6 +45,9 @@ fi
 wait_exit $pid
 code=$?
 [ "$code" = 0 ] || fail "Esc ended with $code, not 0"
+# "&GO" kept the launcher's choices in the player's own settings file.
+grep -q "^joueurs = 1$" "$XDG_CONFIG_HOME/korvane/reglages.cfg" 2>/dev/null ||
+  fail "no settings file with the last choices"
 
 [ $failures = 0 ] && echo "all end-to-end checks passed"
 exit $failures

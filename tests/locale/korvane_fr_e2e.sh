@@ -7,6 +7,8 @@ korvane=$1
 rundir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The player's settings of this run only, never those of whoever runs the tests.
+export XDG_CONFIG_HOME="$work/config"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

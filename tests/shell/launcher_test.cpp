@@ -1,10 +1,23 @@
 #include "shell/launcher.h"
 
+#include "rules/prefs/prefs.h"
+#include "shell/prefs_dialog.h"
+#include "shell/prefs_file.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +39,7 @@ QStringList texts(QListWidget *l) {
 
 TEST(Launcher, ControlsAndSortedLists) {
     app();
+    prefs = PlayerPrefs{};
     LauncherWindow w;
     EXPECT_EQ(w.windowTitle(), "KORVANE : Option");
     EXPECT_EQ(texts(w.players()), QStringList({"1 Joueur", "2 Joueur"}));
@@ -34,14 +48,140 @@ TEST(Launcher, ControlsAndSortedLists) {
     EXPECT_EQ(w.goButton()->text(), "&GO");
     EXPECT_EQ(w.quitButton()->text(), "&QUIT");
     EXPECT_EQ(w.calibrateButton()->text(), "&CALIBRER");
-    EXPECT_EQ(w.resolutions()->geometry(), QRect(10, 80, 120, 66));
-    EXPECT_EQ(w.players()->geometry(), QRect(10, 150, 120, 60));
-    EXPECT_EQ(w.displays()->geometry(), QRect(10, 200, 120, 60));
-    EXPECT_EQ(w.goButton()->geometry(), QRect(10, 10, 120, 20));
+    EXPECT_EQ(w.prefsButton()->text(), "&Réglages");
+}
+
+TEST(Launcher, TheScreensOwnSizeComesAfterTheFixedOnes) {
+    EXPECT_EQ(resolutionItems(1920, 1080),
+              QStringList({"1024x768", "1152x864", "320x200", "800x600", "1920x1080 (écran)"}));
+    EXPECT_EQ(resolutionItems(2560, 1080).back(), "2560x1080 (écran)");
+    EXPECT_EQ(resolutionItems(1024, 768).size(), 4); // already listed
+    EXPECT_EQ(resolutionItems(0, 0).size(), 4);
+}
+
+// Every control whole, none over another, no scroll bar around items that
+// fit, at the desktop's font and at a much larger one.
+TEST(Launcher, ControlsFitTheirItemsAtAnyFontSize) {
+    app();
+    prefs = PlayerPrefs{};
+    const QFont normal = QApplication::font();
+    for (int points : {0, 16}) {
+        SCOPED_TRACE(points);
+        if (points) {
+            QFont big = normal;
+            big.setPointSize(points);
+            QApplication::setFont(big);
+        }
+        LauncherWindow w(2560, 1080);
+        w.padAttached = [] { return false; };
+        w.players()->setCurrentRow(1);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(w.padWarning()->isVisible());
+        const QList<QWidget *> controls = {w.goButton(),    w.quitButton(),  w.calibrateButton(),
+                                           w.prefsButton(), w.resolutions(), w.players(),
+                                           w.displays(),    w.padWarning()};
+        for (int i = 0; i < controls.size(); ++i) {
+            const QRect r = controls[i]->geometry();
+            EXPECT_TRUE(w.rect().contains(r)) << i;
+            EXPECT_GE(r.height(), controls[i]->sizeHint().height()) << i;
+            for (int j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(r.intersects(controls[j]->geometry())) << i << " over " << j;
+        }
+        for (QListWidget *list : {w.resolutions(), w.players(), w.displays()}) {
+            EXPECT_FALSE(list->verticalScrollBar()->isVisible())
+                << texts(list).join(",").toStdString();
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible())
+                << texts(list).join(",").toStdString();
+            const QRect last = list->visualItemRect(list->item(list->count() - 1));
+            EXPECT_LE(last.bottom(), list->viewport()->height() - 1);
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(i)->text()),
+                          list->viewport()->width());
+        }
+    }
+    QApplication::setFont(normal);
+}
+
+TEST(Launcher, StartsWithTheLastChoicesAndKeepsTheNewOnes) {
+    app();
+    prefs = PlayerPrefs{};
+    prefs.players = 2;
+    prefs.resolution = "1920x1080";
+    prefs.fullScreen = true;
+    LauncherWindow w(1920, 1080);
+    EXPECT_EQ(w.players()->currentItem()->text(), "2 Joueur");
+    EXPECT_EQ(w.resolutions()->currentItem()->text(), "1920x1080 (écran)");
+    EXPECT_EQ(w.displays()->currentItem()->text(), "Plein Ecran");
+    int got[3] = {-1, -1, -1};
+    w.onGo = [&](int p, int r, int d) {
+        got[0] = p;
+        got[1] = r;
+        got[2] = d;
+    };
+    w.padAttached = [] { return false; };
+    w.show();
+    w.resolutions()->setCurrentRow(3);
+    QTest::mouseClick(w.goButton(), Qt::LeftButton);
+    EXPECT_EQ(got[0], 1); // "2 Joueur" starts without a pad
+    EXPECT_EQ(got[1], 3);
+    EXPECT_EQ(got[2], 1);
+    EXPECT_EQ(prefs.resolution, "800x600");
+    EXPECT_EQ(prefs.players, 2);
+    EXPECT_TRUE(prefs.fullScreen);
+
+    // A size this screen does not offer falls back on the first item.
+    prefs.resolution = "1920x1080";
+    LauncherWindow other(1280, 1024);
+    EXPECT_EQ(other.resolutions()->currentRow(), 0);
+    prefs = PlayerPrefs{};
+}
+
+TEST(Launcher, SaysWhenPlayerTwoHasNoPad) {
+    app();
+    prefs = PlayerPrefs{};
+    LauncherWindow w;
+    bool pad = false;
+    w.padAttached = [&] { return pad; };
+    w.show();
+    EXPECT_FALSE(w.padWarning()->isVisible());
+    w.players()->setCurrentRow(1);
+    EXPECT_TRUE(w.padWarning()->isVisible());
+    EXPECT_EQ(w.padWarning()->text(), "Aucune manette pour le joueur 2");
+    w.players()->setCurrentRow(0);
+    EXPECT_FALSE(w.padWarning()->isVisible());
+    pad = true;
+    w.players()->setCurrentRow(1);
+    EXPECT_FALSE(w.padWarning()->isVisible());
+}
+
+TEST(Launcher, SettingsDialogKeepsWhatIsSet) {
+    app();
+    const QString dir = QDir::tempPath() + "/korvane_launcher_prefs_" + QString::number(getpid());
+    setenv("XDG_CONFIG_HOME", dir.toUtf8().constData(), 1);
+    prefs = PlayerPrefs{};
+    PrefsDialog d;
+    EXPECT_EQ(d.windowTitle(), "Réglages");
+    EXPECT_EQ(d.sensitivity()->value(), 1.0);
+    EXPECT_EQ(d.musicVolume()->value(), 100);
+    d.sensitivity()->setValue(2.5);
+    d.invertLook()->setChecked(true);
+    d.musicVolume()->setValue(30);
+    d.effectsVolume()->setValue(60);
+    d.accept();
+    PlayerPrefs onDisk = readPrefsFile(prefsFilePath().c_str());
+    EXPECT_EQ(onDisk.mouseSensitivity, 2.5);
+    EXPECT_TRUE(onDisk.invertLook);
+    EXPECT_EQ(onDisk.musicVolume, 30);
+    EXPECT_EQ(onDisk.effectsVolume, 60);
+    EXPECT_EQ(prefs.musicVolume, 30);
+    QDir(dir).removeRecursively();
+    prefs = PlayerPrefs{};
 }
 
 TEST(Launcher, GoReadsChoicesBackByIndex) {
     app();
+    prefs = PlayerPrefs{};
     LauncherWindow w;
     int got[3] = {-1, -1, -1};
     w.onGo = [&](int p, int r, int d) {

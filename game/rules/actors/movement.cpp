@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
+#include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
 #include "rules/world/collision.h"
 
@@ -70,8 +71,8 @@ void mouseLook(Actor &a) {
     int mx = cx, my = cy;
     if (platform::readCursorAndCenter)
         platform::readCursorAndCenter(cx, cy, mx, my);
-    a.yaw -= (cx - mx) / 5.0;
-    a.pitch -= (cy - my) / 10.0;
+    a.yaw += yawTurn(mx - cx, prefs);
+    a.pitch += pitchTurn(my - cy, prefs);
     a.roll = a.health > 0 ? 0 : 45;
 }
 
