@@ -21,8 +21,10 @@
 #include "rules/config/config.h"
 #include "rules/world/map.h"
 #include "shell/input.h"
+#include "shell/launch.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
+#include "shell/window.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>

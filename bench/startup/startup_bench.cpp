@@ -5,7 +5,9 @@
 //   startup_bench [runs] [run folder]     (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
 #include "audio/sound.h"
 #include "platform/launchsteps.h"
+#include "shell/launch.h"
 #include "shell/shell.h"
+#include "shell/window.h"
 
 #include <algorithm>
 #include <chrono>

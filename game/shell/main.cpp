@@ -1,7 +1,8 @@
 // Korvane: the launcher first, then the game window until the quit message.
+#include "shell/event_loop.h"
+#include "shell/launch.h"
 #include "shell/launcher.h"
 #include "shell/prefs_file.h"
-#include "shell/shell.h"
 
 #include "desktop.h"
 

@@ -18,12 +18,34 @@
 #include "rules/world/map.h"
 #include "shell/controls.h"
 #include "shell/sdl_desktop.h"
+#include "shell/window.h"
 
+ViewRect wholeViewRect(int w, int h) {
+    return {0, 0, w, h};
+}
 ViewRect lowerViewRect(int w, int h) {
     return {w / 5, 0, (w / 5) * 3, h / 2};
 }
 ViewRect upperViewRect(int w, int h) {
     return {w / 5, h / 2, (w / 5) * 3, h / 2};
+}
+
+View viewFrom(int actor, const ViewRect &rect) {
+    const int index = actor >= 0 && actor < MaxActors ? actor : Player1Actor;
+    const Actor &a = match.actors[index];
+    // Every eye sits where a kind 0 fighter's would, whatever the actor's kind.
+    const double eyeOffset = match.characterKinds[0].headHeight / 2;
+    View v;
+    v.rect = rect;
+    v.viewer = index;
+    v.eyeX = a.x;
+    v.eyeY = a.y - eyeOffset;
+    v.eyeZ = a.z;
+    v.yaw = float(a.yaw);
+    v.pitch = float(a.pitch);
+    v.roll = float(a.roll);
+    v.fov = a.fov;
+    return v;
 }
 
 void loadLevel() {
@@ -102,25 +124,26 @@ void hudPass() {
 
 // Each rules step runs right before the part of the view that shows it; the
 // death spheres grow once drawn, before the HUD reads who is alive.
-void viewPass() {
-    beginView();
+void viewPass(const ViewRect &rect) {
+    const View view = viewFrom(match.viewActor, rect);
+    beginView(view);
     emitRocketTrails();
     animateSeenActors(match.viewActor);
-    drawViewBodies();
+    drawViewBodies(view);
     growDeathSpheres();
-    drawViewSurroundings();
+    drawViewSurroundings(view);
     if (session.hudInPlay || session.gameState != Playing)
         hudPass();
     presentFrame();
 }
 
-static void firstView() {
+static void firstView(const ViewRect &rect) {
     if (session.gameState == Playing)
         playerPass(Player1Actor, p1Forward, p1Back, p1Left, p1Right, p1Fire);
     else
         turnCamera();
     if (showsView())
-        viewPass();
+        viewPass(rect);
 }
 
 void frameDispatch() {
@@ -133,19 +156,20 @@ void frameDispatch() {
         updateParticles();
         advanceTick(session.playTick);
     }
+    // One player's view has the whole window, as the window's size set it.
     if (session.playerCount == 1) {
-        firstView();
+        firstView(wholeViewRect(session.screenWidth, session.screenHeight));
     } else if (session.playerCount == 2) {
-        ViewRect lower = lowerViewRect(session.screenWidth, session.screenHeight);
-        useViewport(lower.x, lower.y, lower.width, lower.height);
-        firstView();
-        ViewRect upper = upperViewRect(session.screenWidth, session.screenHeight);
-        useViewport(upper.x, upper.y, upper.width, upper.height);
+        const ViewRect lower = lowerViewRect(session.screenWidth, session.screenHeight);
+        useViewport(lower);
+        firstView(lower);
+        const ViewRect upper = upperViewRect(session.screenWidth, session.screenHeight);
+        useViewport(upper);
         match.viewActor = Player2Actor;
         if (session.gameState == Playing)
             playerPass(Player2Actor, p2Forward, p2Back, p2Left, p2Right, p2Fire);
         if (showsView())
-            viewPass();
+            viewPass(upper);
     }
     advanceTick(session.frameTick);
     advanceAnimationClock();

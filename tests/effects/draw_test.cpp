@@ -428,13 +428,12 @@ TEST_F(Screens, ExplosionsAndParticlesGlowWhereTheyAre) {
     generalTextures[1] = plainTexture(255, 40, 0); // under decal the picture gives the colour
     fillParticleKinds();
     effects = Effects{};
-    cameraX = cameraY = cameraZ = 0;
-    cameraYaw = cameraPitch = cameraRoll = 0;
+    const View view{};            // at the origin, looking down -z
     startExplosion(0, 0, 5, 2.0); // in front of the viewer: scene z = -5
     effects.explosions[0].radius = 1.0;
     startParticle(-1, 0, 5, 0, 0, 0, 2); // to the right, red spray
-    drawParticles();
-    drawExplosions();
+    drawParticles(view);
+    drawExplosions(view);
     const auto px = readPixels(W, H);
     const Pixel centre = at(px, W / 2, H / 2);
     EXPECT_GT(centre.r, 150);

@@ -5,6 +5,7 @@
 // Usage: soak_driver RUN_FOLDER MINUTES
 #include "audio/sound.h"
 #include "shell/input.h"
+#include "shell/launch.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 

@@ -10,6 +10,7 @@
 #include "rules/actors/scoring.h"
 #include "rules/config/config.h"
 #include "shell/shell.h"
+#include "shell/window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

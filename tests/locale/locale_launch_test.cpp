@@ -8,6 +8,7 @@
 #include "rules/config/config.h"
 #include "rules/world/collision.h"
 #include "shell/input.h"
+#include "shell/launch.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 

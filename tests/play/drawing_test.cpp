@@ -10,6 +10,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -120,16 +121,42 @@ TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     match.actors[2].dying = true;
     match.actors[2].deathRadius = 0.3f;
     match.viewActor = 0;
-    cameraX = cameraY = cameraZ = 0;
-    cameraYaw = cameraPitch = cameraRoll = 0;
+    const View view{}; // actor 0's, at the origin
     session.frameTick = 1;
     glColor3f(1, 0, 0);
     // The view's actor pass: animation, drawing, then the spheres grow.
     animateSeenActors(match.viewActor);
-    drawActors();
+    drawActors(view);
     growDeathSpheres();
     EXPECT_TRUE(centreIsRed());
     EXPECT_FLOAT_EQ(match.actors[2].deathRadius, 0.35f);
+}
+
+// A dead viewer's view is rolled; a shot is placed by the same camera as an
+// actor, so both stand at the same pixels of the tilted view.
+TEST_F(Drawing, ShotsTurnWithTheViewLikeActors) {
+    const float counterClockwise[3][2] = {{-1, -1}, {1, -1}, {0, 1}};
+    oneTriangle(counterClockwise);
+    const int shotModel = 2 + 20; // a weapon without a flame
+    itemModels[shotModel].mesh = characterModels[0].mesh;
+    itemTextures[shotModel] = 0;
+    match = MatchState{};
+    resetMatch();
+    addActor(0, 0, 0, -1, 0, 0, 0, 1, 0);    // the viewer, dead
+    addActor(1.5, 0, 5, 100, 0, 0, 0, 1, 0); // off the view's centre
+    View view{};
+    view.roll = 45;
+    drawActors(view);
+    const std::vector<unsigned char> actorPixels = readPixels(W, H);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    match.actorCount = 1;
+    match.shots[0] = Shot{1.5, 0, 5, 0, 0, 0, 0, true, 2, 0, 0};
+    drawShots(view);
+    match.shots[0].active = false;
+    itemModels[shotModel].mesh.clear();
+    EXPECT_EQ(readPixels(W, H), actorPixels);
+    EXPECT_NE(std::count(actorPixels.begin(), actorPixels.end(), 0), long(actorPixels.size()));
 }
 
 } // namespace

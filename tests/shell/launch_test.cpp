@@ -6,9 +6,12 @@
 #include "render/capture/screenshot.h"
 #include "render/hud/hud.h"
 #include "rules/actors/actors.h"
+#include "shell/event_loop.h"
 #include "shell/input.h"
+#include "shell/launch.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
+#include "shell/window.h"
 #include "state_events.h"
 
 #include <GL/gl.h>

@@ -2,6 +2,7 @@
 
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
+#include "shell/window.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>

@@ -11,6 +11,7 @@
 #include "rules/world/map.h"
 #include "shell/input.h"
 #include "shell/shell.h"
+#include "shell/window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ class WorldView : public ::testing::Test {
     void draw() {
         SDL_Window *window = gameWindow;
         gameWindow = nullptr;
-        viewPass();
+        viewPass(wholeViewRect(W, H));
         gameWindow = window;
         pixels = readPixels(W, H);
     }
@@ -146,12 +147,13 @@ TEST_F(WorldView, TexturedWallWhereTheCameraLooks) {
     EXPECT_TRUE(colourIs(at(W / 4, H / 2), wallLeft));
     EXPECT_TRUE(colourIs(at(3 * W / 4, H / 2), wallRight));
     EXPECT_FALSE(whiteNearCentre()); // the camera stands in walkable space
-    EXPECT_DOUBLE_EQ(cameraY, 0.5 - match.characterKinds[0].headHeight / 2);
+    EXPECT_DOUBLE_EQ(viewFrom(CameraActor, wholeViewRect(W, H)).eyeY,
+                     0.5 - match.characterKinds[0].headHeight / 2);
     // Whatever the view actor is, the eye sits where a kind 0 fighter's would.
     ASSERT_NE(match.characterKinds[3].headHeight, match.characterKinds[0].headHeight);
     match.actors[CameraActor].kind = 3;
-    draw();
-    EXPECT_DOUBLE_EQ(cameraY, 0.5 - match.characterKinds[0].headHeight / 2);
+    EXPECT_DOUBLE_EQ(viewFrom(CameraActor, wholeViewRect(W, H)).eyeY,
+                     0.5 - match.characterKinds[0].headHeight / 2);
     match.actors[CameraActor].kind = 0;
 
     match.actors[CameraActor].yaw = 90; // a side wall
@@ -262,7 +264,7 @@ TEST_F(WorldView, ZoomLoadsItsOwnProjection) {
     room(1);
     match.actors[CameraActor].fov = 15;
     draw();
-    EXPECT_EQ(projectionFov, 15);
+    EXPECT_EQ(projectionFovInForce(), 15);
     float m[16];
     glGetFloatv(GL_PROJECTION_MATRIX, m);
     EXPECT_NEAR(m[5], 1 / std::tan(7.5 * 3.14159265358979 / 180), 1e-3);
@@ -270,7 +272,7 @@ TEST_F(WorldView, ZoomLoadsItsOwnProjection) {
     // Zoomed in on the left half of the wall, which fills the view.
     EXPECT_TRUE(colourIs(at(W / 10, H / 2), wallLeft));
     resizeView(W, H);
-    EXPECT_EQ(projectionFov, 65);
+    EXPECT_EQ(projectionFovInForce(), 65);
 }
 
 TEST_F(WorldView, TwoPlayersDrawIntoTheirCentredStrips) {

@@ -2,9 +2,10 @@
 // stepped their animations and effects before any of this is drawn.
 #pragma once
 #include "render/actors/md2draw.h"
+#include "render/camera/camera.h"
 
 // Every actor but the viewer at its frame, each with its death sphere.
-void drawActors();
-void drawShots();
+void drawActors(const View &view);
+void drawShots(const View &view);
 // The sphere of a dying actor at the current transform, at its radius now.
 void drawDeathSphere(int actor);

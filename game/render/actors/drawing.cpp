@@ -37,14 +37,11 @@ void drawRocketFlame(double length) {
 
 } // namespace
 
-void drawShots() {
+void drawShots(const View &view) {
     for (Shot &s : match.shots) {
         if (!s.active)
             continue;
-        glLoadIdentity();
-        glRotatef(cameraPitch, 1.0f, 0.0f, 0.0f);
-        glRotatef(cameraYaw, 0.0f, 1.0f, 0.0f);
-        glTranslated(cameraX - s.x, cameraY - s.y, cameraZ - s.z);
+        applyCamera(view, s.x, s.y, s.z);
         glRotated(360.0 - s.yaw, 0.0, 1.0, 0.0);
         glRotated(-s.pitch, 1.0, 0.0, 0.0);
         drawItemModel(s.weapon + 20, 0);
@@ -62,15 +59,11 @@ void drawDeathSphere(int actor) {
     glDisable(GL_BLEND);
 }
 
-void drawActors() {
+void drawActors(const View &view) {
     for (int i = 0; i < match.actorCount; ++i) {
         Actor &a = match.actors[i];
-        if ((a.health > 0 || a.dying) && i != match.viewActor) {
-            glLoadIdentity();
-            glRotatef(cameraRoll, 0.0f, 0.0f, 1.0f);
-            glRotatef(cameraPitch, 1.0f, 0.0f, 0.0f);
-            glRotatef(cameraYaw, 0.0f, 1.0f, 0.0f);
-            glTranslated(cameraX - a.x, cameraY - a.y, cameraZ - a.z);
+        if ((a.health > 0 || a.dying) && i != view.viewer) {
+            applyCamera(view, a.x, a.y, a.z);
             glRotated(360.0 - a.yaw, 0.0, 1.0, 0.0);
             drawCharacterModel(a.kind, a.frame);
         }

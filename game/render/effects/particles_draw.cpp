@@ -7,28 +7,24 @@
 
 #include <GL/gl.h>
 
-static void beginEffects(unsigned int texture) {
+static void beginEffects(const View &view, unsigned int texture) {
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glLoadIdentity();
-    glRotatef(cameraRoll, 0, 0, 1);
-    glRotatef(cameraPitch, 1, 0, 0);
-    glRotatef(cameraYaw, 0, 1, 0);
-    glTranslated(cameraX, cameraY, cameraZ);
+    applyCamera(view);
 }
 
 // One square at (-x, -y, -z), turned back to face the viewer.
-static void drawFacingSquare(double x, double y, double z, double h, float r, float g, float b,
-                             float a) {
+static void drawFacingSquare(const View &view, double x, double y, double z, double h, float r,
+                             float g, float b, float a) {
     glPushMatrix();
     glTranslated(-x, -y, -z);
-    glRotatef(-cameraYaw, 0, 1, 0);
-    glRotatef(-cameraPitch, 1, 0, 0);
-    glRotatef(-cameraRoll, 0, 0, 1);
+    glRotatef(-view.yaw, 0, 1, 0);
+    glRotatef(-view.pitch, 1, 0, 0);
+    glRotatef(-view.roll, 0, 0, 1);
     glColor4f(r, g, b, a);
     glBegin(GL_TRIANGLE_STRIP);
     glTexCoord2f(1, 1);
@@ -49,23 +45,23 @@ static void endEffects() {
     glDisable(GL_TEXTURE_2D);
 }
 
-void drawParticles() {
-    beginEffects(generalTextures[1]);
+void drawParticles(const View &view) {
+    beginEffects(view, generalTextures[1]);
     for (const Particle &p : effects.particles) {
         if (!p.active)
             continue;
         const ParticleKind &k = particleKindOf(p.kind);
         if (k.red == 0 && k.green == 0 && k.blue == 0 && k.alpha == 0)
             continue; // a kind without colour is not drawn
-        drawFacingSquare(p.x, p.y, p.z, 0.1, k.red, k.green, k.blue, k.alpha);
+        drawFacingSquare(view, p.x, p.y, p.z, 0.1, k.red, k.green, k.blue, k.alpha);
     }
     endEffects();
 }
 
-void drawExplosions() {
-    beginEffects(generalTextures[0]);
+void drawExplosions(const View &view) {
+    beginEffects(view, generalTextures[0]);
     for (const Explosion &e : effects.explosions)
         if (e.active)
-            drawFacingSquare(e.x, e.y, e.z, e.radius, 0.8f, 0.8f, 1.0f, 0.9f);
+            drawFacingSquare(view, e.x, e.y, e.z, e.radius, 0.8f, 0.8f, 1.0f, 0.9f);
     endEffects();
 }

@@ -18,14 +18,24 @@ static const double farPlane = 500.0;
 static const float baseGrey = 0.7f;
 static const float weaponOffset = 0.05f;
 
-void loadProjection(double fovDegrees) {
-    // A minimised window has no height; its aspect is taken as square.
-    const double aspect =
-        session.screenHeight > 0 ? double(session.screenWidth) / double(session.screenHeight) : 1.0;
+static int projectionFov = 65;
+
+void loadProjection(double fovDegrees, double aspect) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(fovDegrees, aspect, nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
+    projectionFov = int(fovDegrees);
+}
+
+int projectionFovInForce() {
+    return projectionFov;
+}
+
+static double windowAspect() {
+    // A minimised window has no height; its aspect is taken as square.
+    return session.screenHeight > 0 ? double(session.screenWidth) / double(session.screenHeight)
+                                    : 1.0;
 }
 
 static void drawWeaponInView(const Actor &v) {
@@ -54,29 +64,11 @@ static void drawCentreCross() {
         glEnable(GL_TEXTURE_2D);
 }
 
-static void placeCamera(const Actor &v) {
-    const double eyeOffset = match.characterKinds[0].headHeight / 2;
-    cameraX = v.x;
-    cameraY = v.y - eyeOffset;
-    cameraZ = v.z;
-    cameraYaw = float(v.yaw);
-    cameraPitch = float(v.pitch);
-    cameraRoll = float(v.roll);
-    glRotatef(cameraRoll, 0, 0, 1);
-    glRotatef(cameraPitch, 1, 0, 0);
-    glRotatef(cameraYaw, 0, 1, 0);
-    glTranslated(cameraX, cameraY, cameraZ);
-}
-
-void beginView() {
-    const int index =
-        match.viewActor >= 0 && match.viewActor < MaxActors ? match.viewActor : Player1Actor;
-    const Actor &v = match.actors[index];
+void beginView(const View &view) {
+    const Actor &v = match.actors[view.viewer];
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (v.fov != projectionFov) {
-        loadProjection(v.fov);
-        projectionFov = v.fov;
-    }
+    if (view.fov != projectionFov)
+        loadProjection(view.fov, windowAspect());
     glLoadIdentity();
     glColor3f(baseGrey, baseGrey, baseGrey);
     if (v.health > 0)
@@ -84,28 +76,27 @@ void beginView() {
     if (!walkable(v.x, v.y, v.z))
         drawCentreCross();
     glColor3f(baseGrey, baseGrey, baseGrey);
-    glLoadIdentity();
-    placeCamera(v);
+    applyCamera(view);
 }
 
-void drawViewBodies() {
+void drawViewBodies(const View &view) {
     glPushMatrix();
     glEnable(GL_CULL_FACE);
-    drawShots();
-    drawActors();
+    drawShots(view);
+    drawActors(view);
     glPopMatrix();
     glDisable(GL_CULL_FACE);
 }
 
-void drawViewSurroundings() {
+void drawViewSurroundings(const View &view) {
     drawWorld();
     glEnable(GL_TEXTURE_2D);
     drawSkyBox(0, 0, 0, 400, 200, 400);
-    drawParticles();
-    drawExplosions();
+    drawParticles(view);
+    drawExplosions(view);
     drawCrosshair();
 }
 
-void useViewport(int x, int y, int width, int height) {
-    glViewport(x, y, width, height);
+void useViewport(const ViewRect &rect) {
+    glViewport(rect.x, rect.y, rect.width, rect.height);
 }

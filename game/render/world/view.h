@@ -9,9 +9,11 @@ void applyFog();
 // One view in three parts, between which the frame runs the rules' steps of
 // what the next part shows: the weapon in view and the camera; the shots and
 // the actors; the world, sky, effects and crosshair. The HUD comes after.
-void beginView();
-void drawViewBodies();
-void drawViewSurroundings();
-void loadProjection(double fovDegrees);
+void beginView(const View &view);
+void drawViewBodies(const View &view);
+void drawViewSurroundings(const View &view);
+// The perspective of the views, kept until a view asks for another field of view.
+void loadProjection(double fovDegrees, double aspect);
+int projectionFovInForce();
 // The part of the window the next view draws into.
-void useViewport(int x, int y, int width, int height);
+void useViewport(const ViewRect &rect);
