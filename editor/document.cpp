@@ -134,7 +134,7 @@ void merge(Document &doc, double t, bool selectionOnly, const std::function<void
     }
 }
 
-void debugmaper(Document &doc) {
+void orderCorners(Document &doc) {
     forEachBlock(doc, [](int, int, Block &b) {
         if (b.x1 > b.x2)
             std::swap(b.x1, b.x2);

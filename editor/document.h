@@ -76,7 +76,7 @@ bool superpose(Document &doc, const std::array<bool, 3> &axes);
 void merge(Document &doc, double tolerance, bool selectionOnly,
            const std::function<void(int)> &progress = {});
 // Orders each block so that x1 <= x2, y1 >= y2 (first corner on top), z1 <= z2.
-void debugmaper(Document &doc);
+void orderCorners(Document &doc);
 
 // Same blocks in use with the same corners and faces; selection and unused slots
 // do not count. Tells whether a document differs from what was saved.

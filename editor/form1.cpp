@@ -53,24 +53,6 @@ QColor qcolour(Rgb c) {
 
 } // namespace
 
-// The document before and after one command; the first redo is the command itself.
-class DocumentStep : public QUndoCommand {
-  public:
-    DocumentStep(Form1 *form, const Document &before, const Document &after, const QString &what)
-        : QUndoCommand(what), form_(form), before_(before), after_(after) {}
-    void undo() override { form_->restoreDocument(before_); }
-    void redo() override {
-        if (done_)
-            form_->restoreDocument(after_);
-        done_ = true;
-    }
-
-  private:
-    Form1 *form_;
-    Document before_, after_;
-    bool done_ = false;
-};
-
 // ---------------------------------------------------------------- PictureView
 
 PictureView::PictureView(QWidget *parent) : QWidget(parent) {
@@ -173,8 +155,10 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     matchPath_ = QFileInfo::exists(QStringLiteral("Game.cfg"))
                      ? QDir::current().absoluteFilePath(QStringLiteral("Game.cfg"))
                      : QCoreApplication::applicationDirPath() + QStringLiteral("/Game.cfg");
-    undo_ = new QUndoStack(this);
-    undo_->setUndoLimit(200);
+    session_.onRestored = [this] {
+        pendingToggle_.clear();
+        refreshAll();
+    };
     client_ = new QWidget(this);
     // The controls are placed and sized for a small dialog font.
     QFont small = client_->font();
@@ -191,28 +175,24 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
         auto *pic = new PictureView(client_);
         pic->setObjectName(QLatin1String(names[v]));
         pic->setCaption(QString::fromUtf8(captions[v]));
-        pic->onPress = [this, v](Qt::MouseButton b, float x, float y) {
-            pictureMouseDown(v, b, x, y);
-        };
-        pic->onMove = [this, v](Qt::MouseButtons b, float x, float y) {
-            pictureMouseMove(v, b, x, y);
-        };
+        pic->onPress = [this, v](Qt::MouseButton b, float x, float y) { viewPress(v, b, x, y); };
+        pic->onMove = [this, v](Qt::MouseButtons b, float x, float y) { viewMove(v, b, x, y); };
         pic->onRelease = [this, v](Qt::MouseButton b, float x, float y) {
-            pictureMouseUp(v, b, x, y);
+            viewRelease(v, b, x, y);
         };
         pictures_[size_t(v)] = pic;
     }
     // Only the front view takes keys.
     pictures_[FrontView]->setFocusPolicy(Qt::ClickFocus);
-    pictures_[FrontView]->onKey = [this](int key) { pictureKey(FrontView, key); };
+    pictures_[FrontView]->onKey = [this](int key) { viewKey(FrontView, key); };
     buildFrame(client_);
 
-    bar1_ = new QProgressBar(client_);
-    bar1_->setObjectName(QStringLiteral("Bar1"));
-    bar1_->setRange(0, 100);
-    bar1_->setTextVisible(false);
-    bar1_->setGeometry(units(3.6, 26.4, 68.52, 1.32));
-    bar1_->hide();
+    mergeProgress_ = new QProgressBar(client_);
+    mergeProgress_->setObjectName(QStringLiteral("Bar1"));
+    mergeProgress_->setRange(0, 100);
+    mergeProgress_->setTextVisible(false);
+    mergeProgress_->setGeometry(units(3.6, 26.4, 68.52, 1.32));
+    mergeProgress_->hide();
 
     fitCaptions();
     resize(1000, 760);
@@ -221,17 +201,15 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
 }
 
 bool Form1::startWith(const QString &path) {
-    Document read;
-    const ReadReport report = load(read, path);
-    if (QFileInfo(localPath(path)).isFile() && report.opened && !report.truncated &&
-        readWarning(report).isEmpty()) {
-        doc_ = read;
-        saved_ = doc_;
-        text1_->setText(path);
-        return true;
+    if (QFileInfo(localPath(path)).isFile()) {
+        const ReadReport report = session_.open(path);
+        if (!session_.path().isEmpty() && readWarning(report).isEmpty()) {
+            session_.setPath(path);
+            return true;
+        }
     }
     // Saving an empty document over a map that failed to read would lose it: name no file.
-    text1_->clear();
+    session_.reset();
     return false;
 }
 
@@ -251,18 +229,18 @@ void Form1::buildMenus() {
         return a;
     };
     QMenu *file = menu(QStringLiteral("&Fichier"), "file");
-    entry(file, QStringLiteral("Nouveau"), "nouveau", [this] { nouveau(); });
+    entry(file, QStringLiteral("Nouveau"), "nouveau", [this] { newMap(); });
     entry(file, QStringLiteral("Ouvrir"), "open", [this] { openMap(); });
-    entry(file, QStringLiteral("Enregister"), "saveS", [this] { saveS(); });
-    entry(file, QStringLiteral("Enregistrer sous"), "saveM", [this] { saveM(); });
+    entry(file, QStringLiteral("Enregister"), "saveS", [this] { saveMap(); });
+    entry(file, QStringLiteral("Enregistrer sous"), "saveM", [this] { saveMapAs(); });
     file->addSeparator();
-    entry(file, QStringLiteral("&Importer"), "imperter", [this] { imperter(); });
+    entry(file, QStringLiteral("&Importer"), "imperter", [this] { importMap(); });
     file->addSeparator();
     entry(file, QStringLiteral("&Quitter"), "exit", [this] { quitNow(); });
 
     file->addSeparator();
     entry(
-        file, QStringLiteral("Tester la carte (F5)"), "tester", [this] { testerCarte(); },
+        file, QStringLiteral("Tester la carte (F5)"), "tester", [this] { playTestMap(); },
         QKeySequence(Qt::Key_F5));
 
     QMenu *edit = menu(QStringLiteral("&Edition"), "edit");
@@ -281,35 +259,36 @@ void Form1::buildMenus() {
     entry(edit, QStringLiteral("Inverser la seletion"), "Inverserlaseletion",
           [this] { invertCommand(); });
     entry(
-        edit, QStringLiteral("Supprimer (suppr)"), "supprimer", [this] { supprimer(); },
+        edit, QStringLiteral("Supprimer (suppr)"), "supprimer", [this] { deleteSelection(); },
         QKeySequence(Qt::Key_Delete));
-    entry(edit, QStringLiteral("Renverser"), "renvcerser", [this] { renverser(); });
+    entry(edit, QStringLiteral("Renverser"), "renvcerser", [this] { mirrorSelection(); });
     edit->addSeparator();
     QAction *undo = entry(
-        edit, QStringLiteral("Annuler (Ctrl+Z)"), "annuler", [this] { undo_->undo(); },
+        edit, QStringLiteral("Annuler (Ctrl+Z)"), "annuler", [this] { session_.undo(); },
         QKeySequence::Undo);
     QAction *redo =
-        entry(edit, QStringLiteral("Rétablir (Ctrl+Y)"), "retablir", [this] { undo_->redo(); });
+        entry(edit, QStringLiteral("Rétablir (Ctrl+Y)"), "retablir", [this] { session_.redo(); });
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     undo->setEnabled(false);
     redo->setEnabled(false);
-    connect(undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(undoStack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undoStack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
 
     QMenu *tool = menu(QStringLiteral("&Outil"), "tool");
     // The same mirror as in Edition: a user picking it expects it to do something.
-    entry(tool, QStringLiteral("Renverser"), "renvercer", [this] { renverser(); });
-    entry(tool, QStringLiteral("Personnage"), "persoConfig", [this] { persoConfig(); });
-    entry(tool, QStringLiteral("Regarder"), "Regarder", [this] { regarder(); });
+    entry(tool, QStringLiteral("Renverser"), "renvercer", [this] { mirrorSelection(); });
+    entry(tool, QStringLiteral("Personnage"), "persoConfig", [this] { showMatchSettings(); });
+    entry(tool, QStringLiteral("Regarder"), "Regarder", [this] { show3DView(); });
     entry(
-        tool, QStringLiteral("Superposer (F9)"), "superpsser", [this] { superposer(); },
+        tool, QStringLiteral("Superposer (F9)"), "superpsser", [this] { lineUpSelection(); },
         QKeySequence(Qt::Key_F9));
-    entry(tool, QStringLiteral("Fusionner"), "fusion", [this] { fusion(false); });
-    entry(tool, QStringLiteral("Fusionner par Selection"), "fisionpS", [this] { fusion(true); });
-    entry(tool, QStringLiteral("Debug Map"), "debugmap", [this] { debugMap(); });
+    entry(tool, QStringLiteral("Fusionner"), "fusion", [this] { mergeBlocks(false); });
+    entry(tool, QStringLiteral("Fusionner par Selection"), "fisionpS",
+          [this] { mergeBlocks(true); });
+    entry(tool, QStringLiteral("Debug Map"), "debugmap", [this] { orderCornersCommand(); });
     tool->addSeparator();
-    entry(tool, QStringLiteral("Vérifier la carte"), "verifier", [this] { verifierCarte(); });
+    entry(tool, QStringLiteral("Vérifier la carte"), "verifier", [this] { showMapCheck(); });
     entry(tool, QStringLiteral("Fichier de partie..."), "fichierPartie",
           [this] { chooseMatchFile(); });
 
@@ -320,10 +299,13 @@ void Form1::buildMenus() {
 }
 
 void Form1::buildStrip(QWidget *client) {
-    text1_ = new QLineEdit(client);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setPlaceholderText(QStringLiteral("(sans nom : Enregister demandera un nom)"));
-    text1_->setGeometry(units(1.2, 1.2, 37.32, 2.88));
+    pathBox_ = new QLineEdit(client);
+    pathBox_->setObjectName(QStringLiteral("Text1"));
+    pathBox_->setPlaceholderText(QStringLiteral("(sans nom : Enregister demandera un nom)"));
+    pathBox_->setGeometry(units(1.2, 1.2, 37.32, 2.88));
+    // What the user types here is where "Enregister" writes.
+    connect(pathBox_, &QLineEdit::textChanged, this,
+            [this](const QString &text) { session_.setPath(text); });
     auto *refresh = new QPushButton(QStringLiteral("&Rafraîchir"), client);
     refresh->setObjectName(QStringLiteral("Command2"));
     refresh->setGeometry(units(39.6, 1.2, 8.52, 2.52));
@@ -331,43 +313,43 @@ void Form1::buildStrip(QWidget *client) {
     auto *gameCfgButton = new QPushButton(QStringLiteral("Game.cfg"), client);
     gameCfgButton->setObjectName(QStringLiteral("Command10"));
     gameCfgButton->setGeometry(units(48, 1.2, 8.52, 2.52));
-    connect(gameCfgButton, &QPushButton::clicked, this, [this] { gameCfg(); });
+    connect(gameCfgButton, &QPushButton::clicked, this, [this] { readGameCfg(); });
     auto *param = new QLabel(QStringLiteral("Param :"), client);
     param->setObjectName(QStringLiteral("Label3"));
     param->move(lu(57.6), lu(1.2) + 2);
     // The tolerance starts as 0.5 written with the user's decimal sign, so it reads back.
-    text5_ = new QLineEdit(QLocale().toString(0.5), client);
-    text5_->setObjectName(QStringLiteral("Text5"));
-    text5_->setGeometry(units(64.8, 1.2, 3.72, 2.88));
+    mergeToleranceBox_ = new QLineEdit(QLocale().toString(0.5), client);
+    mergeToleranceBox_->setObjectName(QStringLiteral("Text5"));
+    mergeToleranceBox_->setGeometry(units(64.8, 1.2, 3.72, 2.88));
 }
 
 void Form1::buildFrame(QWidget *client) {
-    frame1_ = new QGroupBox(QStringLiteral("Properties"), client);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
+    propertiesFrame_ = new QGroupBox(QStringLiteral("Properties"), client);
+    propertiesFrame_->setObjectName(QStringLiteral("Frame1"));
     const auto label = [&](const QString &text, const char *name, QPoint at) {
-        auto *l = new QLabel(text, frame1_);
+        auto *l = new QLabel(text, propertiesFrame_);
         l->setObjectName(QLatin1String(name));
         l->move(at);
         return l;
     };
-    cubes1_ = label(QStringLiteral("-"), "L_ndcube1", QPoint(tw(120), tw(240)));
-    cubes2_ = label(QStringLiteral("-"), "L_ndcube2", QPoint(tw(120), tw(480)));
+    emptyCountLabel_ = label(QStringLiteral("-"), "L_ndcube1", QPoint(tw(120), tw(240)));
+    fullCountLabel_ = label(QStringLiteral("-"), "L_ndcube2", QPoint(tw(120), tw(480)));
 
-    combo1_ = new QComboBox(frame1_);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
+    faceChooser_ = new QComboBox(propertiesFrame_);
+    faceChooser_->setObjectName(QStringLiteral("Combo1"));
     // A list of the six faces, named by where they lie; no free text.
-    combo1_->addItems({QStringLiteral("1 - Plafon"), QStringLiteral("2 - Sol"),
-                       QStringLiteral("3 - Gauche (X1)"), QStringLiteral("4 - Droite (X2)"),
-                       QStringLiteral("5 - Fond (Z1)"), QStringLiteral("6 - Devant (Z2)")});
-    combo1_->setGeometry(twips(1920, 240, 1092, 288));
-    combo1_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(combo1_, &QComboBox::currentIndexChanged, this, [this] { textraff(); });
+    faceChooser_->addItems({QStringLiteral("1 - Plafon"), QStringLiteral("2 - Sol"),
+                            QStringLiteral("3 - Gauche (X1)"), QStringLiteral("4 - Droite (X2)"),
+                            QStringLiteral("5 - Fond (Z1)"), QStringLiteral("6 - Devant (Z2)")});
+    faceChooser_->setGeometry(twips(1920, 240, 1092, 288));
+    faceChooser_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(faceChooser_, &QComboBox::currentIndexChanged, this, [this] { showFaceValues(); });
 
-    image1_ = new QLabel(frame1_);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setFrameShape(QFrame::Box);
-    image1_->setScaledContents(true);
-    image1_->setGeometry(twips(3120, 240, 492, 492));
+    texturePreview_ = new QLabel(propertiesFrame_);
+    texturePreview_->setObjectName(QStringLiteral("Image1"));
+    texturePreview_->setFrameShape(QFrame::Box);
+    texturePreview_->setScaledContents(true);
+    texturePreview_->setGeometry(twips(3120, 240, 492, 492));
 
     static const char *const boxNames[3] = {"Text2", "Text3", "Text4"};
     static const char *const barNames[3] = {"VScroll1", "VScroll2", "VScroll3"};
@@ -375,14 +357,14 @@ void Form1::buildFrame(QWidget *client) {
     static const char *const axisCaptions[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i) {
         const int left = 1920 + 360 * i;
-        auto *box = new QLineEdit(QStringLiteral("0"), frame1_);
+        auto *box = new QLineEdit(QStringLiteral("0"), propertiesFrame_);
         box->setObjectName(QLatin1String(boxNames[i]));
         box->setAlignment(Qt::AlignCenter);
         box->setGeometry(twips(left, 480, 372, 288));
         connect(box, &QLineEdit::textEdited, this, [this] { writeFaceValues(); });
         faceBoxes_[size_t(i)] = box;
 
-        auto *bar = new QScrollBar(Qt::Vertical, frame1_);
+        auto *bar = new QScrollBar(Qt::Vertical, propertiesFrame_);
         bar->setObjectName(QLatin1String(barNames[i]));
         bar->setRange(0, 32767);
         bar->setSingleStep(1);
@@ -394,19 +376,19 @@ void Form1::buildFrame(QWidget *client) {
         });
         spinBars_[size_t(i)] = bar;
 
-        auto *axis = new QCheckBox(QLatin1String(axisCaptions[i]), frame1_);
+        auto *axis = new QCheckBox(QLatin1String(axisCaptions[i]), propertiesFrame_);
         axis->setObjectName(QLatin1String(axisNames[i]));
         axis->setGeometry(twips(left, 1200, 372, 252));
         axis->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));
         axisBoxes_[size_t(i)] = axis;
     }
 
-    ch1_ = new QCheckBox(QStringLiteral("Multiselection par CK"), frame1_);
-    ch1_->setObjectName(QStringLiteral("Ch1"));
-    ch1_->setGeometry(twips(120, 720, 1812, 252));
+    multiSelectBox_ = new QCheckBox(QStringLiteral("Multiselection par CK"), propertiesFrame_);
+    multiSelectBox_->setObjectName(QStringLiteral("Ch1"));
+    multiSelectBox_->setGeometry(twips(120, 720, 1812, 252));
 
     const auto hbar = [&](const char *name, int lo, int hi, int start, QRect at) {
-        auto *bar = new QScrollBar(Qt::Horizontal, frame1_);
+        auto *bar = new QScrollBar(Qt::Horizontal, propertiesFrame_);
         bar->setObjectName(QLatin1String(name));
         bar->setRange(lo, hi);
         bar->setPageStep(1);
@@ -414,39 +396,39 @@ void Form1::buildFrame(QWidget *client) {
         bar->setGeometry(at);
         return bar;
     };
-    speedbar_ = hbar("speedbar", 0, 20, 10, twips(120, 1080, 972, 252));
+    dragSpeedBar_ = hbar("speedbar", 0, 20, 10, twips(120, 1080, 972, 252));
     label(QStringLiteral("SPEED"), "Label5", QPoint(tw(1200), tw(1080)));
 
-    label1_ = label(QStringLiteral("Grille"), "Label1", QPoint(tw(120), tw(1320)));
-    label1_->setAlignment(Qt::AlignCenter);
-    label1_->resize(tw(1692), tw(252));
-    hscroll1_ = hbar("HScroll1", 1, 15, 3, twips(120, 1560, 1692, 132));
-    connect(hscroll1_, &QScrollBar::valueChanged, this, [this](int value) {
+    gridLabel_ = label(QStringLiteral("Grille"), "Label1", QPoint(tw(120), tw(1320)));
+    gridLabel_->setAlignment(Qt::AlignCenter);
+    gridLabel_->resize(tw(1692), tw(252));
+    gridStepBar_ = hbar("HScroll1", 1, 15, 3, twips(120, 1560, 1692, 132));
+    connect(gridStepBar_, &QScrollBar::valueChanged, this, [this](int value) {
         gridStep_ = value;
-        label1_->setText(QStringLiteral("Grille : "));
+        gridLabel_->setText(QStringLiteral("Grille : "));
         refreshAll();
     });
 
-    label6_ = label(QStringLiteral("X:0 Y:0 Z:0"), "Label6", QPoint(tw(1920), tw(1440)));
-    label6_->setAlignment(Qt::AlignCenter);
-    label6_->setWordWrap(true);
-    label6_->resize(tw(1092), tw(612));
-    label6_->setMinimumWidth(tw(1092));
+    pointerLabel_ = label(QStringLiteral("X:0 Y:0 Z:0"), "Label6", QPoint(tw(1920), tw(1440)));
+    pointerLabel_->setAlignment(Qt::AlignCenter);
+    pointerLabel_->setWordWrap(true);
+    pointerLabel_->resize(tw(1092), tw(612));
+    pointerLabel_->setMinimumWidth(tw(1092));
 
     auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "Label2", QPoint(tw(120), tw(1680)));
     label2->setAlignment(Qt::AlignCenter);
     label2->resize(tw(1692), tw(252));
-    hscroll2_ = hbar("HScroll2", 1, 20, 1, twips(120, 1920, 1692, 132));
-    connect(hscroll2_, &QScrollBar::valueChanged, this, [this](int value) {
+    lineWidthBar_ = hbar("HScroll2", 1, 20, 1, twips(120, 1920, 1692, 132));
+    connect(lineWidthBar_, &QScrollBar::valueChanged, this, [this](int value) {
         lineWidth_ = value;
         refreshAll();
     });
 
-    auto *plus = new QPushButton(QStringLiteral("+"), frame1_);
+    auto *plus = new QPushButton(QStringLiteral("+"), propertiesFrame_);
     plus->setObjectName(QStringLiteral("Command1"));
     plus->setGeometry(twips(120, 2160, 252, 252));
     connect(plus, &QPushButton::clicked, this, [this] { zoomAll(-1); });
-    auto *minus = new QPushButton(QStringLiteral("-"), frame1_);
+    auto *minus = new QPushButton(QStringLiteral("-"), propertiesFrame_);
     minus->setObjectName(QStringLiteral("Command3"));
     minus->setGeometry(twips(360, 2160, 252, 252));
     connect(minus, &QPushButton::clicked, this, [this] { zoomAll(1); });
@@ -464,18 +446,18 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
 void Form1::fitCaptions() {
     fitToText(client_);
     // The pointer label wraps; it must hold the widest coordinates on two lines.
-    const QFontMetrics fm(label6_->font());
+    const QFontMetrics fm(pointerLabel_->font());
     const int widest = fm.horizontalAdvance(QStringLiteral("X:-355,35")) + 6;
-    label6_->resize(std::max(label6_->width(), widest),
-                    std::max(label6_->height(), 2 * fm.lineSpacing() + 4));
-    combo1_->adjustSize();
+    pointerLabel_->resize(std::max(pointerLabel_->width(), widest),
+                          std::max(pointerLabel_->height(), 2 * fm.lineSpacing() + 4));
+    faceChooser_->adjustSize();
 }
 
 void Form1::layoutForm() {
     const double w = client_->width() / PixelsPerLayoutUnit;
     const double h = client_->height() / PixelsPerLayoutUnit;
     const std::array<LayoutRect, 4> places = viewLayout(w, h);
-    QWidget *const widgets[4] = {pictures_[0], pictures_[1], pictures_[2], frame1_};
+    QWidget *const widgets[4] = {pictures_[0], pictures_[1], pictures_[2], propertiesFrame_};
     for (int i = 0; i < 4; ++i) {
         const LayoutRect &r = places[size_t(i)];
         if (r.width > 0 && r.height > 0) // a size that cannot be applied is skipped
@@ -494,7 +476,7 @@ void Form1::redrawView(int v) {
     const ViewRect visible =
         mapper::pixelMap(pictures_[size_t(v)]->width(), pictures_[size_t(v)]->height(), state.span)
             .visible();
-    grilleAff(scene, state, gridStep_, gridColour_, &visible);
+    addGrid(scene, state, gridStep_, gridColour_, &visible);
     draw(scene, doc_, v, state, actorsRead_ ? &actors_ : nullptr);
     pictures_[size_t(v)]->setScene(std::move(scene), state.span, lineWidth_);
 }
@@ -502,29 +484,16 @@ void Form1::redrawView(int v) {
 void Form1::refreshAll() {
     for (int v = 0; v < 3; ++v)
         redrawView(v);
-    textraff();
-    cubes1_->setText(QStringLiteral("cube vide : %1").arg(doc_.empty().count));
-    cubes1_->adjustSize();
-    cubes2_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
-    cubes2_->adjustSize();
+    showFaceValues();
+    emptyCountLabel_->setText(QStringLiteral("cube vide : %1").arg(doc_.empty().count));
+    emptyCountLabel_->adjustSize();
+    fullCountLabel_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
+    fullCountLabel_->adjustSize();
+    if (pathBox_->text() != session_.path())
+        pathBox_->setText(session_.path());
     showModified();
-    if (form2_)
-        form2_->update(); // the map mode shows the document as it is now
-}
-
-void Form1::recordChange(const Document &before, const QString &what) {
-    if (!sameContent(before, doc_))
-        undo_->push(new DocumentStep(this, before, doc_, what));
-}
-
-void Form1::restoreDocument(const Document &doc) {
-    doc_ = doc;
-    pendingToggle_.clear();
-    refreshAll();
-}
-
-bool Form1::modified() const {
-    return !sameContent(doc_, saved_);
+    if (view3d_)
+        view3d_->update(); // the map mode shows the document as it is now
 }
 
 void Form1::showModified() {
@@ -539,8 +508,8 @@ void Form1::tellReport(const QString &warning) {
         prompts_.tell(this, ProgramTitle, warning, QMessageBox::Warning);
 }
 
-void Form1::nouveau() {
-    changing(QStringLiteral("Nouveau"), [&] { mapper::nouveau(doc_); });
+void Form1::newMap() {
+    session_.startNew();
     refreshAll();
 }
 
@@ -562,8 +531,8 @@ QString Form1::readWarning(const ReadReport &report) const {
 bool Form1::changesSettled() {
     if (!modified())
         return true;
-    const QString name = text1_->text().isEmpty() ? QStringLiteral("sans nom")
-                                                  : QDir::toNativeSeparators(text1_->text());
+    const QString name = session_.path().isEmpty() ? QStringLiteral("sans nom")
+                                                   : QDir::toNativeSeparators(session_.path());
     const auto answer =
         prompts_.ask(this, ProgramTitle,
                      QStringLiteral("La carte « %1 » a des modifications non enregistrées. "
@@ -574,7 +543,7 @@ bool Form1::changesSettled() {
         return true;
     if (answer != QMessageBox::Save)
         return false;
-    saveS();
+    saveMap();
     return !modified();
 }
 
@@ -599,10 +568,7 @@ bool Form1::confirmReplace(const QString &path) {
 bool Form1::saveTo(const QString &path) {
     if (!confirmReplace(path))
         return false;
-    changing(QStringLiteral("Debug Map"), [&] { debugmaper(doc_); });
-    const SaveResult result = save(doc_, path);
-    if (result.ok)
-        saved_ = doc_;
+    const SaveResult result = session_.saveTo(path);
     refreshAll();
     if (!result.ok)
         prompts_.tell(this, ProgramTitle, result.message, QMessageBox::Critical);
@@ -624,10 +590,7 @@ void Form1::openMap() {
     gridColour_ = GridColour;
     const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.map"));
     if (!path.isEmpty()) {
-        text1_->setText(localPath(path));
-        const ReadReport report = load(doc_, path);
-        saved_ = doc_;
-        undo_->clear(); // another map: the old steps do not apply to it
+        const ReadReport report = session_.open(path);
         refreshAll();
         tellReport(readWarning(report));
         return;
@@ -635,28 +598,24 @@ void Form1::openMap() {
     refreshAll();
 }
 
-void Form1::imperter() {
-    const Document before = doc_; // undo gives the selection back as well
-    clearAllSlotFlags(doc_);
-    refreshAll();
+void Form1::importMap() {
     const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.map"));
     if (path.isEmpty())
         return;
-    const ReadReport report = Importe(doc_, path);
-    recordChange(before, QStringLiteral("Importer"));
+    const ReadReport report = session_.importMap(path);
     refreshAll();
     tellReport(readWarning(report));
 }
 
-void Form1::saveS() {
-    if (text1_->text().isEmpty()) {
-        saveM(); // no file named yet: ask for one
+void Form1::saveMap() {
+    if (session_.path().isEmpty()) {
+        saveMapAs(); // no file named yet: ask for one
         return;
     }
-    saveTo(text1_->text());
+    saveTo(session_.path());
 }
 
-void Form1::saveM() {
+void Form1::saveMapAs() {
     QString path = prompts_.chooseFile(this, true, QStringLiteral("*.map"));
     if (path.isEmpty()) {
         refreshAll();
@@ -665,8 +624,10 @@ void Form1::saveM() {
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".map");
     // From now on "Enregister" writes where the document was saved.
-    if (saveTo(path))
-        text1_->setText(localPath(path));
+    if (saveTo(path)) {
+        session_.setPath(localPath(path));
+        refreshAll();
+    }
 }
 
 void Form1::quitNow() {
@@ -694,10 +655,10 @@ void Form1::closeEvent(QCloseEvent *event) {
             return;
         }
     }
-    if (personnage_)
-        personnage_->close();
-    if (form2_)
-        form2_->close();
+    if (matchSettingsWindow_)
+        matchSettingsWindow_->close();
+    if (view3d_)
+        view3d_->close();
     event->accept();
 }
 
@@ -731,11 +692,11 @@ void Form1::invertCommand() {
     refreshAll();
 }
 
-void Form1::supprimer() {
+void Form1::deleteSelection() {
     int removed = 0;
     changing(QStringLiteral("Supprimer"), [&] { removed = deleteSelected(doc_); });
     if (removed > 0)
-        image1_->clear();
+        texturePreview_->clear();
     for (QLineEdit *box : faceBoxes_)
         box->setText(QStringLiteral("-"));
     refreshAll();
@@ -745,12 +706,12 @@ std::array<bool, 3> Form1::checkedAxes() const {
     return {axisBoxes_[0]->isChecked(), axisBoxes_[1]->isChecked(), axisBoxes_[2]->isChecked()};
 }
 
-void Form1::renverser() {
+void Form1::mirrorSelection() {
     changing(QStringLiteral("Renverser"), [&] { mirror(doc_, checkedAxes()); });
     refreshAll();
 }
 
-void Form1::superposer() {
+void Form1::lineUpSelection() {
     bool done = false;
     changing(QStringLiteral("Superposer"), [&] { done = superpose(doc_, checkedAxes()); });
     if (!done) {
@@ -761,51 +722,52 @@ void Form1::superposer() {
     refreshAll();
 }
 
-void Form1::fusion(bool selectionOnly) {
+void Form1::mergeBlocks(bool selectionOnly) {
     // "0,5" and "0.5" are the same tolerance, whatever the user's decimal sign.
-    QString written = text5_->text().trimmed();
+    QString written = mergeToleranceBox_->text().trimmed();
     written.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     double tolerance = QLocale::c().toDouble(written, &ok);
     if (!ok)
         tolerance = 0;
-    bar1_->setValue(0);
-    bar1_->show();
+    mergeProgress_->setValue(0);
+    mergeProgress_->show();
     changing(QStringLiteral("Fusionner"), [&] {
-        merge(doc_, tolerance, selectionOnly, [this](int percent) { bar1_->setValue(percent); });
+        merge(doc_, tolerance, selectionOnly,
+              [this](int percent) { mergeProgress_->setValue(percent); });
     });
-    bar1_->hide();
+    mergeProgress_->hide();
     refreshAll();
 }
 
-void Form1::debugMap() {
-    changing(QStringLiteral("Debug Map"), [&] { debugmaper(doc_); });
+void Form1::orderCornersCommand() {
+    changing(QStringLiteral("Debug Map"), [&] { orderCorners(doc_); });
     refreshAll();
 }
 
-void Form1::persoConfig() {
-    if (!personnage_)
-        personnage_ = new Personnage(prompts_, this);
-    personnage_->show();
-    personnage_->raise();
+void Form1::showMatchSettings() {
+    if (!matchSettingsWindow_)
+        matchSettingsWindow_ = new MatchSettingsWindow(prompts_, this);
+    matchSettingsWindow_->show();
+    matchSettingsWindow_->raise();
 }
 
-void Form1::regarder() {
-    if (!form2_ && !openGLAvailable()) {
+void Form1::show3DView() {
+    if (!view3d_ && !openGLAvailable()) {
         prompts_.tell(this, QStringLiteral("Erreur Fatale"),
                       QStringLiteral("Erreur lors de la sélection du format des pixels"),
                       QMessageBox::Critical);
         return;
     }
-    if (!form2_) {
-        form2_ = new Form2(prompts_, this);
-        form2_->setDocument(&doc_, runFolder_);
+    if (!view3d_) {
+        view3d_ = new Form2(prompts_, this);
+        view3d_->setDocument(&doc_, runFolder_);
     }
-    form2_->show();
-    form2_->raise();
+    view3d_->show();
+    view3d_->raise();
 }
 
-void Form1::gameCfg() {
+void Form1::readGameCfg() {
     const auto text = readTextFile(QStringLiteral("Game.cfg"));
     if (!text) {
         prompts_.tell(this, ProgramTitle,
@@ -822,21 +784,21 @@ void Form1::gameCfg() {
                   QMessageBox::NoIcon);
 }
 
-void Form1::verifierCarte() {
+void Form1::showMapCheck() {
     std::optional<MatchActors> match;
     if (const auto text = readTextFile(matchPath_))
         match = readMatchActors(*text);
     const QString name = QFileInfo(matchPath_).fileName();
-    if (!check_) {
-        check_ = new MapCheckWindow(this);
-        check_->onPick = [this](int list, int block) { selectBlock(list, block); };
-        check_->onRecheck = [this] { verifierCarte(); };
-        check_->onChooseMatch = [this] { chooseMatchFile(); };
+    if (!checkWindow_) {
+        checkWindow_ = new MapCheckWindow(this);
+        checkWindow_->onPick = [this](int list, int block) { selectBlock(list, block); };
+        checkWindow_->onRecheck = [this] { showMapCheck(); };
+        checkWindow_->onChooseMatch = [this] { chooseMatchFile(); };
     }
-    check_->showLines(checkMap(doc_, match ? &*match : nullptr, name),
-                      match ? matchPath_ : QString());
-    check_->show();
-    check_->raise();
+    checkWindow_->showLines(checkMap(doc_, match ? &*match : nullptr, name),
+                            match ? matchPath_ : QString());
+    checkWindow_->show();
+    checkWindow_->raise();
 }
 
 Form1::~Form1() = default;
@@ -845,7 +807,7 @@ QString Form1::scratchFolder() const {
     return scratch_ && scratch_->isValid() ? scratch_->path() : QString();
 }
 
-void Form1::testerCarte() {
+void Form1::playTestMap() {
     const auto fail = [&](const QString &why) {
         prompts_.tell(this, ProgramTitle, QStringLiteral("Impossible de tester la carte : ") + why,
                       QMessageBox::Critical);
@@ -867,7 +829,7 @@ void Form1::testerCarte() {
 
     // The user's document and files stay as they are: the copy is ordered and saved here.
     Document copy = doc_;
-    debugmaper(copy);
+    orderCorners(copy);
     const SaveResult saved = save(copy, folder.filePath(QStringLiteral("essai.map")));
     if (!saved.ok)
         return fail(saved.message);
@@ -898,8 +860,8 @@ void Form1::chooseMatchFile() {
     if (path.isEmpty())
         return;
     matchPath_ = path;
-    if (check_ && check_->isVisible())
-        verifierCarte();
+    if (checkWindow_ && checkWindow_->isVisible())
+        showMapCheck();
 }
 
 void Form1::selectBlock(int list, int block) {
@@ -919,19 +881,20 @@ void Form1::zoomAll(double delta) {
     }
 }
 
-void Form1::pictureMouseDown(int v, Qt::MouseButton button, float px, float py) {
+void Form1::viewPress(int v, Qt::MouseButton button, float px, float py) {
     ViewState &state = views_[size_t(v)];
     state.lastPx = px;
     state.lastPy = py;
     if (button != Qt::LeftButton)
         return;
-    beforeDrag_ = doc_;
+    session_.beginGesture();
     pressView_ = v;
     pressPx_ = px;
     pressPy_ = py;
     dragging_ = false;
     pendingToggle_.clear();
-    const std::vector<CornerRef> hits = cornersUnder(doc_, v, state, px, py, ch1_->isChecked());
+    const std::vector<CornerRef> hits =
+        cornersUnder(doc_, v, state, px, py, multiSelectBox_->isChecked());
     const bool allSelected =
         !hits.empty() && std::all_of(hits.begin(), hits.end(),
                                      [](const CornerRef &h) { return h.block->flag(h.corner); });
@@ -943,9 +906,9 @@ void Form1::pictureMouseDown(int v, Qt::MouseButton button, float px, float py) 
     refreshAll();
 }
 
-void Form1::pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py) {
+void Form1::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
     ViewState &state = views_[size_t(v)];
-    label6_->setText(statusText(v, state, px, py));
+    pointerLabel_->setText(statusText(v, state, px, py));
     if (buttons == Qt::LeftButton && !dragging_) {
         // A hand's tremble during a click is not a drag.
         const double slack =
@@ -957,7 +920,7 @@ void Form1::pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py
     }
     const double dx = double(px) - state.lastPx, dy = double(py) - state.lastPy;
     if (buttons == Qt::LeftButton)
-        dragCorners(doc_, v, dx, dy, DragFactor, speedbar_->value());
+        dragCorners(doc_, v, dx, dy, DragFactor, dragSpeedBar_->value());
     else if (buttons == Qt::RightButton)
         panView(state, dx, dy, DragFactor);
     else if (buttons == (Qt::LeftButton | Qt::RightButton))
@@ -972,7 +935,7 @@ void Form1::pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py
         redrawView(v);
 }
 
-void Form1::pictureMouseUp(int, Qt::MouseButton button, float, float) {
+void Form1::viewRelease(int, Qt::MouseButton button, float, float) {
     if (button != Qt::LeftButton)
         return;
     const bool clicked = !dragging_ && !pendingToggle_.empty();
@@ -983,12 +946,12 @@ void Form1::pictureMouseUp(int, Qt::MouseButton button, float, float) {
     dragging_ = false;
     pressView_ = -1;
     if (dragged)
-        recordChange(beforeDrag_, QStringLiteral("Déplacer")); // the whole drag is one step
+        session_.endGesture(QStringLiteral("Déplacer")); // the whole drag is one step
     if (clicked)
         refreshAll();
 }
 
-void Form1::pictureKey(int v, int key) {
+void Form1::viewKey(int v, int key) {
     if (v != FrontView)
         return;
     double delta = 0;
@@ -1005,11 +968,11 @@ void Form1::pictureKey(int v, int key) {
 // ---------------------------------------------------------------- properties panel
 
 int Form1::chosenFace() const {
-    const int index = combo1_->currentIndex();
+    const int index = faceChooser_->currentIndex();
     return index >= 0 ? index + 1 : -1;
 }
 
-void Form1::textraff() {
+void Form1::showFaceValues() {
     const Block *shown = shownBlock(doc_);
     const int f = chosenFace();
     if (!shown || f < 0) {
@@ -1034,7 +997,7 @@ void Form1::textraff() {
     const QString path = full ? runFolder_ + QLatin1Char('/') + relative : relative;
     const QPixmap picture(path);
     if (!picture.isNull()) // a picture that cannot be loaded leaves the preview as it was
-        image1_->setPixmap(picture);
+        texturePreview_->setPixmap(picture);
 }
 
 void Form1::writeFaceValues() {
@@ -1051,8 +1014,14 @@ void Form1::writeFaceValues() {
             return; // "-" or no whole number: nothing is written
         values[i] = v;
     }
-    changing(QStringLiteral("Face"), [&] {
-        forEachBlock(doc_, [&](int, int, Block &b) {
+    // Each keystroke or scroll step on one face of the same blocks is one step in all.
+    QString key = QStringLiteral("face %1:").arg(f);
+    forEachBlock(doc_, [&](int l, int n, Block &b) {
+        if (b.selected())
+            key += QStringLiteral(" %1.%2").arg(l).arg(n);
+    });
+    session_.changeMerging(QStringLiteral("Face"), key, [&](Content &c) {
+        forEachBlock(c.map, [&](int, int, Block &b) {
             if (b.selected())
                 b.faces[size_t(f)] =
                     Face{int16_t(values[0]), int16_t(values[1]), int16_t(values[2])};
@@ -1062,7 +1031,7 @@ void Form1::writeFaceValues() {
     for (int i = 0; i < 3; ++i)
         spinBars_[size_t(i)]->setValue(values[i]);
     filling_ = false;
-    textraff();
+    showFaceValues();
 }
 
 void Form1::spinBarChanged() {

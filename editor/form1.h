@@ -5,6 +5,7 @@
 #include "forms.h"
 #include "mapfile.h"
 #include "matchfile.h"
+#include "session.h"
 #include "viewmath.h"
 
 #include <QMainWindow>
@@ -67,24 +68,24 @@ class Form1 : public QMainWindow {
     explicit Form1(const Prompts &prompts = Prompts::standard(), QWidget *parent = nullptr);
     ~Form1() override;
 
-    Document &document() { return doc_; }
+    // The session holds the document; the window shows it and sends it commands.
+    MapSession &session() { return session_; }
+    Document &document() { return session_.map(); }
     ViewState &view(int v) { return views_[size_t(v)]; }
     PictureView *picture(int v) { return pictures_[size_t(v)]; }
     const MatchActors &matchActors() const { return actors_; }
     int gridStep() const { return gridStep_; }
 
     // Unsaved changes: the document differs from the file it was read from or saved to.
-    bool modified() const;
-    QUndoStack *undoStack() const { return undo_; }
-    // Puts a document back for undo and redo.
-    void restoreDocument(const Document &doc);
+    bool modified() const { return session_.modified(); }
+    QUndoStack *undoStack() const { return session_.undoStack(); }
 
     // File commands
-    void nouveau();
+    void newMap();
     void openMap();
-    void saveS();
-    void saveM();
-    void imperter();
+    void saveMap();
+    void saveMapAs();
+    void importMap();
     void quitNow();
     void about();
     void refreshAll();
@@ -95,17 +96,17 @@ class Form1 : public QMainWindow {
     void selectAllCommand();
     void selectNoneCommand();
     void invertCommand();
-    void supprimer();
-    void renverser();
-    void superposer();
-    void fusion(bool selectionOnly);
-    void debugMap();
-    void persoConfig();
-    void regarder();
-    void gameCfg();
-    void verifierCarte();
+    void deleteSelection();
+    void mirrorSelection();
+    void lineUpSelection();
+    void mergeBlocks(bool selectionOnly);
+    void orderCornersCommand();
+    void showMatchSettings();
+    void show3DView();
+    void readGameCfg();
+    void showMapCheck();
     // "Tester la carte": the document, saved to a scratch folder, played by Korvane.
-    void testerCarte();
+    void playTestMap();
     // The folder of the shipped files: Korvane, its pictures, models and sounds,
     // and the full blocks' previews. The program's own folder; tests point it elsewhere.
     QString runFolder() const { return runFolder_; }
@@ -118,17 +119,17 @@ class Form1 : public QMainWindow {
     void selectBlock(int list, int block);
     QString matchFile() const { return matchPath_; }
     void setMatchFile(const QString &path) { matchPath_ = path; }
-    MapCheckWindow *checkWindow() const { return check_; }
+    MapCheckWindow *checkWindow() const { return checkWindow_; }
 
     // Views
     void zoomAll(double delta);
-    void pictureMouseDown(int v, Qt::MouseButton button, float px, float py);
-    void pictureMouseMove(int v, Qt::MouseButtons buttons, float px, float py);
-    void pictureMouseUp(int v, Qt::MouseButton button, float px, float py);
-    void pictureKey(int v, int key);
+    void viewPress(int v, Qt::MouseButton button, float px, float py);
+    void viewMove(int v, Qt::MouseButtons buttons, float px, float py);
+    void viewRelease(int v, Qt::MouseButton button, float px, float py);
+    void viewKey(int v, int key);
 
     // Properties panel
-    void textraff();
+    void showFaceValues();
     int chosenFace() const; // -1 when the chooser names no face
     void writeFaceValues();
     void spinBarChanged();
@@ -153,21 +154,16 @@ class Form1 : public QMainWindow {
     bool confirmReplace(const QString &path);
     bool saveTo(const QString &path);
     void showModified();
-    // One undo step from `before` to the document as it is now, when its content changed.
-    void recordChange(const Document &before, const QString &what);
+    // One undo step when the command changed the content.
     template <class F> void changing(const QString &what, F &&command) {
-        const Document before = doc_;
-        command();
-        recordChange(before, what);
+        session_.change(what, [&](Content &) { command(); });
     }
     // Warnings for a document just read, with the game's own list limit.
     QString readWarning(const ReadReport &report) const;
 
     Prompts prompts_;
-    Document doc_;
-    Document saved_; // as last read or saved
-    Document beforeDrag_;
-    QUndoStack *undo_ = nullptr;
+    MapSession session_;
+    Document &doc_ = session_.map(); // the map being edited, held by the session
     std::array<ViewState, 3> views_{};
     int gridStep_ = 3;
     Rgb gridColour_ = GridColour;
@@ -175,7 +171,7 @@ class Form1 : public QMainWindow {
     MatchActors actors_;
     bool actorsRead_ = false;
     bool quitting_ = false;
-    bool filling_ = false; // textraff is filling the boxes: not an edit
+    bool filling_ = false; // showFaceValues is filling the boxes: not an edit
     // A left press on corners that were all selected: a click deselects them at
     // the release, a drag moves them instead.
     std::vector<CornerRef> pendingToggle_;
@@ -184,21 +180,22 @@ class Form1 : public QMainWindow {
     float pressPx_ = 0, pressPy_ = 0;
 
     QWidget *client_ = nullptr;
-    QLineEdit *text1_ = nullptr, *text5_ = nullptr;
+    QLineEdit *pathBox_ = nullptr, *mergeToleranceBox_ = nullptr;
     std::array<PictureView *, 3> pictures_{};
-    QGroupBox *frame1_ = nullptr;
-    QProgressBar *bar1_ = nullptr;
-    QLabel *cubes1_ = nullptr, *cubes2_ = nullptr, *label1_ = nullptr, *label6_ = nullptr;
-    QLabel *image1_ = nullptr;
-    QComboBox *combo1_ = nullptr;
+    QGroupBox *propertiesFrame_ = nullptr;
+    QProgressBar *mergeProgress_ = nullptr;
+    QLabel *emptyCountLabel_ = nullptr, *fullCountLabel_ = nullptr, *gridLabel_ = nullptr,
+           *pointerLabel_ = nullptr;
+    QLabel *texturePreview_ = nullptr;
+    QComboBox *faceChooser_ = nullptr;
     std::array<QLineEdit *, 3> faceBoxes_{};
     std::array<QScrollBar *, 3> spinBars_{};
-    QCheckBox *ch1_ = nullptr;
+    QCheckBox *multiSelectBox_ = nullptr;
     std::array<QCheckBox *, 3> axisBoxes_{};
-    QScrollBar *speedbar_ = nullptr, *hscroll1_ = nullptr, *hscroll2_ = nullptr;
-    QPointer<Personnage> personnage_;
-    QPointer<Form2> form2_;
-    QPointer<MapCheckWindow> check_;
+    QScrollBar *dragSpeedBar_ = nullptr, *gridStepBar_ = nullptr, *lineWidthBar_ = nullptr;
+    QPointer<MatchSettingsWindow> matchSettingsWindow_;
+    QPointer<Form2> view3d_;
+    QPointer<MapCheckWindow> checkWindow_;
     QString matchPath_; // the match file the map is checked and tried with
     QString runFolder_;
     std::unique_ptr<QTemporaryDir> scratch_;

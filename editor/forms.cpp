@@ -165,7 +165,7 @@ void FrmAbout::showSystemInfo() {
                       QMessageBox::Information);
 }
 
-Personnage::Personnage(const Prompts &prompts, QWidget *parent)
+MatchSettingsWindow::MatchSettingsWindow(const Prompts &prompts, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
       prompts_(prompts) {
@@ -175,7 +175,7 @@ Personnage::Personnage(const Prompts &prompts, QWidget *parent)
     file->setObjectName(QStringLiteral("file"));
     QAction *open = file->addAction(QStringLiteral("&Ouvrir"));
     open->setObjectName(QStringLiteral("open"));
-    connect(open, &QAction::triggered, this, &Personnage::open);
+    connect(open, &QAction::triggered, this, &MatchSettingsWindow::open);
 
     auto *client = new QWidget(this);
     client->setFixedSize(tw(4932), tw(4380));
@@ -183,9 +183,9 @@ Personnage::Personnage(const Prompts &prompts, QWidget *parent)
     small.setPixelSize(10); // the controls are sized for a small dialog font
     client->setFont(small);
     setCentralWidget(client);
-    text1_ = new QLineEdit(client);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(twipsRect(0, 0, 3612, 288));
+    pathBox_ = new QLineEdit(client);
+    pathBox_->setObjectName(QStringLiteral("Text1"));
+    pathBox_->setGeometry(twipsRect(0, 0, 3612, 288));
     auto *frame = new QGroupBox(QStringLiteral("Game"), client);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(twipsRect(0, 360, 3372, 1332));
@@ -204,36 +204,36 @@ Personnage::Personnage(const Prompts &prompts, QWidget *parent)
         return e;
     };
     label(QStringLiteral("GameMode : "), twipsRect(120, 240, 1092, 252));
-    text2_ = box("Text2", twipsRect(1320, 240, 372, 288), true);
+    gameModeBox_ = box("Text2", twipsRect(1320, 240, 372, 288), true);
     label(QStringLiteral("MaxFrag : "), twipsRect(1680, 240, 1092, 252));
-    text3_ = box("Text3", twipsRect(2880, 240, 372, 288), true);
-    check1_ = new QCheckBox(QStringLiteral("Regeneration : "), frame);
-    check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setLayoutDirection(Qt::RightToLeft); // caption on the left
-    check1_->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
-    check1_->setGeometry(twipsRect(240, 600, 1332, 252));
+    maxFragBox_ = box("Text3", twipsRect(2880, 240, 372, 288), true);
+    regenerationBox_ = new QCheckBox(QStringLiteral("Regeneration : "), frame);
+    regenerationBox_->setObjectName(QStringLiteral("Check1"));
+    regenerationBox_->setLayoutDirection(Qt::RightToLeft); // caption on the left
+    regenerationBox_->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+    regenerationBox_->setGeometry(twipsRect(240, 600, 1332, 252));
     label(QStringLiteral("Descritpion : "), twipsRect(120, 960, 1092, 252));
-    text4_ = box("Text4", twipsRect(1320, 960, 1932, 288), false);
+    descriptionBox_ = box("Text4", twipsRect(1320, 960, 1932, 288), false);
     fitToText(client);
     client->installEventFilter(this);
 }
 
-bool Personnage::eventFilter(QObject *watched, QEvent *event) {
+bool MatchSettingsWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FontChange && watched == centralWidget())
         fitToText(centralWidget());
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Personnage::open() {
+void MatchSettingsWindow::open() {
     const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.cfg"));
     if (path.isEmpty())
         return;
-    text1_->setText(path);
+    pathBox_->setText(path);
     load(path);
-    rafrechir();
+    showValues();
 }
 
-void Personnage::load(const QString &path) {
+void MatchSettingsWindow::load(const QString &path) {
     const auto text = readTextFile(path);
     if (!text) {
         prompts_.tell(this, ProgramTitle,
@@ -244,12 +244,12 @@ void Personnage::load(const QString &path) {
     readPersoHeader(*text, values_);
 }
 
-void Personnage::rafrechir() {
-    text2_->setText(QString::number(values_.gameMode));
-    text3_->setText(QString::number(values_.maxFrag));
+void MatchSettingsWindow::showValues() {
+    gameModeBox_->setText(QString::number(values_.gameMode));
+    maxFragBox_->setText(QString::number(values_.maxFrag));
     // The game takes any value but 0 as on, so the box shows it checked.
-    check1_->setChecked(values_.regeneration != 0);
-    text4_->setText(values_.description);
+    regenerationBox_->setChecked(values_.regeneration != 0);
+    descriptionBox_->setText(values_.description);
 }
 
 MapCheckWindow::MapCheckWindow(QWidget *parent) : QDialog(parent) {

@@ -1,5 +1,5 @@
 // The editor's secondary windows: the about box, the match settings window
-// `Personnage` and the 3D window `Form2`; and the prompts every window uses.
+// `Personnage` (MatchSettingsWindow) and the 3D window `Form2`; and the prompts every window uses.
 #pragma once
 
 #include "mapcheck.h"
@@ -57,14 +57,14 @@ class FrmAbout : public QDialog {
     Prompts prompts_;
 };
 
-class Personnage : public QMainWindow {
+class MatchSettingsWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit Personnage(const Prompts &prompts, QWidget *parent = nullptr);
+    explicit MatchSettingsWindow(const Prompts &prompts, QWidget *parent = nullptr);
 
     void open();
     void load(const QString &path);
-    void rafrechir();
+    void showValues();
     const PersoValues &values() const { return values_; }
 
   protected:
@@ -73,8 +73,8 @@ class Personnage : public QMainWindow {
   private:
     Prompts prompts_;
     PersoValues values_;
-    QLineEdit *text1_, *text2_, *text3_, *text4_;
-    QCheckBox *check1_;
+    QLineEdit *pathBox_, *gameModeBox_, *maxFragBox_, *descriptionBox_;
+    QCheckBox *regenerationBox_;
 };
 
 // The list of "Vérifier la carte": one line per problem; a click on a line

@@ -104,9 +104,9 @@ LevelAdded addLevelRow(const std::string &config, const LevelRow &row) {
         return {std::nullopt, refused(QStringLiteral("la liste compte déjà %1 niveaux, le jeu "
                                                      "n'en lit pas davantage.")
                                           .arg(old.levelCount))};
-    for (const auto &[what, name] : {std::pair{"carte", &row.mapFile},
-                                     std::pair{"match", &row.matchFile},
-                                     std::pair{"armes", &row.weaponsFile}})
+    for (const auto &[what, name] :
+         {std::pair{"carte", &row.mapFile}, std::pair{"match", &row.matchFile},
+          std::pair{"armes", &row.weaponsFile}})
         if (auto problem = badName(what, *name))
             return {std::nullopt, *problem};
     if (!std::isfinite(row.gravity))
@@ -116,14 +116,12 @@ LevelAdded addLevelRow(const std::string &config, const LevelRow &row) {
     const int rowsBefore = std::max(old.levelCount, 0);
     const auto spans = wordSpans(config);
     const size_t countWord = 7, lastWord = countWord + 12 * size_t(rowsBefore);
-    std::string text = config.substr(0, spans[countWord].first) +
-                       std::to_string(rowsBefore + 1) +
-                       config.substr(spans[countWord].second,
-                                     spans[lastWord].second - spans[countWord].second) +
-                       "\n\nMap " + row.mapFile + "\nMatch " + row.matchFile + "\nWeapons " +
-                       row.weaponsFile + "\nGravity " + real(row.gravity) + "\nTeamPlay " +
-                       std::to_string(row.teamPlay) + "\nFog " + std::to_string(row.fog) +
-                       config.substr(spans[lastWord].second);
+    std::string text =
+        config.substr(0, spans[countWord].first) + std::to_string(rowsBefore + 1) +
+        config.substr(spans[countWord].second, spans[lastWord].second - spans[countWord].second) +
+        "\n\nMap " + row.mapFile + "\nMatch " + row.matchFile + "\nWeapons " + row.weaponsFile +
+        "\nGravity " + real(row.gravity) + "\nTeamPlay " + std::to_string(row.teamPlay) + "\nFog " +
+        std::to_string(row.fog) + config.substr(spans[lastWord].second);
     if (spans[lastWord].second == config.size())
         text += "\n";
 
@@ -140,8 +138,8 @@ LevelAdded addLevelRow(const std::string &config, const LevelRow &row) {
 std::optional<QString> addLevelToFile(const QString &configPath, const LevelRow &row) {
     QFile file(configPath);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("impossible de lire %1.")
-                           .arg(QDir::toNativeSeparators(configPath)));
+        return refused(
+            QStringLiteral("impossible de lire %1.").arg(QDir::toNativeSeparators(configPath)));
     const QByteArray bytes = file.readAll();
     file.close();
     const LevelAdded added = addLevelRow(std::string(bytes.constData(), size_t(bytes.size())), row);

@@ -70,13 +70,15 @@ std::optional<QString> firstDifference(const MatchData &meant, const MatchData &
         return differs(match, QStringLiteral("le nombre de personnages"));
     for (size_t i = 0; i < meant.fighters.size(); ++i) {
         const MatchFighter &a = meant.fighters[i], &b = read.fighters[i];
-        const std::pair<const char *, bool> same[] = {
-            {"x", a.x == b.x},           {"y", a.y == b.y},
-            {"z", a.z == b.z},           {"la santé", a.health == b.health},
-            {"le type", a.kind == b.kind}, {"l'arme", a.weapon == b.weapon},
-            {"le contrôle", a.control == b.control},
-            {"ciblable", a.targetable == b.targetable},
-            {"l'équipe", a.team == b.team}};
+        const std::pair<const char *, bool> same[] = {{"x", a.x == b.x},
+                                                      {"y", a.y == b.y},
+                                                      {"z", a.z == b.z},
+                                                      {"la santé", a.health == b.health},
+                                                      {"le type", a.kind == b.kind},
+                                                      {"l'arme", a.weapon == b.weapon},
+                                                      {"le contrôle", a.control == b.control},
+                                                      {"ciblable", a.targetable == b.targetable},
+                                                      {"l'équipe", a.team == b.team}};
         for (const auto &[name, equal] : same)
             if (!equal)
                 return differs(fighterName(i), QString::fromUtf8(name));
@@ -171,8 +173,8 @@ MatchRead readMatchDataFile(const QString &path) {
         MatchRead out;
         out.opened = false;
         out.whole = false;
-        out.warning = QStringLiteral("Impossible de lire le fichier %1.")
-                          .arg(QDir::toNativeSeparators(path));
+        out.warning =
+            QStringLiteral("Impossible de lire le fichier %1.").arg(QDir::toNativeSeparators(path));
         return out;
     }
     const QByteArray bytes = file.readAll();
@@ -216,8 +218,9 @@ std::optional<QString> checkMatchWritable(const MatchData &m) {
         const double reals[4] = {f.x, f.y, f.z, f.health};
         for (int k = 0; k < 4; ++k)
             if (!std::isfinite(reals[k]))
-                return refused(QStringLiteral("%1 : %2 n'est pas un nombre fini.")
-                                   .arg(fighterName(i), QString::fromUtf8(k < 3 ? axes[k] : "santé")));
+                return refused(
+                    QStringLiteral("%1 : %2 n'est pas un nombre fini.")
+                        .arg(fighterName(i), QString::fromUtf8(k < 3 ? axes[k] : "santé")));
         if (f.kind < 0 || f.kind >= MatchKinds)
             return outside(fighterName(i), QStringLiteral("type"), f.kind, 0, MatchKinds - 1);
         if (f.weapon < 0 || f.weapon >= MatchWeapons)
@@ -250,9 +253,8 @@ std::string encodeMatch(const MatchData &m) {
     for (const MatchFighter &f : m.fighters)
         out += "X " + real(f.x) + " Y " + real(f.y) + " Z " + real(f.z) + " Health " +
                real(f.health) + " Kind " + std::to_string(f.kind) + " Weapon " +
-               std::to_string(f.weapon) + " Control " + std::to_string(f.control) +
-               " Targetable " + std::to_string(f.targetable) + " Team " +
-               std::to_string(f.team) + "\n";
+               std::to_string(f.weapon) + " Control " + std::to_string(f.control) + " Targetable " +
+               std::to_string(f.targetable) + " Team " + std::to_string(f.team) + "\n";
     out += "Spawns " + std::to_string(m.starts.size()) + "\n";
     for (const MatchStart &s : m.starts)
         out += "X " + real(s.x) + " Y " + real(s.y) + " Z " + real(s.z) + " Heading " +

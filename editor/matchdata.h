@@ -41,7 +41,7 @@ struct MatchStart {
 struct MatchData {
     int gameMode = 1; // 1: first to maxFrag kills, 2: last one standing
     int maxFrag = 5;
-    int regeneration = 1; // not 0: the dead come back at a start point
+    int regeneration = 1;               // not 0: the dead come back at a start point
     std::string description = "Partie"; // one word, shown before the match
     std::vector<MatchFighter> fighters;
     std::vector<MatchStart> starts;
@@ -63,8 +63,8 @@ inline void setFromEditorPoint(double &x, double &y, double &z, const EditorPoin
 struct MatchRead {
     MatchData data;
     bool opened = true;
-    bool whole = true;   // false: the reading failed before the last start point
-    QString warning;     // French, empty when the game reads it all as shown
+    bool whole = true; // false: the reading failed before the last start point
+    QString warning;   // French, empty when the game reads it all as shown
 };
 
 // Reads the text as the game does, from the game's initial values: one label

@@ -13,13 +13,13 @@ const std::array<Rgb, 5> colourTable = {
     Rgb{100, 0, 0}, // cross on a selected corner
 };
 
-void echelleMove(ViewState &view, double zoom) {
+void setSpanFromZoom(ViewState &view, double zoom) {
     view.span = 2 * zoom;
 }
 
 void changeZoom(ViewState &view, double delta) {
     view.zoom = std::max(MinZoom, view.zoom + delta);
-    echelleMove(view, view.zoom);
+    setSpanFromZoom(view, view.zoom);
 }
 
 ViewPoint viewPosition(int view, const ViewState &s, double x, double y, double z) {
@@ -33,8 +33,7 @@ ViewPoint viewPosition(int view, const ViewState &s, double x, double y, double 
     }
 }
 
-void grilleAff(Scene &scene, const ViewState &s, int step, Rgb gridColour,
-               const ViewRect *visible) {
+void addGrid(Scene &scene, const ViewState &s, int step, Rgb gridColour, const ViewRect *visible) {
     const ViewRect area = visible ? *visible : ViewRect{0, 0, s.span, s.span};
     if (step > 0) {
         // Lines sit at offset + k * step; k runs over what the area shows.
@@ -171,7 +170,7 @@ void panView(ViewState &s, double dx, double dy, double k) {
 
 void zoomDrag(ViewState &s, double dy, double k) {
     s.zoom = std::max(MinZoom, s.zoom + dy * k);
-    echelleMove(s, s.zoom);
+    setSpanFromZoom(s, s.zoom);
 }
 
 QString statusText(int view, const ViewState &s, float px, float py, const QLocale &locale) {

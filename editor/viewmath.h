@@ -38,8 +38,8 @@ struct ViewState {
 };
 
 // Sets the span from the zoom.
-void echelleMove(ViewState &view, double zoom);
-// Changes the zoom by delta (kept at MinZoom or above), then echelleMove.
+void setSpanFromZoom(ViewState &view, double zoom);
+// Changes the zoom by delta (kept at MinZoom or above), then setSpanFromZoom.
 void changeZoom(ViewState &view, double delta);
 
 struct Rgb {
@@ -88,8 +88,8 @@ struct ViewRect {
 
 // Grid lines every `step` units from the offset, and the two axis lines, over
 // the visible part of the view (0..span both ways unless told otherwise).
-void grilleAff(Scene &scene, const ViewState &state, int step, Rgb gridColour = GridColour,
-               const ViewRect *visible = nullptr);
+void addGrid(Scene &scene, const ViewState &state, int step, Rgb gridColour = GridColour,
+             const ViewRect *visible = nullptr);
 void draw(Scene &scene, const Document &doc, int view, const ViewState &state,
           const MatchActors *actors);
 

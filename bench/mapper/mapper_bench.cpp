@@ -55,14 +55,14 @@ BENCHMARK(BM_RefreshAll)->Unit(benchmark::kMillisecond);
 void BM_DragStep(benchmark::State &state) {
     mapper::PictureView *front = form->picture(mapper::FrontView);
     QLabel *status = form->findChild<QLabel *>(QStringLiteral("Label6"));
-    form->pictureMouseDown(mapper::FrontView, Qt::RightButton, 20, 20);
+    form->viewPress(mapper::FrontView, Qt::RightButton, 20, 20);
     float px = 20;
     float step = 0.25f;
     for (auto _ : state) {
         if (px > 24 || px < 16)
             step = -step; // back and forth, so the blocks stay in sight
         px += step;
-        form->pictureMouseMove(mapper::FrontView, Qt::LeftButton, px, 20);
+        form->viewMove(mapper::FrontView, Qt::LeftButton, px, 20);
         front->repaint();
         if (status)
             status->repaint();

@@ -321,7 +321,7 @@ TEST(Blocks, MirrorThenDebugMap) {
     const Block &b = doc.empty().at(1);
     EXPECT_EQ(b.x1, -1);
     EXPECT_EQ(b.x2, -3);
-    debugmaper(doc);
+    orderCorners(doc);
     EXPECT_EQ(b.x1, -3);
     EXPECT_EQ(b.y1, 1);
     EXPECT_EQ(b.z1, 1);
@@ -437,7 +437,7 @@ TEST(Views, GridHasFourteenLinesEachWayAtStepThree) {
     ViewState state;
     state.offH = 0.5f;
     Scene scene;
-    grilleAff(scene, state, 3, GridColour);
+    addGrid(scene, state, 3, GridColour);
     int vertical = 0, horizontal = 0;
     double lastVertical = 0;
     for (const Line &l : scene.grid) {
@@ -457,7 +457,7 @@ TEST(Views, GridHasFourteenLinesEachWayAtStepThree) {
     // A view wider than its span draws the grid over all it shows.
     Scene wide;
     const ViewRect seen{-10, 0, 50, 40};
-    grilleAff(wide, state, 3, GridColour, &seen);
+    addGrid(wide, state, 3, GridColour, &seen);
     double leftmost = 1e9;
     for (const Line &l : wide.grid)
         if (l.x1 == l.x2)

@@ -74,8 +74,8 @@ MatchData gameReads(const QString &path) {
     m.description = thisLevel.Description;
     for (int i = 0; i < match.actorCount; ++i) {
         const Actor &a = match.actors[i];
-        m.fighters.push_back({a.x, a.y, a.z, a.health, a.kind, a.weapon, a.control, a.targetable,
-                              a.team});
+        m.fighters.push_back(
+            {a.x, a.y, a.z, a.health, a.kind, a.weapon, a.control, a.targetable, a.team});
     }
     for (int i = 0; i < thisLevel.spawnCount; ++i) {
         const SpawnPoint &s = thisLevel.spawnPoints[i];
@@ -158,8 +158,7 @@ TEST(MatchData, RefusesWhatTheGameCouldNotReadNamingTheValue) {
         {"kind", [](MatchData &m) { m.fighters[2].kind = 7; }, "Personnage 3 : type = 7"},
         {"weapon", [](MatchData &m) { m.fighters[0].weapon = -1; }, "arme = -1"},
         {"team", [](MatchData &m) { m.fighters[1].team = 4; }, "équipe = 4"},
-        {"nan", [](MatchData &m) { m.starts[1].y = std::nan(""); },
-         "Point de réapparition 2 : y"},
+        {"nan", [](MatchData &m) { m.starts[1].y = std::nan(""); }, "Point de réapparition 2 : y"},
         {"infinite health", [](MatchData &m) { m.fighters[0].health = HUGE_VAL; }, "santé"},
         {"ten fighters", [](MatchData &m) { m.fighters.resize(10); }, "10 personnages"},
         {"eleven starts", [](MatchData &m) { m.starts.resize(11); }, "11 points"},
@@ -230,7 +229,8 @@ TEST(LevelList, AddedRowKeepsEverythingElseByte_ForByte) {
     EXPECT_EQ(*added.text, expected);
 
     // Text after the list, which the game never reads, stays after it.
-    const LevelAdded withTail = addLevelRow(std::string(ShippedConfig) + "notes libres\n", arenaRow());
+    const LevelAdded withTail =
+        addLevelRow(std::string(ShippedConfig) + "notes libres\n", arenaRow());
     ASSERT_TRUE(withTail.text.has_value());
     EXPECT_EQ(withTail.text->substr(withTail.text->size() - 14), "\nnotes libres\n");
 }

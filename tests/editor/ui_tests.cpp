@@ -157,11 +157,32 @@ TEST_F(EditorWindow, StartsOnTheMapThePathBoxNamesWhenItReads) {
     const QString chosen = dir.filePath(QStringLiteral("new.map"));
     files.push_back(chosen);
     third.newBlockCommand(EmptyList);
-    third.saveS();
+    third.saveMap();
     EXPECT_TRUE(files.empty()); // the name was asked for
     EXPECT_EQ(readAll(chosen).size(), 34);
     EXPECT_EQ(readAll(base), damaged);
     EXPECT_EQ(third.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), chosen);
+}
+
+TEST_F(EditorWindow, NouveauNeverSavesOverTheFileThatWasOpen) {
+    const QString opened = writeMap(QStringLiteral("opened.map"), blocks(3, 1));
+    const QByteArray openedBytes = readAll(opened);
+    files.push_back(opened);
+    form->openMap();
+    form->newMap();
+    EXPECT_EQ(text("Text1"), QString());
+    form->newBlockCommand(FullList);
+    // The quit question names no file.
+    answers = {QMessageBox::Cancel};
+    form->close();
+    EXPECT_TRUE(told.back().text.contains(QStringLiteral("« sans nom »")));
+    const QString chosen = dir.filePath(QStringLiteral("nouvelle.map"));
+    files.push_back(chosen);
+    form->saveMap();
+    EXPECT_TRUE(files.empty()); // "Enregister" asked for a name
+    EXPECT_EQ(readAll(opened), openedBytes);
+    EXPECT_EQ(readAll(chosen).size(), 4 + 30);
+    EXPECT_EQ(text("Text1"), chosen);
 }
 
 TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
@@ -182,7 +203,7 @@ TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
         form->document() = blocks(c.blocksNow, 0);
         const size_t before = told.size();
         answers = {c.answer};
-        form->saveS();
+        form->saveMap();
         ASSERT_EQ(told.size() - before, c.asked ? 1u : 0u) << c.blocksNow;
         EXPECT_EQ(readAll(path).size(), 4 + 30 * c.blocksAfter) << c.blocksNow;
         if (c.asked) {
@@ -193,7 +214,7 @@ TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
     form->document() = blocks(0, 0);
     writeMap(QStringLiteral("three.map"), blocks(2, 1));
     answers = {QMessageBox::No};
-    form->saveS();
+    form->saveMap();
     EXPECT_EQ(told.back().text, QStringLiteral("Remplacer ") + path +
                                     QStringLiteral(" qui contient 3 blocs par une carte de 0 "
                                                    "blocs ?"));
@@ -207,10 +228,10 @@ TEST_F(EditorWindow, AfterSaveAsAndOpenThePathBoxNamesTheDocumentsFile) {
     EXPECT_EQ(text("Text1"), first);
     const QString other = dir.filePath(QStringLiteral("other.map"));
     files.push_back(other);
-    form->saveM();
+    form->saveMapAs();
     EXPECT_EQ(text("Text1"), other);
     form->newBlockCommand(FullList);
-    form->saveS();
+    form->saveMap();
     EXPECT_EQ(readAll(other).size(), 4 + 30 * 3);
     EXPECT_EQ(readAll(first), firstBytes);
 }
@@ -292,15 +313,15 @@ TEST_F(EditorWindow, EveryChangeUndoesToTheExactBytesAndRedoes) {
         const char *name;
         std::function<void()> run;
     } cases[] = {
-        {"nouveau", [&] { form->nouveau(); }},
+        {"nouveau", [&] { form->newMap(); }},
         {"new full block", [&] { form->newBlockCommand(FullList); }},
         {"new empty block", [&] { form->newBlockCommand(EmptyList); }},
-        {"delete", [&] { form->supprimer(); }},
-        {"mirror", [&] { form->renverser(); }},
-        {"superpose", [&] { form->superposer(); }},
-        {"merge", [&] { form->fusion(false); }},
-        {"merge into the selection", [&] { form->fusion(true); }},
-        {"debug map", [&] { form->debugMap(); }},
+        {"delete", [&] { form->deleteSelection(); }},
+        {"mirror", [&] { form->mirrorSelection(); }},
+        {"superpose", [&] { form->lineUpSelection(); }},
+        {"merge", [&] { form->mergeBlocks(false); }},
+        {"merge into the selection", [&] { form->mergeBlocks(true); }},
+        {"debug map", [&] { form->orderCornersCommand(); }},
         {"face value",
          [&] {
              child<QScrollBar>("VScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -308,14 +329,14 @@ TEST_F(EditorWindow, EveryChangeUndoesToTheExactBytesAndRedoes) {
         {"import",
          [&] {
              files.push_back(other);
-             form->imperter();
+             form->importMap();
          }},
         {"drag",
          [&] {
-             form->pictureMouseDown(TopView, Qt::LeftButton, 1, 1);
+             form->viewPress(TopView, Qt::LeftButton, 1, 1);
              for (int step = 1; step <= 5; ++step)
-                 form->pictureMouseMove(TopView, Qt::LeftButton, 1.0f + float(step), 1);
-             form->pictureMouseUp(TopView, Qt::LeftButton, 6, 1);
+                 form->viewMove(TopView, Qt::LeftButton, 1.0f + float(step), 1);
+             form->viewRelease(TopView, Qt::LeftButton, 6, 1);
          }},
     };
     for (const Case &c : cases) {
@@ -341,7 +362,7 @@ TEST_F(EditorWindow, UndoGoesBackAHundredStepsAndPastASave) {
         form->newBlockCommand(EmptyList);
         form->newBlockCommand(FullList);
     }
-    form->saveS();
+    form->saveMap();
     EXPECT_FALSE(form->modified());
     form->activateWindow();
     QApplication::setActiveWindow(form.get());
@@ -381,7 +402,7 @@ TEST_F(EditorWindow, MapCheckListsProblemsAndAClickSelectsTheBlock) {
     d.empty().at(2) = room;
     d.full().at(1).x1 = 90, d.full().at(1).x2 = 92; // a full block in no room
     form->refreshAll();
-    form->verifierCarte();
+    form->showMapCheck();
     MapCheckWindow *check = form->checkWindow();
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->windowTitle(), QStringLiteral("Vérifier la carte"));
@@ -434,7 +455,7 @@ TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     const QDir scratch(startedIn);
     EXPECT_NE(QDir(startedIn).canonicalPath(), QDir(dir.path()).canonicalPath());
     Document ordered = form->document();
-    debugmaper(ordered);
+    orderCorners(ordered);
     const auto want = encodeMap(ordered);
     EXPECT_EQ(readAll(scratch.filePath(QStringLiteral("essai.map"))),
               QByteArray(reinterpret_cast<const char *>(want.data()), qsizetype(want.size())));
@@ -453,7 +474,7 @@ TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     // Without the game beside Mapper, it says so and starts nothing.
     form->setRunFolder(dir.filePath(QStringLiteral("nowhere")));
     startedProgram.clear();
-    form->testerCarte();
+    form->playTestMap();
     EXPECT_TRUE(startedProgram.isEmpty());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("Korvane")));
@@ -481,7 +502,7 @@ TEST_F(EditorWindow, InverserLaSeletionFlipsEveryCorner) {
 TEST_F(EditorWindow, AResizeResetsTheSpansButKeepsTheZooms) {
     for (int v = 0; v < 3; ++v) {
         form->view(v).zoom = 25;
-        echelleMove(form->view(v), 25);
+        setSpanFromZoom(form->view(v), 25);
     }
     form->resize(form->width() + 37, form->height() + 23);
     QCoreApplication::processEvents();
@@ -500,18 +521,18 @@ TEST_F(EditorWindow, TheSideViewPicksByZAndY) {
     b.x1 = 6, b.y1 = 2, b.z1 = -4, b.x2 = 9, b.y2 = -1, b.z2 = 3;
     form->refreshAll();
     // The first corner lies at (z, y) = (-4, 2): view (16, 18) in the side view.
-    form->pictureMouseDown(SideView, Qt::LeftButton, 16.1f, 18.1f);
-    form->pictureMouseUp(SideView, Qt::LeftButton, 16.1f, 18.1f);
+    form->viewPress(SideView, Qt::LeftButton, 16.1f, 18.1f);
+    form->viewRelease(SideView, Qt::LeftButton, 16.1f, 18.1f);
     EXPECT_TRUE(b.sel1);
     EXPECT_FALSE(b.sel2);
     // Where x and y would put it (26, 18) is empty space in the side view.
-    form->pictureMouseDown(SideView, Qt::LeftButton, 26.0f, 18.0f);
-    form->pictureMouseUp(SideView, Qt::LeftButton, 26.0f, 18.0f);
+    form->viewPress(SideView, Qt::LeftButton, 26.0f, 18.0f);
+    form->viewRelease(SideView, Qt::LeftButton, 26.0f, 18.0f);
     EXPECT_TRUE(b.sel1);
     EXPECT_FALSE(b.sel2);
     // The second corner, (z, y) = (3, -1): view (23, 21).
-    form->pictureMouseDown(SideView, Qt::LeftButton, 23.0f, 21.0f);
-    form->pictureMouseUp(SideView, Qt::LeftButton, 23.0f, 21.0f);
+    form->viewPress(SideView, Qt::LeftButton, 23.0f, 21.0f);
+    form->viewRelease(SideView, Qt::LeftButton, 23.0f, 21.0f);
     EXPECT_TRUE(b.sel2);
 }
 
@@ -546,19 +567,19 @@ TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
     form->newBlockCommand(EmptyList);
     form->selectNoneCommand();
     // Select the first corner (-1, 1) in the front view and drag it 4 units right.
-    form->pictureMouseDown(FrontView, Qt::LeftButton, 19.0f, 19.0f);
+    form->viewPress(FrontView, Qt::LeftButton, 19.0f, 19.0f);
     ASSERT_TRUE(form->document().empty().at(1).sel1);
-    form->pictureMouseMove(FrontView, Qt::LeftButton, 23.0f, 19.0f);
-    form->pictureMouseUp(FrontView, Qt::LeftButton, 23.0f, 19.0f);
+    form->viewMove(FrontView, Qt::LeftButton, 23.0f, 19.0f);
+    form->viewRelease(FrontView, Qt::LeftButton, 23.0f, 19.0f);
     EXPECT_NEAR(form->document().empty().at(1).x1, 3, 1e-4);
     // A click on empty space keeps every corner as it was.
-    form->pictureMouseDown(FrontView, Qt::LeftButton, 0, 0);
-    form->pictureMouseUp(FrontView, Qt::LeftButton, 0, 0);
+    form->viewPress(FrontView, Qt::LeftButton, 0, 0);
+    form->viewRelease(FrontView, Qt::LeftButton, 0, 0);
     EXPECT_TRUE(form->document().empty().at(1).sel1);
     EXPECT_FALSE(form->document().empty().at(1).sel2);
     form->document().empty().at(1).x1 = 3; // drop the pointer's rounding
 
-    form->saveS();
+    form->saveMap();
     EXPECT_TRUE(told.empty());
     QByteArray want = words({1, 30100, 29900, 29900, 30300, 30100, 30100});
     want.append(QByteArray(18, '\0'));
@@ -574,7 +595,7 @@ TEST_F(EditorWindow, HalfwayValuesGoToTheEvenWord) {
     form->newBlockCommand(FullList);
     Block &b = form->document().full().at(1);
     b.x1 = 0.125, b.x2 = 0.375;
-    form->saveS();
+    form->saveMap();
     const QByteArray file = readAll(path);
     ASSERT_EQ(file.size(), 34);
     EXPECT_EQ(file.mid(4, 2), words({30012}));
@@ -624,8 +645,8 @@ TEST_F(EditorWindow, ImportTwiceDoublesTheCountsAndSelectsTheSecondCopy) {
     doc.full().at(2).x2 = 7;
     const QString path = writeMap(QStringLiteral("part.map"), doc);
     files = {path, path};
-    form->imperter();
-    form->imperter();
+    form->importMap();
+    form->importMap();
     Document &d = form->document();
     EXPECT_EQ(d.empty().count, 2);
     EXPECT_EQ(d.full().count, 4);
@@ -635,7 +656,7 @@ TEST_F(EditorWindow, ImportTwiceDoublesTheCountsAndSelectsTheSecondCopy) {
     EXPECT_TRUE(d.full().at(3).selected() && d.full().at(4).selected());
     EXPECT_EQ(d.full().at(4).x2, 7);
     EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 4"));
-    form->imperter(); // cancelled: nothing changes
+    form->importMap(); // cancelled: nothing changes
     EXPECT_EQ(d.full().count, 4);
 }
 
@@ -647,7 +668,7 @@ TEST_F(EditorWindow, DeleteAndMirrorThenDebugMap) {
     for (int n = 1; n <= 4; ++n)
         d.empty().at(n).x1 = n;
     d.empty().at(2).sel1 = d.empty().at(3).sel2 = true;
-    form->supprimer();
+    form->deleteSelection();
     ASSERT_EQ(d.empty().count, 2);
     EXPECT_EQ(d.empty().at(2).x1, 4);
     EXPECT_EQ(text("Text2"), QStringLiteral("-"));
@@ -656,10 +677,10 @@ TEST_F(EditorWindow, DeleteAndMirrorThenDebugMap) {
     b.x1 = 1, b.y1 = 1, b.z1 = 1, b.x2 = 3, b.y2 = -1, b.z2 = 3;
     b.sel1 = b.sel2 = true;
     child<QCheckBox>("OptionX")->setChecked(true);
-    form->renverser();
+    form->mirrorSelection();
     EXPECT_EQ(b.x1, -1);
     EXPECT_EQ(b.x2, -3);
-    form->debugMap();
+    form->orderCornersCommand();
     EXPECT_EQ(b.x1, -3);
     EXPECT_EQ(b.x2, -1);
 }
@@ -667,7 +688,7 @@ TEST_F(EditorWindow, DeleteAndMirrorThenDebugMap) {
 TEST_F(EditorWindow, SuperposeWithoutSelectionSaysSo) {
     form->newBlockCommand(EmptyList);
     form->selectNoneCommand();
-    form->superposer();
+    form->lineUpSelection();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, QStringLiteral("Pas de face selectionnée"));
     EXPECT_EQ(told[0].title, QStringLiteral("Mapper Korvane"));
@@ -676,7 +697,7 @@ TEST_F(EditorWindow, SuperposeWithoutSelectionSaysSo) {
     form->document().full().at(1).y1 = 6;
     form->document().full().at(1).x2 = 9;
     child<QCheckBox>("OptionY")->setChecked(true);
-    form->superposer();
+    form->lineUpSelection();
     EXPECT_EQ(form->document().full().at(1).y2, 6);
     EXPECT_EQ(form->document().full().at(1).x2, 9);
 }
@@ -699,13 +720,13 @@ TEST_F(EditorWindow, MergeToleranceTakesEitherDecimalSign) {
     const QLocale before;
     for (const Case &c : cases) {
         QLocale::setDefault(c.locale);
-        form->nouveau();
+        form->newMap();
         form->newBlockCommand(EmptyList);
         form->newBlockCommand(EmptyList);
         form->document().empty().at(1).x1 = 0;
         form->document().empty().at(2).x1 = c.second;
         child<QLineEdit>("Text5")->setText(c.tolerance);
-        form->fusion(false);
+        form->mergeBlocks(false);
         EXPECT_EQ(form->document().empty().at(2).x1, c.after)
             << c.tolerance.toStdString() << " " << c.second;
         EXPECT_FALSE(child<QWidget>("Bar1")->isVisible());
@@ -733,7 +754,7 @@ TEST_F(EditorWindow, RefusedSaveNamesTheValueAndKeepsTheFile) {
     form->newBlockCommand(FullList);
     form->newBlockCommand(FullList);
     form->document().full().at(2).faces[4].motion = 300;
-    form->saveS();
+    form->saveMap();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("plein 2")));
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("motion = 300")));
@@ -742,7 +763,7 @@ TEST_F(EditorWindow, RefusedSaveNamesTheValueAndKeepsTheFile) {
     // Save as to a missing folder is reported too.
     form->document().full().at(2).faces[4].motion = 3;
     files.push_back(dir.filePath(QStringLiteral("missing/other.map")));
-    form->saveM();
+    form->saveMapAs();
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].icon, QMessageBox::Critical);
     EXPECT_EQ(text("Text1"), path); // save as leaves the path box alone
@@ -752,7 +773,7 @@ TEST_F(EditorWindow, SaveAsWritesTheChosenFileOnly) {
     form->newBlockCommand(EmptyList);
     const QString chosen = dir.filePath(QStringLiteral("copy"));
     files.push_back(chosen);
-    form->saveM();
+    form->saveMapAs();
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(readAll(chosen + QStringLiteral(".map")).size(), 34);
     EXPECT_EQ(text("Text1"), chosen + QStringLiteral(".map"));
@@ -813,21 +834,21 @@ TEST_F(EditorWindow, ViewDragsPanAndZoom) {
     for (const Case &c : cases) {
         speed->setValue(c.speed);
         const double before = d.empty().at(1).z2;
-        form->pictureMouseDown(TopView, Qt::RightButton, 30, 30); // sets the last point only
-        form->pictureMouseMove(TopView, Qt::LeftButton, 30.0f, 31.0f);
+        form->viewPress(TopView, Qt::RightButton, 30, 30); // sets the last point only
+        form->viewMove(TopView, Qt::LeftButton, 30.0f, 31.0f);
         EXPECT_NEAR(d.empty().at(1).z2 - before, c.moved, 1e-4) << c.speed;
     }
     // A right press right on a corner does not pick it.
     form->selectNoneCommand();
-    form->pictureMouseDown(FrontView, Qt::RightButton, 19.0f, 19.0f);
+    form->viewPress(FrontView, Qt::RightButton, 19.0f, 19.0f);
     EXPECT_FALSE(d.empty().at(1).selected());
-    form->pictureMouseDown(FrontView, Qt::LeftButton, 19.0f, 19.0f);
+    form->viewPress(FrontView, Qt::LeftButton, 19.0f, 19.0f);
     EXPECT_TRUE(d.empty().at(1).sel1); // while the left button does
 
-    form->pictureMouseDown(SideView, Qt::RightButton, 10, 10);
-    form->pictureMouseMove(SideView, Qt::RightButton, 12, 10);
+    form->viewPress(SideView, Qt::RightButton, 10, 10);
+    form->viewMove(SideView, Qt::RightButton, 12, 10);
     EXPECT_NEAR(form->view(SideView).offH, 2, 1e-4);
-    form->pictureMouseMove(SideView, Qt::LeftButton | Qt::RightButton, 12, 11);
+    form->viewMove(SideView, Qt::LeftButton | Qt::RightButton, 12, 11);
     EXPECT_NEAR(form->view(SideView).zoom, 21, 1e-4);
     EXPECT_NEAR(form->view(SideView).span, 42, 1e-4);
     EXPECT_TRUE(child<QLabel>("Label6")->text().startsWith(QStringLiteral("Z:")));
@@ -845,7 +866,7 @@ TEST_F(EditorWindow, AMouseDragKeepsTheCornerUnderThePointerAtAnySize) {
         form->resize(size);
         QCoreApplication::processEvents();
         answers = {QMessageBox::Discard};
-        form->nouveau();
+        form->newMap();
         form->newBlockCommand(EmptyList);
         form->selectNoneCommand();
         Block &b = form->document().empty().at(1);
@@ -918,8 +939,8 @@ TEST_F(EditorWindow, ViewsKeepASquareScaleAndSayWhatTheyShow) {
 }
 
 TEST_F(EditorWindow, CaptionsAreNeverClipped) {
-    form->persoConfig();
-    auto *perso = form->findChild<Personnage *>();
+    form->showMatchSettings();
+    auto *perso = form->findChild<MatchSettingsWindow *>();
     ASSERT_NE(perso, nullptr);
     for (const int pixels : {10, 13}) { // the dialog font, and at 125 %
         for (QWidget *client : {form->centralWidget(), perso->centralWidget()}) {
@@ -965,7 +986,7 @@ TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {
 TEST_F(EditorWindow, GameCfgButtonShowsCountsAndCirclesInTheFrontView) {
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    form->gameCfg();
+    form->readGameCfg();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(form->picture(FrontView)->scene().circles.empty());
@@ -977,7 +998,7 @@ TEST_F(EditorWindow, GameCfgButtonShowsCountsAndCirclesInTheFrontView) {
             "x -3 y 0 z 4 h 100 k 1 w 1 c 2 t 1 team 1\n"
             "Spawns 3 x 0 y 0 z 0 a 0 x 1 y 0 z 1 a 90 x 2 y 0 z 2 a 180\n");
     f.close();
-    form->gameCfg();
+    form->readGameCfg();
     QDir::setCurrent(old);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].text, QStringLiteral("2   3"));
@@ -1006,8 +1027,8 @@ TEST_F(EditorWindow, PersonnageShowsTheHeader) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("GameMode: 2 MaxFrag: 12 Regeneration: 1 Descritpion: Arene N 4\n");
     f.close();
-    form->persoConfig();
-    auto *perso = form->findChild<Personnage *>();
+    form->showMatchSettings();
+    auto *perso = form->findChild<MatchSettingsWindow *>();
     ASSERT_NE(perso, nullptr);
     EXPECT_EQ(perso->windowTitle(), QStringLiteral("Personnage"));
     perso->open(); // cancelled
@@ -1057,7 +1078,7 @@ TEST_F(EditorWindow, FrontViewShowsTheNewBlockInTheSelectedColour) {
 TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
     if (!openGLAvailable()) {
         RecordProperty("opengl", "none");
-        form->regarder();
+        form->show3DView();
         EXPECT_EQ(form->findChild<Form2 *>(), nullptr);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].title, QStringLiteral("Erreur Fatale"));
@@ -1068,7 +1089,7 @@ TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
     // The test program's folder has no tex000.bmp or tex001.bmp: the sphere is plain grey.
     std::vector<QColor> centres;
     for (int round = 0; round < 2; ++round) {
-        form->regarder();
+        form->show3DView();
         auto *view = form->findChild<Form2 *>();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
@@ -1107,7 +1128,7 @@ TEST_F(EditorWindow, RegarderCarteShowsTheMapWithItsWallPictures) {
     for (int f = 1; f <= 6; ++f)
         room.faces[size_t(f)] = Face{3, 0, 0};
     form->refreshAll();
-    form->regarder();
+    form->show3DView();
     auto *view = form->findChild<Form2 *>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));

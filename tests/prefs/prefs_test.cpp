@@ -53,16 +53,35 @@ TEST(PrefsText, GoodValuesAreTaken) {
 
 TEST(PrefsText, EachBadValueStaysAtItsDefault) {
     const char *const bad[] = {
-        "sensibilite_souris = abc",  "sensibilite_souris = 0",     "sensibilite_souris = 10.5",
-        "sensibilite_souris = nan",  "sensibilite_souris = inf",   "sensibilite_souris = 1,5",
-        "sensibilite_souris = 2x",   "sensibilite_souris =",       "vue_inversee = oui",
-        "vue_inversee = 2",          "volume_musique = -1",        "volume_musique = 101",
-        "volume_musique = 50.5",     "volume_musique = 99999999999999999999",
-        "volume_effets = ",          "joueurs = 3",                "joueurs = 0",
-        "resolution = 1024",         "resolution = x768",          "resolution = 0x0",
-        "resolution = 99999x768",    "resolution = 1024x768x2",    "resolution = -1024x768",
-        "plein_ecran = vrai",        "sensibilite_souris 2",       "= 3",
-        "inconnu = 4",               "",                           "\n\n\n",
+        "sensibilite_souris = abc",
+        "sensibilite_souris = 0",
+        "sensibilite_souris = 10.5",
+        "sensibilite_souris = nan",
+        "sensibilite_souris = inf",
+        "sensibilite_souris = 1,5",
+        "sensibilite_souris = 2x",
+        "sensibilite_souris =",
+        "vue_inversee = oui",
+        "vue_inversee = 2",
+        "volume_musique = -1",
+        "volume_musique = 101",
+        "volume_musique = 50.5",
+        "volume_musique = 99999999999999999999",
+        "volume_effets = ",
+        "joueurs = 3",
+        "joueurs = 0",
+        "resolution = 1024",
+        "resolution = x768",
+        "resolution = 0x0",
+        "resolution = 99999x768",
+        "resolution = 1024x768x2",
+        "resolution = -1024x768",
+        "plein_ecran = vrai",
+        "sensibilite_souris 2",
+        "= 3",
+        "inconnu = 4",
+        "",
+        "\n\n\n",
     };
     for (const char *line : bad) {
         SCOPED_TRACE(line);
@@ -158,8 +177,7 @@ TEST_F(PrefsFile, BrokenFilesGiveTheDefaults) {
     std::string longLines(1 << 20, '=');
     std::string hugeValue = "volume_musique = " + std::string(1 << 20, '9') + "\n";
     for (const std::string &bytes : {std::string(), garbage, garbage.substr(0, 60000), longLines,
-                                     hugeValue,
-                                     std::string("volume_musique = 5\0garbage", 26)}) {
+                                     hugeValue, std::string("volume_musique = 5\0garbage", 26)}) {
         writeFile(bytes);
         prefs = PlayerPrefs{};
         loadPrefs();
