@@ -6,8 +6,8 @@ namespace mapper {
 
 QString kindName(int kind) {
     static const char *const names[MatchKinds] = {
-        "Soldat (joueur 1)", "Soldat (joueur 2)", "Gobelin", "Robot", "Porc infernal",
-        "Tête de mort",      "Boule"};
+        "Soldat (joueur 1)", "Soldat (joueur 2)", "Gobelin", "Robot",
+        "Porc infernal",     "Tête de mort",      "Boule"};
     return kind >= 0 && kind < MatchKinds ? QString::fromUtf8(names[kind])
                                           : QStringLiteral("Genre %1").arg(kind);
 }

@@ -22,7 +22,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
@@ -149,8 +149,15 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     setWindowTitle(QStringLiteral("KORVANE MAP EDITOR"));
     runFolder_ = QCoreApplication::applicationDirPath();
     startGame = [](const QString &program, const QString &folder) {
-        return QProcess::startDetached(program, {}, folder);
+        qint64 pid = 0;
+        return QProcess::startDetached(program, {}, folder, &pid) ? pid : qint64(0);
     };
+    gameRunning = gameRunsIn;
+    // Folders left by games that ended after an earlier Mapper had quit.
+    removeEndedTrialFolders(QDir::tempPath(), gameRunning);
+    trialTimer_ = new QTimer(this);
+    trialTimer_->setInterval(2000);
+    connect(trialTimer_, &QTimer::timeout, this, [this] { tidyTrials(); });
     // The match file shipped beside the program, unless the current folder has its own.
     matchPath_ = QFileInfo::exists(QStringLiteral("Game.cfg"))
                      ? QDir::current().absoluteFilePath(QStringLiteral("Game.cfg"))
@@ -803,8 +810,15 @@ void Form1::showMapCheck() {
 
 Form1::~Form1() = default;
 
-QString Form1::scratchFolder() const {
-    return scratch_ && scratch_->isValid() ? scratch_->path() : QString();
+void Form1::tidyTrials() {
+    std::erase_if(trials_, [this](const Trial &t) {
+        if (gameRunning(t.pid, t.folder))
+            return false;
+        QDir(t.folder).removeRecursively(); // links go, not what they point at
+        return true;
+    });
+    if (trials_.empty())
+        trialTimer_->stop();
 }
 
 void Form1::playTestMap() {
@@ -817,15 +831,19 @@ void Form1::playTestMap() {
     if (!QFileInfo(game).isExecutable())
         return fail(QStringLiteral("Korvane est introuvable à côté de Mapper (%1).")
                         .arg(QDir::toNativeSeparators(game)));
-    if (!scratch_) {
-        scratch_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                   QStringLiteral("/mapper-essai-XXXXXX"));
-        // The game reads the map again at every restart, maybe after Mapper has quit.
-        scratch_->setAutoRemove(false);
-    }
-    if (!scratch_->isValid())
-        return fail(scratch_->errorString());
-    const QDir folder(scratch_->path());
+    QString why;
+    const QString made = makeTrialFolder(QDir::tempPath(), &why);
+    if (made.isEmpty())
+        return fail(why);
+    const QDir folder(made);
+    // Whatever stops the game from starting, its folder does not stay behind.
+    struct Drop {
+        QString path;
+        ~Drop() {
+            if (!path.isEmpty())
+                QDir(path).removeRecursively();
+        }
+    } drop{made};
 
     // The user's document and files stay as they are: the copy is ordered and saved here.
     Document copy = doc_;
@@ -851,8 +869,14 @@ void Form1::playTestMap() {
         if (QFileInfo::exists(from) && !QFileInfo(to).isSymLink())
             QFile::link(from, to);
     }
-    if (!startGame(game, folder.path()))
-        fail(QStringLiteral("Korvane n'a pas pu être lancé."));
+    const qint64 pid = startGame(game, folder.path());
+    if (pid <= 0)
+        return fail(QStringLiteral("Korvane n'a pas pu être lancé."));
+    markTrialFolder(made, pid);
+    drop.path.clear();
+    lastTrial_ = made;
+    trials_.push_back({pid, made});
+    trialTimer_->start();
 }
 
 void Form1::chooseMatchFile() {

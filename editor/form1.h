@@ -6,6 +6,7 @@
 #include "mapfile.h"
 #include "matchfile.h"
 #include "session.h"
+#include "trialrun.h"
 #include "viewmath.h"
 
 #include <QMainWindow>
@@ -23,7 +24,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
-class QTemporaryDir;
+class QTimer;
 class QUndoStack;
 
 namespace mapper {
@@ -111,9 +112,15 @@ class Form1 : public QMainWindow {
     // and the full blocks' previews. The program's own folder; tests point it elsewhere.
     QString runFolder() const { return runFolder_; }
     void setRunFolder(const QString &folder) { runFolder_ = folder; }
-    QString scratchFolder() const;
-    // Starts a program detached in a folder; tests replace it.
-    std::function<bool(const QString &program, const QString &folder)> startGame;
+    // The folder of the last game started.
+    QString scratchFolder() const { return lastTrial_; }
+    // Starts a program detached in a folder and gives its process number (0 when
+    // it did not start); tests replace it.
+    std::function<qint64(const QString &program, const QString &folder)> startGame;
+    // Whether a game started by "Tester la carte" still runs; tests replace it.
+    GameRunning gameRunning;
+    // Removes the scratch folders of the games that have ended.
+    void tidyTrials();
     void chooseMatchFile();
     // Selects the one block, for a line of the map check.
     void selectBlock(int list, int block);
@@ -198,7 +205,13 @@ class Form1 : public QMainWindow {
     QPointer<MapCheckWindow> checkWindow_;
     QString matchPath_; // the match file the map is checked and tried with
     QString runFolder_;
-    std::unique_ptr<QTemporaryDir> scratch_;
+    struct Trial {
+        qint64 pid;
+        QString folder;
+    };
+    std::vector<Trial> trials_; // games started and still running, as last seen
+    QString lastTrial_;
+    QTimer *trialTimer_ = nullptr;
 };
 
 } // namespace mapper

@@ -444,8 +444,10 @@ TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     form->startGame = [&](const QString &program, const QString &folder) {
         startedProgram = program;
         startedIn = folder;
-        return true;
+        return qint64(4242);
     };
+    bool gameRuns = true;
+    form->gameRunning = [&](qint64 pid, const QString &) { return pid == 4242 && gameRuns; };
     form->activateWindow();
     QApplication::setActiveWindow(form.get());
     QTest::keyClick(form.get(), Qt::Key_F5);
@@ -478,8 +480,40 @@ TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     EXPECT_TRUE(startedProgram.isEmpty());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("Korvane")));
-    QDir(startedIn).removeRecursively(); // links are removed, not what they point at
+
+    // The scratch folder stays while the game plays and goes when it ends;
+    // the links go, not what they point at.
+    form->tidyTrials();
+    EXPECT_TRUE(QFileInfo(startedIn).isDir());
+    gameRuns = false;
+    form->tidyTrials();
+    EXPECT_FALSE(QFileInfo::exists(startedIn));
     EXPECT_TRUE(QFileInfo(run.filePath(QStringLiteral("Textures"))).isDir());
+}
+
+TEST_F(EditorWindow, ScratchFoldersOfEndedGamesGoAtTheNextStart) {
+    QTemporaryDir root;
+    QString why;
+    const QString ended = makeTrialFolder(root.path(), &why);
+    const QString playing = makeTrialFolder(root.path(), &why);
+    const QString unmarked = makeTrialFolder(root.path(), &why);
+    const QString someoneElses = root.filePath(QStringLiteral("other-folder"));
+    ASSERT_TRUE(QDir().mkpath(someoneElses));
+    ASSERT_TRUE(markTrialFolder(ended, 111));
+    ASSERT_TRUE(markTrialFolder(playing, 222));
+    QFile::link(dir.path(), QDir(ended).filePath(QStringLiteral("Textures")));
+    const int removed = removeEndedTrialFolders(
+        root.path(), [](qint64 pid, const QString &) { return pid == 222; });
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_TRUE(QFileInfo(playing).isDir());
+    EXPECT_TRUE(QFileInfo(unmarked).isDir()); // no mark: not known to be Mapper's game
+    EXPECT_TRUE(QFileInfo(someoneElses).isDir());
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+
+    // The real test of a running game: this very process, in its own folder.
+    EXPECT_TRUE(gameRunsIn(QCoreApplication::applicationPid(), QDir::currentPath()));
+    EXPECT_FALSE(gameRunsIn(QCoreApplication::applicationPid(), root.path()));
 }
 
 // ------------------------------------------------------------ guards of the views and panel
