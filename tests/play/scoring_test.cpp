@@ -127,12 +127,65 @@ TEST_F(Scoring, LastStanding) {
     }
 }
 
-TEST_F(Scoring, UncreditedDeathDoesNotEndLastStanding) {
-    thisLevel.GameMode = 2;
-    const int a = hunter(), b = hunter();
-    match.actors[b].aiState = 1;
-    kill(b, a);
-    EXPECT_EQ(session.gameState, Playing);
+// Mode 2: any death that leaves one bot (or one team) with a target standing
+// ends the match, whoever caused it and whether or not it was credited.
+TEST_F(Scoring, EveryDeathCanLeaveTheLastOneStanding) {
+    enum Killer { DeadMate, Itself, Survivor, Nobody, SphereFromTheLevelBefore };
+    const struct {
+        const char *how;
+        bool teams;
+        Killer killer;
+        bool victimHadTarget;
+    } cases[] = {
+        {"a team-mate's late shot", true, DeadMate, true},
+        {"its own rocket, teams", true, Itself, true},
+        {"its own rocket, no teams", false, Itself, true},
+        {"a victim that had lost its target", false, Survivor, false},
+        {"a victim that had lost its target, teams", true, Survivor, false},
+        {"no known killer", false, Nobody, true},
+        {"no known killer, teams", true, Nobody, true},
+        // The slot's last occupant was dying when its level ended.
+        {"a death sphere carried over", false, SphereFromTheLevelBefore, true},
+        {"a death sphere carried over, teams", true, SphereFromTheLevelBefore, true},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        thisLevel.GameMode = 2;
+        thisLevel.teamPlay = c.teams;
+        const int survivor = hunter(0);
+        const int victim = hunter(1);
+        const int mate = hunter(1);
+        match.actors[mate].health = -1; // already out, its shot still flying
+        placeActor(9, 0, 9, 0, 0, 2);   // a human standing idle does not count
+        match.actors[victim].aiState = c.victimHadTarget ? 2 : 1;
+        if (c.killer == SphereFromTheLevelBefore) {
+            match.actors[victim].dying = true;
+            match.actors[victim].deathRadius = 1.48f;
+            growDeathSphere(victim);
+        } else {
+            const int killer[] = {mate, victim, survivor, -1};
+            kill(victim, killer[c.killer]);
+        }
+        EXPECT_EQ(session.gameState, MatchOver) << c.how;
+        EXPECT_EQ(match.winner, c.teams ? 0 : survivor) << c.how;
+        EXPECT_EQ(settings.currentLevel, 1) << c.how;
+    }
+}
+
+// Uncredited deaths: two left standing go on; the frag-limit mode ignores who stands.
+TEST_F(Scoring, UncreditedDeathsEndOnlyALastStandingMatch) {
+    for (int mode : {1, 2}) {
+        SetUp();
+        thisLevel.GameMode = mode;
+        const int a = hunter(), b = hunter(), c = hunter();
+        kill(c, -1);
+        EXPECT_EQ(session.gameState, Playing) << mode;
+        kill(b, -1);
+        EXPECT_EQ(session.gameState, mode == 2 ? MatchOver : Playing) << mode;
+        if (mode == 2) {
+            EXPECT_EQ(match.winner, a);
+        }
+    }
 }
 
 TEST_F(Scoring, OtherModesNeverEnd) {

@@ -43,6 +43,8 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffect
         v.dying = true;
         v.deathRadius = kindOf(v).halfWidth;
         creditKill(shooter, victim);
+        // Whoever made it, and whether or not it counted, a death can leave one standing.
+        checkLastStanding();
     }
 }
 
@@ -114,19 +116,29 @@ void checkWin(int who) {
         } else if (validTeam(who) && match.teamFrags[who] >= thisLevel.MaxFrag) {
             winMatch(who);
         }
-    } else if (thisLevel.GameMode == 2) {
-        const int last = thisLevel.teamPlay ? lastTeamStanding() : lastActorStanding();
-        if (last >= 0)
-            winMatch(last);
+    } else {
+        checkLastStanding();
     }
+}
+
+void checkLastStanding() {
+    if (session.gameState == MatchOver || thisLevel.GameMode != 2)
+        return;
+    const int last = thisLevel.teamPlay ? lastTeamStanding() : lastActorStanding();
+    if (last >= 0)
+        winMatch(last);
 }
 
 void growDeathSphere(int actor) {
     Actor &a = match.actors[actor];
     a.deathRadius += 0.05f;
     if (a.deathRadius > 1.5) {
+        // A sphere carried over from the level before ends a life that no hurt ended.
+        const bool wasAlive = a.health > 0;
         a.dying = false;
         a.health = -1.0;
+        if (wasAlive)
+            checkLastStanding();
         respawnActor(actor);
     }
 }
