@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -121,6 +122,74 @@ TEST_F(Weapons, WallIsLookedForOneWholeVelocityAheadWhateverTheSpeed) {
     EXPECT_FALSE(s.active);
     // At 9.0 the point 0.5 ahead is still open; at 9.75 it lies in the wall.
     EXPECT_DOUBLE_EQ(s.z, 9.75);
+}
+
+// The wall is looked for one velocity ahead; a fighter with its back to the
+// wall, within that stretch, is still hit directly by every firearm, at both
+// game speeds and wherever the shot's half-steps happen to fall. One just
+// behind the wall is not hit directly.
+TEST_F(Weapons, FighterWithItsBackToTheWallIsHit) {
+    const float speeds[] = {0, 0.15f, 0.3f, 0.4f, 0.5f}; // the shipped arsenal's
+    const double wall = 10;
+    addSolid({-50, -5, wall, 50, 5, wall + 1});
+    for (int weapon = 1; weapon <= 4; ++weapon)
+        for (double gameSpeed : {1.5, 3.0})
+            for (double gap : {0.1, 0.5, 0.9, -1.0}) // -1: just behind the wall
+                for (int phase = 0; phase < 8; ++phase) {
+                    SetUp();
+                    addSolid({-50, -5, wall, 50, 5, wall + 1});
+                    settings.gameSpeed = static_cast<float>(gameSpeed);
+                    WeaponRow &row = thisLevel.weaponRows[weapon];
+                    row.speed = speeds[weapon];
+                    const double halfStep = gameSpeed * row.speed / 2;
+                    placeActor(40, 0, -40); // slot 0, so no one's attacker is the shooter yet
+                    const int a = shooter(weapon, 200);
+                    match.actors[a].z = phase * halfStep / 8;
+                    const double half = 0.3; // kind 0
+                    const double z =
+                        gap >= 0 ? wall - gap * row.speed - half : wall + 1 + half + 0.01;
+                    const int victim = placeActor(0, 0, z);
+                    fireWeapon(a);
+                    for (int i = 0; i < 400 && activeShots(); ++i)
+                        updateShots();
+                    const Actor &v = match.actors[victim];
+                    const std::string where =
+                        "weapon " + std::to_string(weapon) + " speed " + std::to_string(gameSpeed) +
+                        " gap " + std::to_string(gap) + " phase " + std::to_string(phase);
+                    EXPECT_EQ(activeShots(), 0) << where;
+                    // A blast reaches through walls; only a direct hit names the attacker.
+                    if (gap >= 0)
+                        EXPECT_EQ(v.attacker, a) << where;
+                    else
+                        EXPECT_NE(v.attacker, a) << where;
+                }
+}
+
+// A half-step longer than a fighter's box does not pass over it, in the open
+// or where the wall ahead ends the shot; the shot stops where it enters the
+// box, so a rocket bursts at the fighter.
+TEST_F(Weapons, ShotStopsWhereItEntersAFighterItWouldStepOver) {
+    const struct {
+        const char *where;
+        double start, victim, entry;
+    } cases[] = {
+        {"in the open", 0, 4.85, 4.55},        // half-steps reach 4.5 then 5.25
+        {"before the wall", 0.25, 9.65, 9.35}, // 9.25 then 10.0, where the wall is ahead
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        settings.gameSpeed = 3; // half-steps of 0.75 past boxes 0.6 deep
+        addSolid({-50, -5, 10, 50, 5, 11});
+        const int a = shooter(2, 10);
+        match.actors[a].z = c.start;
+        const int victim = placeActor(0, 0, c.victim);
+        fireWeapon(a);
+        const Shot &s = match.shots[match.nextShot];
+        for (int i = 0; i < 20 && s.active; ++i)
+            updateShots();
+        EXPECT_DOUBLE_EQ(match.actors[victim].health, 80) << c.where;
+        EXPECT_NEAR(s.z, c.entry, 1e-6) << c.where;
+    }
 }
 
 TEST_F(Weapons, HitEffectsOnlyInTheSecondHalfStep) {

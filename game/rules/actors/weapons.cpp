@@ -95,22 +95,95 @@ void endShot(int slot) {
         explodeShot(slot);
 }
 
-// One half-step of a shot; false once it has ended.
-bool advanceShot(int slot, bool secondHalf) {
-    Shot &s = match.shots[slot];
-    s.x += settings.gameSpeed * s.vx * 0.5;
-    s.y += settings.gameSpeed * s.vy * 0.5;
-    s.z += settings.gameSpeed * s.vz * 0.5;
-    if (!walkable(s.x + s.vx, s.y + s.vy, s.z + s.vz)) {
-        endShot(slot);
-        return false;
+// The point reached after `t` of one velocity.
+bool openAt(const Shot &s, double t) {
+    return walkable(s.x + t * s.vx, s.y + t * s.vy, s.z + t * s.vz);
+}
+
+// How far, in velocities, the way ahead stays open when the wall is within one.
+double openReach(const Shot &s) {
+    const int marches = 16;
+    double open = 0, blocked = 1;
+    for (int i = 1; i <= marches; ++i) {
+        const double t = static_cast<double>(i) / marches;
+        if (!openAt(s, t)) {
+            blocked = t;
+            break;
+        }
+        open = t;
     }
+    for (int i = 0; i < 12; ++i) {
+        const double mid = (open + blocked) / 2;
+        (openAt(s, mid) ? open : blocked) = mid;
+    }
+    return open;
+}
+
+// Whether the shot's path from `from` to `to` (in velocities from its point)
+// enters the box of a, and where first.
+bool pathEnters(const Shot &s, const Actor &a, double from, double to, double &entry) {
+    if (from >= to) {
+        entry = from;
+        return insideHitBox(s, a);
+    }
+    const CharacterKind &k = kindOf(a);
+    const double start[3] = {s.x - a.x, s.y - a.y, s.z - a.z};
+    const double v[3] = {s.vx, s.vy, s.vz};
+    const double half[3] = {k.halfWidth, k.footDepth, k.halfWidth};
+    double enter = from, leave = to;
+    for (int i = 0; i < 3; ++i) {
+        if (v[i] == 0) {
+            if (std::fabs(start[i]) >= half[i])
+                return false;
+            continue;
+        }
+        const double t1 = (-half[i] - start[i]) / v[i], t2 = (half[i] - start[i]) / v[i];
+        enter = std::fmax(enter, std::fmin(t1, t2));
+        leave = std::fmin(leave, std::fmax(t1, t2));
+    }
+    entry = enter;
+    return enter < leave;
+}
+
+// The first fighter (not the owner) the path enters, nearest first, then in
+// table order; the shot is moved to where the path enters it.
+int fighterOnPath(Shot &s, double from, double to) {
+    int best = -1;
+    double bestEntry = 0;
     for (int j = 0; j < match.actorCount; ++j) {
         const Actor &a = match.actors[j];
-        if (j == s.owner || a.health <= 0 || !insideHitBox(s, a))
+        double entry = 0;
+        if (j == s.owner || a.health <= 0 || !pathEnters(s, a, from, to, entry))
             continue;
-        hurtActor(j, thisLevel.weaponRows[s.weapon].damage, s.owner, true, secondHalf, s.vx, s.vy,
+        if (best < 0 || entry < bestEntry) {
+            bestEntry = entry;
+            best = j;
+        }
+    }
+    if (best >= 0) {
+        s.x += bestEntry * s.vx;
+        s.y += bestEntry * s.vy;
+        s.z += bestEntry * s.vz;
+    }
+    return best;
+}
+
+// One half-step of a shot; false once it has ended. Fighters are looked for
+// along the whole half-step, so none is passed through, and, when the wall
+// (looked for one whole velocity ahead) ends the shot, along the open stretch
+// before it too: a fighter with its back to the wall is hit.
+bool advanceShot(int slot, bool secondHalf) {
+    Shot &s = match.shots[slot];
+    const double halfStep = settings.gameSpeed * 0.5;
+    s.x += halfStep * s.vx;
+    s.y += halfStep * s.vy;
+    s.z += halfStep * s.vz;
+    const bool wallAhead = !walkable(s.x + s.vx, s.y + s.vy, s.z + s.vz);
+    const int hit = fighterOnPath(s, std::fmin(0.0, -halfStep), wallAhead ? openReach(s) : 0.0);
+    if (hit >= 0)
+        hurtActor(hit, thisLevel.weaponRows[s.weapon].damage, s.owner, true, secondHalf, s.vx, s.vy,
                   s.vz);
+    if (hit >= 0 || wallAhead) {
         endShot(slot);
         return false;
     }
