@@ -1,10 +1,12 @@
 // Walking, sliding, corners, gravity, jumps and the carried actor.
 #include "playworld.h"
 
+#include "glcontext.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/movement.h"
 #include "rules/config/config.h"
+#include "rules/world/collision.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -63,6 +65,77 @@ TEST_F(Movement, OutsideCornerSetsBackOnBothAxes) {
     const double step = 0.05 * std::sqrt(0.5);
     EXPECT_NEAR(a.x, 9.69 - step, 1e-3); // pushed back on the blocked axis
     EXPECT_NEAR(a.z, 0.7, 1e-9);
+}
+
+// A room with corners of both kinds: the room's own (inside), a side room
+// whose opening makes an outside corner, a pillar's four outside corners, and
+// a thin solid wall's ends.
+void cornerRooms() {
+    clearWorld();
+    addRoom({-6, -5, -6, 6, 0.5, 6});
+    addRoom({6, -5, -6, 12, 0.5, 0});
+    addSolid({-2, -5, -2, -1, 0.5, -1});
+    addSolid({2, -5, 2, 2.2, 0.5, 4});
+}
+
+struct Spot {
+    double x, z;
+};
+const Spot corners[] = {{6, 6},   {-6, -6}, {12, -6}, {6, 0},   {-1, -1}, {-2, -2},
+                        {-1, -2}, {-2, -1}, {2.1, 2}, {2.1, 4}, {12, 0}};
+
+// The points a fighter feels walls with: its axes' ends and its footprint's corners.
+bool probesOpen(const Actor &a) {
+    const double r = kindOf(a).halfWidth;
+    for (int i = -1; i <= 1; ++i)
+        for (int k = -1; k <= 1; ++k)
+            if ((i || k) && !walkable(a.x + i * r, a.y, a.z + k * r))
+                return false;
+    return true;
+}
+
+// Fighters walked into every corner from every direction, straight or
+// sweeping their heading as bots do, at both game speeds and the frame times
+// the game runs at: none ever feels a wall with a point that was in the open.
+TEST_F(Movement, NoFighterPassesThroughACorner) {
+    const double pi = 3.1415926535898;
+    int driven = 0;
+    for (double gameSpeed : {1.5, 3.0})
+        for (double msPerFrame : {12.0, 16.7, 22.0, 33.0})
+            for (int kind : {0, 2})
+                for (const Spot &c : corners)
+                    for (int heading = 0; heading < 360; heading += 10)
+                        for (int sweep : {0, 1}) {
+                            resetPlay();
+                            cornerRooms();
+                            settings.gameSpeed = static_cast<float>(gameSpeed);
+                            thisLevel.gravity = 0.007f;
+                            const double ux = std::cos(heading * pi / 180);
+                            const double uz = std::sin(heading * pi / 180);
+                            placeActor(50, 0, 50);
+                            placeActor(c.x - 1.5 * ux, 0.02, c.z - 1.5 * uz, kind);
+                            Actor &a = match.actors[1];
+                            if (!probesOpen(a))
+                                continue; // this way in starts in a wall
+                            ++driven;
+                            // Forward is (-sin yaw, cos yaw).
+                            a.yaw = std::atan2(-ux, uz) * 180 / pi;
+                            double clock = 1000;
+                            for (int frame = 0; frame < 90; ++frame) {
+                                setFakeTicks(static_cast<unsigned>(clock));
+                                gravityStep(1);
+                                const bool left = sweep && frame % 20 < 10;
+                                movementStep(1, true, false, false, false, left, sweep && !left,
+                                             false, false);
+                                clock += msPerFrame;
+                                ASSERT_TRUE(probesOpen(a))
+                                    << "kind " << kind << " into " << c.x << ", " << c.z
+                                    << " heading " << heading << " sweep " << sweep << " speed "
+                                    << gameSpeed << " frame " << frame << " at " << a.x << ", "
+                                    << a.z;
+                            }
+                        }
+    EXPECT_GT(driven, 1000);
 }
 
 TEST_F(Movement, TurnLookClampAndDeadActor) {

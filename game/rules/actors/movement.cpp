@@ -45,8 +45,27 @@ void chooseStep(Actor &a, bool forward, bool back, bool left, bool right, double
     }
 }
 
+// The points a fighter feels walls with: the ends of its two axes and the
+// corners of its footprint.
+constexpr int ProbeCount = 8;
+constexpr int probeSides[ProbeCount][2] = {{1, 0}, {-1, 0},  {0, 1},  {0, -1},
+                                           {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+
+void openProbes(double x, double y, double z, double r, bool open[ProbeCount]) {
+    for (int i = 0; i < ProbeCount; ++i)
+        open[i] = walkable(x + probeSides[i][0] * r, y, z + probeSides[i][1] * r);
+}
+
+// True when no probe that was open before is in a wall at (x, z).
+bool keepsOpen(const bool before[ProbeCount], double x, double y, double z, double r) {
+    for (int i = 0; i < ProbeCount; ++i)
+        if (before[i] && !walkable(x + probeSides[i][0] * r, y, z + probeSides[i][1] * r))
+            return false;
+    return true;
+}
+
 // Per-axis moves; an outside corner left in a wall sets the actor back on both axes.
-bool walk(Actor &a, double dx, double dz) {
+bool axisMoves(Actor &a, double dx, double dz) {
     const double r = kindOf(a).halfWidth;
     bool moved = true;
     if (walkable(a.x + r + dx, a.y, a.z) && walkable(a.x - r + dx, a.y, a.z))
@@ -63,6 +82,35 @@ bool walk(Actor &a, double dx, double dz) {
         moved = true;
     }
     return moved;
+}
+
+// The per-axis moves alone can carry a probe into a wall at a corner (and the
+// set-back can push one through the wall behind): the part of the step that
+// would is refused, the rest kept.
+bool walk(Actor &a, double dx, double dz) {
+    if (dx == 0 && dz == 0)
+        return axisMoves(a, dx, dz);
+    const double r = kindOf(a).halfWidth, x0 = a.x, z0 = a.z;
+    bool before[ProbeCount];
+    openProbes(x0, a.y, z0, r, before);
+    const bool moved = axisMoves(a, dx, dz);
+    if (keepsOpen(before, a.x, a.y, a.z, r))
+        return moved;
+    const double x1 = a.x, z1 = a.z;
+    // The longer part of the step is kept if it can be, else the other.
+    const bool xLonger = std::fabs(x1 - x0) >= std::fabs(z1 - z0);
+    const double tries[2][2] = {{xLonger ? x1 : x0, xLonger ? z0 : z1},
+                                {xLonger ? x0 : x1, xLonger ? z1 : z0}};
+    a.x = x0;
+    a.z = z0;
+    for (const auto &t : tries) {
+        if (keepsOpen(before, t[0], a.y, t[1], r)) {
+            a.x = t[0];
+            a.z = t[1];
+            break;
+        }
+    }
+    return false;
 }
 
 void mouseLook(Actor &a) {
