@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -303,6 +304,66 @@ TEST_F(WorldView, TwoPlayersDrawIntoTheirCentredStrips) {
     EXPECT_FALSE(drawn(W / 2, 2 * (H / 2))); // the upper strip is H/2 high too
     EXPECT_EQ(at(W / 2 + 10, 3 * H / 4).r, skyColour(0, false, false).r); // the camera below
     EXPECT_EQ(at(W / 2 + 10, H / 4).r, skyColour(1, false, false).r);     // player 2 above
+}
+
+// Rows (or columns) that stand out from both neighbours, the same way, across
+// most of the frame: a thin line, which no picture of the sky has.
+std::vector<int> thinLines(const std::vector<unsigned char> &px, int w, int h, bool rows) {
+    const int lines = rows ? h : w, across = rows ? w : h;
+    auto level = [&](int line, int k) {
+        const int x = rows ? k : line, y = rows ? line : k;
+        const unsigned char *p = &px[(size_t(y) * w + x) * 3];
+        return p[0] + p[1] + p[2];
+    };
+    std::vector<int> found;
+    for (int line = 1; line + 1 < lines; ++line) {
+        int standing = 0;
+        for (int k = 0; k < across; ++k) {
+            const int d1 = level(line, k) - level(line - 1, k);
+            const int d2 = level(line, k) - level(line + 1, k);
+            standing += std::abs(d1) > 12 && std::abs(d2) > 12 && (d1 > 0) == (d2 > 0);
+        }
+        if (standing > across * 3 / 5)
+            found.push_back(line);
+    }
+    return found;
+}
+
+// The camera level, as a new player first sees it: the sky faces meet at rows
+// and columns of the frame, and none of them shows as a line. The pictures
+// meet without a step, sky above the horizon and snow below, as the shipped
+// ones do.
+TEST_F(WorldView, SkyFacesMeetWithoutALine) {
+    const Rgb sky{110, 150, 215}, snow{240, 244, 250};
+    for (int slot = 0; slot < 6; ++slot) {
+        const std::string name = "Textures/seamless" + std::to_string(slot) + ".bmp";
+        writeBmp(name, 256, 256, [&](int, int y) {
+            if (slot == 2 || slot == 3)
+                return slot == 3 ? sky : snow;
+            return y < 128 ? sky : snow;
+        });
+        loadTexture(skyTextures, name.c_str(), slot);
+    }
+    const int w = 1024, h = 768;
+    openTestGlWindow(w, h);
+    presentFrame(); // the driver takes the new size at a swap
+    for (double yaw : {0.0, 45.0, 100.0}) {
+        SCOPED_TRACE(yaw);
+        match.actors[CameraActor].yaw = yaw;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_Window *window = gameWindow;
+        gameWindow = nullptr;
+        viewPass(wholeViewRect(w, h));
+        gameWindow = window;
+        const std::vector<unsigned char> frame = readPixels(w, h);
+        EXPECT_EQ(thinLines(frame, w, h, true), std::vector<int>{});
+        // A box corner straight ahead: the faces meet down the middle.
+        if (yaw == 45.0) {
+            EXPECT_EQ(thinLines(frame, w, h, false), std::vector<int>{});
+        }
+    }
+    openTestGlWindow(W, H);
+    presentFrame();
 }
 
 std::string fileBytes(const std::string &path) {

@@ -27,6 +27,11 @@ void drawSkyBox(float x, float y, float z, float width, float height, float dept
     const float xs[2] = {x0, x0 + width}, ys[2] = {y0, y0 + height}, zs[2] = {z0, z0 + depth};
     for (int slot = 0; slot < SkyTextureCount; ++slot) {
         glBindTexture(GL_TEXTURE_2D, skyTextures[slot]);
+        // Each face ends at its own picture's edge: repeating would filter the
+        // opposite edge in (the snow below into the sky's top row) and draw a
+        // line wherever two faces meet.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBegin(GL_QUADS);
         for (const SkyCorner &c : skyFaces[slot]) {
             glTexCoord2f(c.s, c.t);
