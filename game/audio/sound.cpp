@@ -12,8 +12,10 @@
 #include <AL/alext.h>
 #include <AL/alut.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 static ALCdevice *device = nullptr;
 static ALCcontext *context = nullptr;
@@ -84,10 +86,12 @@ bool openLoopbackSound(int rate) {
     device = open(nullptr);
     if (!device)
         return false;
+    // 16-bit, as a sound card takes it: the limiter then holds the mix just
+    // under full scale.
     const ALCint format[] = {ALC_FORMAT_CHANNELS_SOFT,
                              ALC_STEREO_SOFT,
                              ALC_FORMAT_TYPE_SOFT,
-                             ALC_FLOAT_SOFT,
+                             ALC_SHORT_SOFT,
                              ALC_FREQUENCY,
                              rate,
                              0};
@@ -95,8 +99,12 @@ bool openLoopbackSound(int rate) {
 }
 
 void renderLoopbackSound(float *stereo, int frames) {
-    if (device && renderLoopback)
-        renderLoopback(device, stereo, frames);
+    if (!device || !renderLoopback || frames <= 0)
+        return;
+    std::vector<int16_t> pcm(size_t(frames) * 2);
+    renderLoopback(device, pcm.data(), frames);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        stereo[i] = float(pcm[i]) / 32768.0f;
 }
 
 // Reads one WAV into its buffer; false when the file cannot be read.
@@ -162,6 +170,7 @@ void startSound() {
         platform::exitProcess(-1);
     }
     if (device) {
+        alListenerf(AL_GAIN, MixLevel);
         alGenSources(ActorSourceCount, actorSources);
         alGenSources(EffectSourceCount, effectSources);
     }

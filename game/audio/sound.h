@@ -11,7 +11,8 @@ void closeSound();
 // long as the process), a recording device needs it to finish its file.
 void releaseSoundDevice();
 // Tests and measures: before startSound, opens a device that renders only
-// when asked, as 32-bit float stereo at this rate; false where there is none.
+// when asked, 16-bit stereo at this rate, handed over as floats in [-1, 1);
+// false where there is none.
 bool openLoopbackSound(int rate);
 void renderLoopbackSound(float *stereo, int frames);
 
@@ -22,9 +23,11 @@ constexpr int ActorSourceCount = 10;
 constexpr int EffectSourceCount = 4;
 constexpr float SoundGain = 1.0f;
 constexpr float ExplosionGain = 6.0f;
-// The music sits under the effects: their loudest moments stand at least
-// 10 dB above its loudest, and all together stay clear of clipping.
-constexpr float MusicGain = 0.14f;
+// The mix's level: every effect peaks near -1 dBFS where player 1 stands,
+// the music sits about -23 dBFS RMS under them, and the device's limiter
+// keeps many sounds at once from clipping.
+constexpr float MixLevel = 1.55f; // the listener's gain, over effects and music
+constexpr float MusicGain = 0.37f;
 
 struct SoundPlay {
     bool played = false; // false until the first play

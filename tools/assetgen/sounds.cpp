@@ -5,6 +5,7 @@
 #include "audio_sounds.h"
 #include "audio_voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -15,15 +16,50 @@ namespace {
 
 constexpr int Rate = SoundRate;
 
-// Room left above every effect: the player's own shot or cry, a close
-// explosion and the music together stay below full scale.
-constexpr double Headroom = 0.75;
+// Every effect peaks just under full scale; the game sets the mix's level.
+constexpr double EffectPeak = 0.95;
+// An effect's loudest 50 ms stay within this many dB of its peak, so a shot
+// or a cry stands well above the music at the same peak level.
+constexpr double MaxCrestDb = 4.5;
 
-// Every effect ends the same way: no DC, soft edges, a common peak level.
-Signal finish(Signal s, double peak, double fadeOutSeconds = 0.03) {
+double loudest50ms(const Signal &s) {
+    const size_t n = size_t(0.05 * Rate), step = n / 4;
+    double loudest = 0.0;
+    for (size_t at = 0; at + n <= s.size() || at == 0; at += step) {
+        double sum = 0.0;
+        const size_t end = std::min(s.size(), at + n);
+        for (size_t i = at; i < end; ++i)
+            sum += double(s[i]) * s[i];
+        loudest = std::max(loudest, std::sqrt(sum / double(n)));
+        if (end == s.size())
+            break;
+    }
+    return loudest;
+}
+
+double crestDb(const Signal &s) {
+    const double body = loudest50ms(s);
+    return body > 0.0 ? 20.0 * std::log10(peakOf(s) / body) : 0.0;
+}
+
+// A soft saturation driven just hard enough to bring the crest within
+// MaxCrestDb: the peaks round off, the body of the sound comes up.
+Signal denser(const Signal &s) {
+    Signal out = s;
+    for (double drive = 1.0; crestDb(out) > MaxCrestDb && drive < 64.0; drive *= 1.15) {
+        const double p = peakOf(s), norm = std::tanh(drive);
+        for (size_t i = 0; i < s.size(); ++i)
+            out[i] = float(std::tanh(drive * s[i] / p) / norm);
+    }
+    return out;
+}
+
+// Every effect ends the same way: no DC, dense, soft edges, a common peak level.
+Signal finish(Signal s, double fadeOutSeconds = 0.03) {
     dcBlock(s, 30.0, Rate);
+    s = denser(s);
     fadeEdges(s, int(0.003 * Rate), int(fadeOutSeconds * Rate));
-    normalise(s, peak * Headroom);
+    normalise(s, EffectPeak);
     return s;
 }
 
@@ -69,7 +105,7 @@ Signal soldierGrunt() {
     v.jitter = 0.03;
     v.subharmonic = 0.15;
     v.drive = 2.0;
-    return finish(synthVoice(v, Rate), 0.85);
+    return finish(synthVoice(v, Rate));
 }
 
 // Kind 1: another fighter, higher and sharper: "agh!".
@@ -86,7 +122,7 @@ Signal fighterShout() {
     v.jitter = 0.04;
     v.subharmonic = 0.3;
     v.drive = 2.5;
-    return finish(synthVoice(v, Rate), 0.85);
+    return finish(synthVoice(v, Rate));
 }
 
 // Kind 2: the goblin squeals, high and wobbling "reee-ek".
@@ -106,7 +142,7 @@ Signal goblinSqueal() {
     v.jitter = 0.03;
     v.subharmonic = 0.1;
     v.drive = 1.8;
-    return finish(synthVoice(v, Rate), 0.8);
+    return finish(synthVoice(v, Rate));
 }
 
 // Kind 3: the robot's vocoder buzz breaking down: a stepped, ring-modulated,
@@ -152,7 +188,7 @@ Signal robotBuzz() {
     normalise(s, 1.0);
     for (float &v : s)
         v = float(softClip(2.5 * v));
-    return finish(s, 0.8);
+    return finish(s);
 }
 
 // Kind 4: the hell pig: a deep gurgling roar with a snort and a pig's squeal on top.
@@ -195,7 +231,7 @@ Signal hellpigRoar() {
         const double puff = std::pow(std::sin(Pi * std::fmod(t, 0.055) / 0.055), 2.0);
         s[i] += float(0.6 * snortFilter.low(rng.bipolar(), 650.0, 2.0, Rate) * puff);
     }
-    return finish(s, 0.9, 0.05);
+    return finish(s, 0.05);
 }
 
 // Kind 5: the skull: a rattle of bone and a hollow ghostly moan.
@@ -223,7 +259,7 @@ Signal skullMoan() {
     moan.breath = 0.6;
     moan.jitter = 0.02;
     mixInto(s, synthVoice(moan, Rate), 0.8, int(0.05 * Rate));
-    return finish(s, 0.75, 0.06);
+    return finish(s, 0.06);
 }
 
 // Kind 6: the ball: a rubbery "bwoing" after a dull thud.
@@ -245,7 +281,7 @@ Signal ballBoing() {
         y += thud * decay60(t, 0.09);
         s[i] = float(y);
     }
-    return finish(s, 0.8, 0.05);
+    return finish(s, 0.05);
 }
 
 // Weapon 1: the rocket leaves the tube: a thump and a roaring whoosh moving away.
@@ -269,7 +305,7 @@ Signal rocketLaunch() {
         y += 0.6 * rumble.low(n, 260.0, 0.8, Rate) * curve(body, t) * rough;
         s[i] = float(softClip(1.4 * y));
     }
-    return finish(s, 0.9, 0.12);
+    return finish(s, 0.12);
 }
 
 // Weapons 2 to 4: a sharp gunshot with a short slap back from the walls.
@@ -299,7 +335,7 @@ Signal gunshot() {
     s.resize(dry.size());
     for (float &v : s)
         v = float(softClip(2.0 * v));
-    return finish(s, 0.92, 0.08);
+    return finish(s, 0.08);
 }
 
 // The rocket's explosion: a blast, a deep boom, crackling debris and a long rumble.
@@ -334,7 +370,7 @@ Signal explosion() {
     }
     for (float &v : s)
         v = float(softClip(1.6 * v));
-    return finish(s, 0.95, 0.2);
+    return finish(s, 0.2);
 }
 
 } // namespace
