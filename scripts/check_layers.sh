@@ -14,7 +14,7 @@ rank() {
     case $1 in
     platform) echo 0 ;;
     rules) echo 1 ;;
-    render | audio) echo 2 ;;
+    render | audio | net) echo 2 ;;
     shell) echo 3 ;;
     *) echo -1 ;;
     esac

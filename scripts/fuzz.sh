@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh HOURS: runs every file reader's libFuzzer harness in turn
-# (needs clang), sharing HOURS between them; scripts/fuzz.sh --seconds N gives
+# and network message decoder (needs clang), sharing HOURS between them; scripts/fuzz.sh --seconds N gives
 # each harness N seconds (the CI smoke). Corpora start from the files of the
 # generated run folder and the kept findings, and grow in
 # build-sanitize/fuzz/corpus/. Prints per reader the executions, the coverage
@@ -9,10 +9,10 @@ set -eu
 case "${1:-}" in
   --seconds) each=${2:?usage: scripts/fuzz.sh --seconds N} ;;
   ''|-*) echo "usage: scripts/fuzz.sh HOURS | --seconds N" >&2; exit 2 ;;
-  *) each=$(awk -v h="$1" 'BEGIN { printf "%d", h * 3600 / 9 }') ;;
+  *) each=$(awk -v h="$1" 'BEGIN { printf "%d", h * 3600 / 11 }') ;;
 esac
 . "$(dirname "$0")/sanitizer-env.sh"
-readers="game_map mapper_map settings match weapons md2 pcx bmp mapper_match"
+readers="game_map mapper_map settings match weapons md2 pcx bmp mapper_match net_client net_server"
 case "${SAN_CONFIG[*]}" in
   *KORVANE_FUZZ=ON*) ;;
   *) echo "fuzz: clang with libFuzzer is missing (scripts/setup.sh --fuzz)" >&2; exit 1 ;;
@@ -36,6 +36,8 @@ seeds() {
     md2) find "$run"/model "$run"/Model -name '*.md2' ;;
     pcx) find "$run"/model "$run"/Model -name '*.pcx' ;;
     bmp) ls "$run"/*.bmp "$run"/Textures/*.bmp ;;
+    # The network messages start from the kept fixtures alone.
+    net_*) ;;
   esac
 }
 

@@ -10,8 +10,31 @@
 #include <QApplication>
 #include <QScreen>
 #include <SDL2/SDL.h>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+// `Korvane --server ...` is the dedicated server: a program of its own beside
+// this one, which links no window, sound or GL.
+static int runDedicatedServer(char **argv) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string program = "KorvaneServer";
+    if (n > 0) {
+        self[n] = 0;
+        const std::string path(self);
+        program = path.substr(0, path.rfind('/') + 1) + program;
+    }
+    execv(program.c_str(), argv);
+    std::fprintf(stderr, "Impossible de lancer %s\n", program.c_str());
+    return 1;
+}
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--server") == 0)
+        return runDedicatedServer(argv);
     int glutArgc = 1;
     char *glutArgv[] = {argv[0], nullptr};
     glutInit(&glutArgc, glutArgv);

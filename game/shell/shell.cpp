@@ -48,28 +48,6 @@ View viewFrom(int actor, const ViewRect &rect) {
     return v;
 }
 
-void loadLevel() {
-    // Rows past the list (an empty or short list) load as empty names.
-    static const LevelEntry none{};
-    const LevelEntry &entry = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
-                                  ? settings.levels[settings.currentLevel]
-                                  : none;
-    // The settings and the session carry over whole; the resets say what else does.
-    resetLevel(entry);
-    loadMap(entry.mapFile);
-    readWeaponsFile(entry.weaponsFile);
-    resetMatch();
-    resetEffects();
-    readMatchFile(entry.matchFile);
-    if (session.playerCount == 2)
-        match.actors[Player2Actor].control = -1;
-    Actor &camera = match.actors[CameraActor];
-    camera.health = 100.0;
-    camera.y = -8.0;
-    camera.pitch = 45.0;
-    camera.fov = 65;
-}
-
 void restartLevel() {
     session.gameState = Waiting;
     loadLevel();

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/platform.h"
 #include "render/camera/camera.h"
+#include "rules/actors/level_start.h"
 #include "rules/session/session.h"
 
 using platform::postQuit;
@@ -10,7 +11,6 @@ using platform::quitRequested;
 // Frame and level flow.
 void gameFrame();
 void frameDispatch();
-void loadLevel();
 void restartLevel();
 void shutdownGame();
 // The frame's passes: the title screen, one view (rules steps, drawing, HUD,

@@ -6,6 +6,7 @@
 #include "glcontext.h"
 #include "mapfile.h"
 #include "matchfile.h"
+#include "net/protocol/messages.h"
 #include "render/assets/texture.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
@@ -118,6 +119,24 @@ const std::map<std::string, std::function<void(const fs::path &)>> readers = {
          BmpPicture picture;
          EXPECT_FALSE(decodeBmp(b.data(), b.size(), picture));
          EXPECT_EQ(picture.rgb, nullptr);
+     }},
+    // Network messages: whole and in bounds, or refused whole.
+    {"net_client",
+     [](const fs::path &p) {
+         const Bytes b = readAll(p);
+         static net::ServerMessage m;
+         if (net::decodeServerMessage(b.data(), b.size(), m)) {
+             EXPECT_LE(m.snapshot.actorCount, MaxActors);
+             EXPECT_LE(m.snapshot.shotCount, MaxShots);
+             EXPECT_LE(m.snapshot.eventCount, net::MaxEvents);
+         }
+     }},
+    {"net_server",
+     [](const fs::path &p) {
+         const Bytes b = readAll(p);
+         net::ClientMessage m;
+         if (net::decodeClientMessage(b.data(), b.size(), m))
+             EXPECT_LE(m.controls.weapon, 4);
      }},
 };
 

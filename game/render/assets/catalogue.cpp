@@ -280,39 +280,6 @@ void loadAssets() {
     platform::markLaunchStep("items");
 }
 
-void fillAnimationTable(int slot) {
-    switch (slot) {
-    case 0:
-    case 1:
-    case 2:
-        setAnimation(slot, 1, nullptr, 0, 39);
-        setAnimation(slot, 2, nullptr, 40, 45);
-        setAnimation(slot, 3, nullptr, 46, 52);
-        setAnimation(slot, 4, nullptr, 52, 56);
-        break;
-    case 3:
-        setAnimation(slot, 1, "stand", 32, 100);
-        setAnimation(slot, 2, "run", 1, 30);
-        setAnimation(slot, 3, "attack", 102, 116);
-        setAnimation(slot, 4, nullptr, 131, 149);
-        break;
-    case 4:
-        setAnimation(slot, 1, "stand", 0, 0);
-        setAnimation(slot, 2, "run", 1, 15);
-        setAnimation(slot, 3, "attack", 51, 69);
-        setAnimation(slot, 4, nullptr, 166, 181);
-        break;
-    case 5:
-        setAnimation(slot, 1, "stand", 0, 0);
-        break;
-    case 6:
-        setAnimation(slot, 1, "stand", 0, 18);
-        break;
-    default:
-        break;
-    }
-}
-
 void loadCharacterModels() {
     std::unique_ptr<PackAhead> own;
     PackAhead &ahead = aheadFor(own, PackAhead::Fighters);

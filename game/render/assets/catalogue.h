@@ -44,5 +44,3 @@ extern ModelSlot logoModel;
 void startReadingAhead();
 void loadAssets();
 void loadCharacterModels();
-// The animation records of the character slots, written by loadCharacterModels.
-void fillAnimationTable(int slot);

@@ -55,6 +55,9 @@ void setAnimation(int slot, int number, const char *name, int first, int last);
 // One animation step: the frame moves on when frameTick is 0 and switches to
 // nextAnim once it leaves the range of anim.
 void stepAnimation(int kind, int &frame, int &anim, int &nextAnim);
+// The animation records of a character slot (the frame ranges of its model),
+// written as each model loads, and by a server that loads none.
+void fillAnimationTable(int slot);
 void animateActor(int actor);
 // Steps every actor a view shows (alive or dying, not the viewer), right
 // before the view draws them.

@@ -52,9 +52,6 @@ MapReadResult readMapBytes(MapBytes &bytes, BlockTable &empty, BlockTable &full)
     return r;
 }
 
-// The most a map can hold: two counts and two full lists of 65535 blocks.
-static constexpr size_t MaxMapBytes = 4 + 30 * size_t(2) * 65535;
-
 void loadMap(const char *fileName) {
     std::vector<uint8_t> data;
     if (!platform::readWholeFile(fileName, MaxMapBytes, data)) {

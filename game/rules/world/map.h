@@ -24,6 +24,9 @@ struct BlockTable {
 extern BlockTable emptyBlocks;
 extern BlockTable fullBlocks;
 
+// The most a map can hold: two counts and two full lists of 65535 blocks.
+constexpr size_t MaxMapBytes = 4 + 30 * size_t(2) * 65535;
+
 // Reads the map file into both tables. A file that cannot be opened leaves an
 // empty map and says so in a message box.
 void loadMap(const char *fileName);

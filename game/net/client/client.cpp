@@ -1,0 +1,257 @@
+#include "net/client/client.h"
+
+#include "net/files/levelfiles.h"
+#include "net/link/enet_setup.h"
+
+#include <charconv>
+#include <enet/enet.h>
+
+namespace net {
+
+namespace {
+
+const char *lostText = "Connexion perdue";
+
+void sendReliable(NetClient &c, const Bytes &bytes) {
+    if (!c.peer)
+        return;
+    enet_peer_send(c.peer, ReliableChannel,
+                   enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+}
+
+void countBad(NetClient &c) {
+    if (++c.badMessages >= 50 && c.peer) {
+        enet_peer_disconnect_now(c.peer, 0);
+        c.peer = nullptr;
+        c.phase = ClientPhase::Lost;
+        c.message = lostText;
+    }
+}
+
+void readyIfComplete(NetClient &c) {
+    for (const std::string &p : c.paths)
+        if (p.empty())
+            return;
+    Ready r;
+    r.levelSerial = c.level.serial;
+    sendReliable(c, encode(r));
+    c.phase = ClientPhase::Playing;
+    ++c.levelsLoaded;
+}
+
+void takeLevel(NetClient &c, const LevelInfo &l) {
+    c.level = l;
+    for (int f = 0; f < LevelFileCount; ++f) {
+        c.paths[f] = findLevelFile(c.folder, l.files[f], f);
+        c.incoming[f].clear();
+        c.fetching[f] = c.paths[f].empty();
+        if (c.fetching[f]) {
+            FileRequest r;
+            r.levelSerial = l.serial;
+            r.file = uint8_t(f);
+            sendReliable(c, encode(r));
+        }
+    }
+    c.phase = ClientPhase::Fetching;
+    readyIfComplete(c);
+}
+
+void takeChunk(NetClient &c, const FileChunk &k) {
+    const int f = k.file;
+    if (k.levelSerial != c.level.serial)
+        return; // a level already gone
+    Bytes &in = c.incoming[f];
+    const LevelFile &wanted = c.level.files[f];
+    if (!c.fetching[f] || k.total != wanted.size || k.offset != in.size() ||
+        k.total > levelFileLimit(f)) {
+        countBad(c);
+        return;
+    }
+    in.insert(in.end(), k.data.begin(), k.data.end());
+    if (in.size() < k.total)
+        return;
+    c.fetching[f] = false;
+    if (!storeReceivedFile(c.folder, wanted, f, in)) {
+        countBad(c);
+        in.clear();
+        return;
+    }
+    in.clear();
+    ++c.filesReceived;
+    c.paths[f] = std::string(ReceivedFolder) + "/" + wanted.name;
+    readyIfComplete(c);
+}
+
+void takeSnapshot(NetClient &c, const Snapshot &s, uint32_t nowMs) {
+    if (c.snapshots && s.frame <= c.latest.frame)
+        return;
+    c.previous = c.latest;
+    c.previousAt = c.latestAt;
+    c.latest = s;
+    c.latestAt = nowMs;
+    ++c.snapshots;
+}
+
+void takePacket(NetClient &c, const ENetPacket &packet, uint32_t nowMs) {
+    c.bytesReceived += packet.dataLength;
+    static ServerMessage m; // big (a whole snapshot): kept out of the stack
+    if (!decodeServerMessage(packet.data, packet.dataLength, m)) {
+        countBad(c);
+        return;
+    }
+    switch (m.type) {
+    case Msg::Refuse:
+        c.phase = ClientPhase::Refused;
+        c.message = m.refuse.text;
+        break;
+    case Msg::Welcome:
+        break;
+    case Msg::LevelInfo:
+        takeLevel(c, m.level);
+        break;
+    case Msg::FileChunk:
+        takeChunk(c, m.chunk);
+        break;
+    case Msg::Snapshot:
+        if (c.phase == ClientPhase::Playing && m.snapshot.actorCount <= MaxActors)
+            takeSnapshot(c, m.snapshot, nowMs);
+        break;
+    case Msg::MatchDecided:
+        c.decided = m.decided;
+        ++c.matchesDecided;
+        break;
+    case Msg::Roster:
+        c.roster = m.roster;
+        break;
+    default:
+        countBad(c);
+        break;
+    }
+}
+
+bool active(const NetClient &c) {
+    return c.phase == ClientPhase::Joining || c.phase == ClientPhase::Fetching ||
+           c.phase == ClientPhase::Playing;
+}
+
+} // namespace
+
+bool parseAddress(const std::string &text, std::string &host, uint16_t &port) {
+    host = text;
+    const size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        host = text.substr(0, colon);
+        const std::string digits = text.substr(colon + 1);
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (ec != std::errc() || end != digits.data() + digits.size() || value < 1 ||
+            value > 65535)
+            return false;
+        port = uint16_t(value);
+    }
+    while (!host.empty() && host.front() == ' ')
+        host.erase(host.begin());
+    while (!host.empty() && host.back() == ' ')
+        host.pop_back();
+    return !host.empty();
+}
+
+bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint32_t nowMs) {
+    clientClose(c);
+    c.phase = ClientPhase::Lost;
+    c.message = lostText;
+    if (!startEnet())
+        return false;
+    ENetAddress a{};
+    if (enet_address_set_host(&a, address.c_str()) != 0) {
+        c.message = "Adresse inconnue : " + address;
+        return false;
+    }
+    a.port = port;
+    c.host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
+    if (!c.host)
+        return false;
+    c.host->maximumPacketSize = MaxChunkBytes + 1024;
+    c.peer = enet_host_connect(c.host, &a, ChannelCount, 0);
+    if (!c.peer)
+        return false;
+    enet_peer_timeout(c.peer, 0, SilenceLimitMs, SilenceLimitMs);
+    c.phase = ClientPhase::Joining;
+    c.message.clear();
+    c.lastHeard = nowMs;
+    return true;
+}
+
+void clientReceive(NetClient &c, uint32_t nowMs) {
+    if (!c.host)
+        return;
+    ENetEvent event;
+    while (c.host && enet_host_service(c.host, &event, 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            c.lastHeard = nowMs;
+            Hello h;
+            h.version = c.version;
+            h.name = c.name;
+            sendReliable(c, encode(h));
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+            c.peer = nullptr;
+            if (active(c)) {
+                c.phase = ClientPhase::Lost;
+                c.message = lostText;
+            }
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            c.lastHeard = nowMs;
+            takePacket(c, *event.packet, nowMs);
+            enet_packet_destroy(event.packet);
+            break;
+        default:
+            break;
+        }
+    }
+    if (active(c) && nowMs - c.lastHeard > SilenceLimitMs) {
+        if (c.peer)
+            enet_peer_reset(c.peer);
+        c.peer = nullptr;
+        c.phase = ClientPhase::Lost;
+        c.message = lostText;
+    }
+    if (c.host)
+        enet_host_flush(c.host);
+}
+
+void clientSendControls(NetClient &c) {
+    if (!c.peer || c.phase != ClientPhase::Playing)
+        return;
+    ++c.controls.sequence;
+    const Bytes bytes = encode(c.controls);
+    enet_peer_send(c.peer, SequencedChannel, enet_packet_create(bytes.data(), bytes.size(), 0));
+}
+
+void clientLeave(NetClient &c) {
+    if (c.peer) {
+        enet_peer_disconnect_now(c.peer, 0);
+        c.peer = nullptr;
+    }
+    if (c.host)
+        enet_host_flush(c.host);
+    c.phase = ClientPhase::Left;
+}
+
+void clientClose(NetClient &c) {
+    if (c.peer)
+        enet_peer_reset(c.peer);
+    c.peer = nullptr;
+    if (c.host)
+        enet_host_destroy(c.host);
+    c.host = nullptr;
+}
+
+int clientSeat(const NetClient &c) {
+    return c.snapshots ? c.latest.seat : -1;
+}
+
+} // namespace net

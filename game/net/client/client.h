@@ -1,0 +1,75 @@
+// A client of network play: joins a server, fetches the level's files it
+// lacks, sends its player's controls and keeps the server's latest state.
+// It holds its own copy of what it was told, apart from the rules' state, so
+// a test can run several clients beside a server in one process.
+#pragma once
+#include "net/protocol/messages.h"
+
+#include <cstdint>
+#include <string>
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace net {
+
+// A server that says nothing for this long is gone.
+constexpr uint32_t SilenceLimitMs = 5000;
+
+enum class ClientPhase {
+    Idle,
+    Joining,  // connecting, then waiting for the welcome and the level
+    Fetching, // the level's files are on their way
+    Playing,  // snapshots come in
+    Refused,  // the server said no; message says why
+    Lost,     // the server went silent or away: "Connexion perdue"
+    Left,     // we left
+};
+
+struct NetClient {
+    _ENetHost *host = nullptr;
+    _ENetPeer *peer = nullptr;
+    std::string folder = "."; // the player's folder: its files, and reseau/
+    std::string name;
+    uint16_t version = ProtocolVersion;
+    ClientPhase phase = ClientPhase::Idle;
+    std::string message;
+    uint32_t lastHeard = 0;
+    // The level and where its three files are under `folder`.
+    LevelInfo level;
+    std::string paths[LevelFileCount];
+    Bytes incoming[LevelFileCount];
+    bool fetching[LevelFileCount] = {};
+    uint32_t levelsLoaded = 0; // goes up when the game must load the level
+    uint32_t filesReceived = 0;
+    // The two latest snapshots, with when (our clock) each came.
+    Snapshot latest, previous;
+    uint32_t latestAt = 0, previousAt = 0;
+    uint32_t snapshots = 0;
+    MatchDecided decided;
+    uint32_t matchesDecided = 0;
+    Roster roster;
+    // The controls sent next; the caller fills all but the sequence.
+    Controls controls;
+    uint64_t bytesReceived = 0;
+    int badMessages = 0;
+};
+
+// "adresse[:port]": false when the port is not a number 1..65535 or the host is empty.
+bool parseAddress(const std::string &text, std::string &host, uint16_t &port);
+
+// Starts joining; false (with message) when the address cannot be resolved.
+bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint32_t nowMs);
+// Takes every waiting packet and watches the silence.
+void clientReceive(NetClient &c, uint32_t nowMs);
+// Sends `controls`, numbered, on the sequenced channel.
+void clientSendControls(NetClient &c);
+// Leaves cleanly: the server hears of it at once.
+void clientLeave(NetClient &c);
+// Frees the connection whatever its state.
+void clientClose(NetClient &c);
+
+// The client's own fighter, -1 without a seat.
+int clientSeat(const NetClient &c);
+
+} // namespace net

@@ -1,0 +1,95 @@
+#include "net/files/levelfiles.h"
+
+#include "platform/wholefile.h"
+#include "rules/world/map.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace net {
+
+namespace fs = std::filesystem;
+
+size_t levelFileLimit(int file) {
+    return file == 0 ? MaxMapBytes : size_t(65536);
+}
+
+uint64_t digestOf(const Bytes &bytes) {
+    // FNV-1a: enough to tell two versions of a file apart, not a defence.
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool readLevelFile(const std::string &path, int file, Bytes &out) {
+    const size_t limit = levelFileLimit(file);
+    if (!platform::readWholeFile(path.c_str(), limit + 1, out) || out.size() > limit) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+static std::string joined(const std::string &folder, const std::string &name) {
+    return folder.empty() || folder == "." ? name : folder + "/" + name;
+}
+
+LevelFile describeLevelFile(const std::string &folder, const std::string &name, int file) {
+    LevelFile f;
+    f.name = name;
+    Bytes bytes;
+    if (readLevelFile(joined(folder, name), file, bytes)) {
+        f.size = uint32_t(bytes.size());
+        f.digest = digestOf(bytes);
+    }
+    return f;
+}
+
+static bool sameFile(const std::string &path, const LevelFile &wanted, int file) {
+    Bytes bytes;
+    return readLevelFile(path, file, bytes) && bytes.size() == wanted.size &&
+           digestOf(bytes) == wanted.digest;
+}
+
+std::string findLevelFile(const std::string &folder, const LevelFile &wanted, int file) {
+    if (!safeFileName(wanted.name))
+        return {};
+    if (sameFile(joined(folder, wanted.name), wanted, file))
+        return wanted.name;
+    const std::string received = std::string(ReceivedFolder) + "/" + wanted.name;
+    if (sameFile(joined(folder, received), wanted, file))
+        return received;
+    return {};
+}
+
+bool storeReceivedFile(const std::string &folder, const LevelFile &wanted, int file,
+                       const Bytes &bytes) {
+    if (!safeFileName(wanted.name) || bytes.size() != wanted.size ||
+        bytes.size() > levelFileLimit(file) || digestOf(bytes) != wanted.digest)
+        return false;
+    const fs::path target = fs::path(joined(folder, ReceivedFolder)) / wanted.name;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec)
+        return false;
+    // Written beside the target and renamed, so a reader never sees half a file.
+    const fs::path temporary = target.string() + ".part." + std::to_string(getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out)
+            return false;
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace net

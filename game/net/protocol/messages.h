@@ -1,0 +1,239 @@
+// The messages of network play and their codec. Clients send their controls
+// and nothing else that matters; the server sends what the clients draw.
+// Every decoder checks lengths against the packet, counts against the tables,
+// indices against MaxActors and MaxShots and floats for NaN and range; a
+// message that fails decodes to nothing.
+#pragma once
+#include "net/protocol/wire.h"
+#include "rules/actors/actors.h"
+
+#include <cstdint>
+#include <string>
+
+namespace net {
+
+// Raised whenever a message changes shape; peers with another one are refused.
+constexpr uint16_t ProtocolVersion = 1;
+constexpr uint16_t DefaultPort = 27950;
+constexpr int ReliableChannel = 0;
+constexpr int SequencedChannel = 1;
+constexpr int ChannelCount = 2;
+
+constexpr size_t MaxNameBytes = 31;
+constexpr size_t MaxNoticeBytes = 200;
+// A level's file names, as the level list gives them; short enough that
+// "reseau/" in front still fits the list's rows.
+constexpr size_t MaxFileNameBytes = 32;
+constexpr int LevelFileCount = 3; // map, match, weapons
+constexpr uint32_t MaxChunkBytes = 16384;
+constexpr int MaxEvents = 48;
+// Positions and angles beyond these are no state of play.
+constexpr double MaxCoordinate = 1.0e6;
+constexpr double MaxAngle = 1.0e7;
+
+enum class Msg : uint8_t {
+    // Client to server.
+    Hello = 1,
+    Controls = 2,
+    FileRequest = 3,
+    Ready = 4,
+    // Server to client.
+    Refuse = 10,
+    Welcome = 11,
+    LevelInfo = 12,
+    FileChunk = 13,
+    Snapshot = 14,
+    MatchDecided = 15,
+    Roster = 16,
+};
+
+struct Hello {
+    uint16_t version = ProtocolVersion;
+    std::string name;
+};
+
+// Held flags of the controls.
+enum ControlBits : uint8_t {
+    HoldForward = 1,
+    HoldBack = 2,
+    HoldLeft = 4,
+    HoldRight = 8,
+    HoldFire = 16,
+};
+
+// One frame of a player's controls. Presses are counters, so a lost packet
+// loses no press: the server acts once when a counter moves. The look is
+// where the player wants to look; the server turns towards it, so much per
+// frame at most, and only from the look it last reset (lookEpoch).
+struct Controls {
+    uint32_t sequence = 0;
+    uint8_t held = 0;
+    uint8_t clicks = 0; // fire presses, for the hand that acts once per click
+    uint8_t jumps = 0;
+    uint8_t zooms = 0;
+    uint8_t weapon = 0; // 0..4
+    uint8_t lookEpoch = 0;
+    double yaw = 0, pitch = 0;
+};
+
+struct FileRequest {
+    uint32_t levelSerial = 0;
+    uint8_t file = 0; // 0 map, 1 match, 2 weapons
+};
+
+struct Ready {
+    uint32_t levelSerial = 0;
+};
+
+struct Refuse {
+    std::string text;
+};
+
+struct Welcome {
+    uint16_t version = ProtocolVersion;
+    std::string serverName;
+};
+
+struct LevelFile {
+    std::string name;
+    uint32_t size = 0;
+    uint64_t digest = 0;
+};
+
+// The level in play: its row of the list and its three files. A new serial
+// means a new level (or the same one started again).
+struct LevelInfo {
+    uint32_t serial = 0;
+    uint8_t index = 0;
+    float gameSpeed = 3.0f;
+    bool hitEffects = false;
+    float gravity = 0;
+    bool teamPlay = false;
+    bool fog = false;
+    LevelFile files[LevelFileCount];
+};
+
+struct FileChunk {
+    uint32_t levelSerial = 0;
+    uint8_t file = 0;
+    uint32_t total = 0;
+    uint32_t offset = 0;
+    Bytes data;
+};
+
+struct NetActor {
+    double x = 0, y = 0, z = 0;
+    double yaw = 0, pitch = 0;
+    double health = 0;
+    uint8_t kind = 0, weapon = 0, team = 0;
+    int16_t frags = 0;
+    uint8_t anim = 0, nextAnim = 0;
+    uint16_t frame = 0;
+    bool dying = false;
+    bool human = false;
+    float deathRadius = 0;
+    uint8_t energy = 0;
+    uint8_t fov = 65;
+    int8_t carried = -1;
+};
+
+struct NetShot {
+    uint8_t slot = 0;
+    double x = 0, y = 0, z = 0;
+    double yaw = 0, pitch = 0;
+    uint8_t weapon = 0;
+};
+
+enum class EventKind : uint8_t {
+    ShotSound = 1,     // actor
+    PainSound = 2,     // actor
+    BlastSound = 3,    // place
+    Explosion = 4,     // place, radius
+    Particle = 5,      // place, speed, kind
+};
+
+struct NetEvent {
+    EventKind kind = EventKind::ShotSound;
+    uint8_t actor = 0;
+    uint8_t particleKind = 0;
+    double x = 0, y = 0, z = 0;
+    double vx = 0, vy = 0, vz = 0; // a particle's speed; an explosion's radius in vx
+};
+
+// What a client draws, at 30 per second: the whole table, the shots in
+// flight, and what started since the last one.
+struct Snapshot {
+    uint32_t frame = 0;
+    uint32_t ackedControls = 0;
+    uint8_t gameState = 0;
+    int8_t winner = 0;
+    int8_t seat = -1;
+    uint8_t lookEpoch = 0;
+    uint8_t playTick = 0, frameTick = 0;
+    int16_t teamFrags[TeamCount] = {};
+    uint8_t actorCount = 0;
+    NetActor actors[MaxActors];
+    uint16_t shotCount = 0;
+    NetShot shots[MaxShots];
+    uint8_t eventCount = 0;
+    NetEvent events[MaxEvents];
+};
+
+// A decided match, sent reliably so every client learns the same result.
+struct MatchDecided {
+    uint32_t levelSerial = 0;
+    int8_t winner = 0;
+    bool teamPlay = false;
+    int16_t teamFrags[TeamCount] = {};
+    uint8_t actorCount = 0;
+    int16_t frags[MaxActors] = {};
+};
+
+// Who sits where: the players' names by actor, for the scoreboard.
+struct Roster {
+    uint8_t count = 0;
+    uint8_t actor[MaxActors] = {};
+    std::string name[MaxActors];
+};
+
+struct ClientMessage {
+    Msg type = Msg::Hello;
+    Hello hello;
+    Controls controls;
+    FileRequest fileRequest;
+    Ready ready;
+};
+
+struct ServerMessage {
+    Msg type = Msg::Refuse;
+    Refuse refuse;
+    Welcome welcome;
+    LevelInfo level;
+    FileChunk chunk;
+    Snapshot snapshot;
+    MatchDecided decided;
+    Roster roster;
+};
+
+Bytes encode(const Hello &m);
+Bytes encode(const Controls &m);
+Bytes encode(const FileRequest &m);
+Bytes encode(const Ready &m);
+Bytes encode(const Refuse &m);
+Bytes encode(const Welcome &m);
+Bytes encode(const LevelInfo &m);
+Bytes encode(const FileChunk &m);
+Bytes encode(const Snapshot &m);
+Bytes encode(const MatchDecided &m);
+Bytes encode(const Roster &m);
+
+// False when the packet is not one whole, valid message of its side.
+bool decodeClientMessage(const uint8_t *data, size_t size, ClientMessage &out);
+bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out);
+
+// A level file name a peer may use: relative, no "..", plain characters.
+bool safeFileName(const std::string &name);
+// A player's name as shown: control characters out, cut to MaxNameBytes.
+std::string cleanName(const std::string &name);
+
+} // namespace net

@@ -1,0 +1,676 @@
+#include "net/server/server.h"
+
+#include "net/files/levelfiles.h"
+#include "net/link/enet_setup.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/bots.h"
+#include "rules/actors/level_start.h"
+#include "rules/actors/movement.h"
+#include "rules/actors/scoring.h"
+#include "rules/actors/weapons.h"
+#include "rules/config/config.h"
+#include "rules/effects/particles.h"
+#include "rules/events/events.h"
+#include "rules/models/md2.h"
+#include "rules/session/session.h"
+#include "rules/world/face_coords.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace net {
+
+ServerState server;
+
+namespace {
+
+// A seat's fighter while its player drives it: neither the computer (2) nor
+// a local player's mark.
+const int NetworkControl = 1;
+const int TrailParticle = 1;
+const int DecidedPauseFrames = 300;
+
+events::ActorEventFn previousShot = nullptr;
+events::ActorEventFn previousHurt = nullptr;
+events::PlaceEventFn previousBlast = nullptr;
+
+void logLine(const std::string &line) {
+    if (server.log) {
+        server.log(line);
+        return;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+NetEvent *newEvent(EventKind kind) {
+    Snapshot &p = server.pending;
+    if (p.eventCount >= MaxEvents)
+        return nullptr;
+    NetEvent &e = p.events[p.eventCount++];
+    e = NetEvent{};
+    e.kind = kind;
+    return &e;
+}
+
+void onShot(int actor) {
+    if (previousShot)
+        previousShot(actor);
+    if (NetEvent *e = newEvent(EventKind::ShotSound))
+        e->actor = uint8_t(actor);
+}
+
+void onHurt(int actor) {
+    if (previousHurt)
+        previousHurt(actor);
+    if (NetEvent *e = newEvent(EventKind::PainSound))
+        e->actor = uint8_t(actor);
+}
+
+void onBlast(double x, double y, double z) {
+    if (previousBlast)
+        previousBlast(x, y, z);
+    if (NetEvent *e = newEvent(EventKind::BlastSound)) {
+        e->x = x;
+        e->y = y;
+        e->z = z;
+    }
+}
+
+void send(ServerClient &c, const Bytes &bytes, bool reliable) {
+    if (!c.peer)
+        return;
+    ENetPacket *packet = enet_packet_create(bytes.data(), bytes.size(),
+                                            reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    c.bytesSent += bytes.size();
+    enet_peer_send(c.peer, reliable ? ReliableChannel : SequencedChannel, packet);
+}
+
+void sendToGreeted(const Bytes &bytes) {
+    for (ServerClient &c : server.clients)
+        if (c.peer && c.greeted)
+            send(c, bytes, true);
+}
+
+bool seatFree(int actor) {
+    if (actor < 0 || actor >= MaxActors || !server.seatable[actor])
+        return false;
+    for (const ServerClient &c : server.clients)
+        if (c.peer && c.seat == actor)
+            return false;
+    return true;
+}
+
+int firstFreeSeat() {
+    for (int i = 0; i < MaxActors; ++i)
+        if (seatFree(i))
+            return i;
+    return -1;
+}
+
+// The seat goes back to the computer.
+void releaseSeat(ServerClient &c) {
+    if (c.seat >= 0 && c.seat < match.actorCount && server.seatable[c.seat])
+        match.actors[c.seat].control = 2;
+    c.seat = -1;
+}
+
+void sendRoster() {
+    Roster r;
+    for (const ServerClient &c : server.clients) {
+        if (!c.peer || !c.greeted || c.seat < 0 || r.count >= MaxActors)
+            continue;
+        r.actor[r.count] = uint8_t(c.seat);
+        r.name[r.count] = c.name;
+        ++r.count;
+    }
+    sendToGreeted(encode(r));
+}
+
+void dropClient(ServerClient &c) {
+    releaseSeat(c);
+    c = ServerClient{};
+}
+
+void countBad(ServerClient &c) {
+    ++server.badMessages;
+    if (++c.badMessages >= BadMessageLimit && c.peer) {
+        logLine(c.name.empty() ? "Un client fautif est mis dehors"
+                               : c.name + " est mis dehors (messages fautifs)");
+        enet_peer_disconnect_now(c.peer, 0);
+        const bool wasSeated = c.greeted;
+        dropClient(c);
+        if (wasSeated)
+            sendRoster();
+    }
+}
+
+void refuse(ServerClient &c, const std::string &text) {
+    Refuse r;
+    r.text = text;
+    send(c, encode(r), true);
+    enet_peer_disconnect_later(c.peer, 0);
+    c.greeted = false;
+}
+
+void takeHello(ServerClient &c, const Hello &h) {
+    if (c.greeted) {
+        countBad(c);
+        return;
+    }
+    if (h.version != ProtocolVersion) {
+        refuse(c, "Version de protocole différente : serveur " + std::to_string(ProtocolVersion) +
+                      ", client " + std::to_string(h.version));
+        return;
+    }
+    const int seat = firstFreeSeat();
+    if (seat < 0) {
+        refuse(c, "Partie complète");
+        return;
+    }
+    c.name = cleanName(h.name);
+    if (c.name.empty())
+        c.name = "Joueur";
+    c.greeted = true;
+    c.seat = seat;
+    c.joinOrder = server.joins++;
+    Welcome w;
+    send(c, encode(w), true);
+    send(c, encode(server.level), true);
+    logLine(c.name + " rejoint la partie (combattant " + std::to_string(seat) + ")");
+}
+
+void takeFileRequest(ServerClient &c, const FileRequest &f) {
+    const uint8_t bit = uint8_t(1u << f.file);
+    // One copy of each file per level; asking again is not a player's doing.
+    if (!c.greeted || f.levelSerial != server.level.serial || (c.filesSent & bit)) {
+        countBad(c);
+        return;
+    }
+    c.filesSent |= bit;
+    const Bytes &bytes = server.levelFiles[f.file];
+    FileChunk chunk;
+    chunk.levelSerial = server.level.serial;
+    chunk.file = f.file;
+    chunk.total = uint32_t(bytes.size());
+    uint32_t offset = 0;
+    do {
+        const uint32_t n = std::min<uint32_t>(MaxChunkBytes, chunk.total - offset);
+        chunk.offset = offset;
+        chunk.data.assign(bytes.begin() + offset, bytes.begin() + offset + n);
+        send(c, encode(chunk), true);
+        offset += n;
+    } while (offset < chunk.total);
+}
+
+void takeReady(ServerClient &c, const Ready &r) {
+    if (!c.greeted) {
+        countBad(c);
+        return;
+    }
+    if (r.levelSerial != server.level.serial || c.ready)
+        return; // an answer to a level already gone
+    c.ready = true;
+    c.hasControls = false;
+    ++c.lookEpoch;
+    if (c.seat >= 0 && c.seat < match.actorCount)
+        match.actors[c.seat].control = NetworkControl;
+    sendRoster();
+}
+
+void takeControls(ServerClient &c, const Controls &k) {
+    if (!c.greeted) {
+        countBad(c);
+        return;
+    }
+    if (c.hasControls && k.sequence <= c.controls.sequence)
+        return; // late: the sequenced channel should not let it through
+    if (!c.hasControls) {
+        // Presses made before the seat was ours act on nothing.
+        c.clicksDone = k.clicks;
+        c.jumpsDone = k.jumps;
+        c.zoomsDone = k.zooms;
+    }
+    c.controls = k;
+    c.hasControls = true;
+}
+
+void takePacket(ServerClient &c, const ENetPacket &packet, uint32_t nowMs) {
+    if (nowMs - c.windowStart >= 1000) {
+        c.windowStart = nowMs;
+        c.messagesInWindow = 0;
+    }
+    if (++c.messagesInWindow > MaxMessagesPerSecond) {
+        countBad(c);
+        return;
+    }
+    ClientMessage m;
+    if (!decodeClientMessage(packet.data, packet.dataLength, m)) {
+        countBad(c);
+        return;
+    }
+    switch (m.type) {
+    case Msg::Hello:
+        takeHello(c, m.hello);
+        break;
+    case Msg::Controls:
+        takeControls(c, m.controls);
+        break;
+    case Msg::FileRequest:
+        takeFileRequest(c, m.fileRequest);
+        break;
+    case Msg::Ready:
+        takeReady(c, m.ready);
+        break;
+    default:
+        countBad(c);
+        break;
+    }
+}
+
+void takeConnect(ENetPeer *peer, uint32_t nowMs) {
+    if (nowMs - server.joinWindowStart >= 1000) {
+        server.joinWindowStart = nowMs;
+        server.joinsInWindow = 0;
+    }
+    ServerClient *slot = nullptr;
+    for (ServerClient &c : server.clients)
+        if (!c.peer && !slot)
+            slot = &c;
+    if (!slot || ++server.joinsInWindow > MaxJoinsPerSecond) {
+        enet_peer_disconnect_now(peer, 0);
+        return;
+    }
+    *slot = ServerClient{};
+    slot->peer = peer;
+    slot->windowStart = nowMs;
+    peer->data = slot;
+    enet_peer_timeout(peer, 0, 5000, 5000);
+}
+
+void takeDisconnect(ENetPeer *peer) {
+    auto *c = static_cast<ServerClient *>(peer->data);
+    peer->data = nullptr;
+    if (!c)
+        return;
+    const bool wasIn = c->greeted;
+    if (wasIn)
+        logLine(c->name + " quitte la partie");
+    dropClient(*c);
+    if (wasIn)
+        sendRoster();
+}
+
+double clampTurn(double wanted, double now) {
+    return std::clamp(wanted - now, -MaxTurnPerFrame, MaxTurnPerFrame);
+}
+
+void applyControls(ServerClient &c) {
+    const int s = c.seat;
+    if (!c.ready || !c.hasControls || s < 0 || s >= match.actorCount)
+        return;
+    Actor &a = match.actors[s];
+    const Controls &k = c.controls;
+    if (k.lookEpoch == c.lookEpoch) {
+        a.yaw += clampTurn(k.yaw, a.yaw);
+        a.pitch += clampTurn(k.pitch, a.pitch);
+    }
+    a.weapon = k.weapon;
+    if (k.jumps != c.jumpsDone) {
+        c.jumpsDone = k.jumps;
+        jump(s);
+    }
+    if (k.zooms != c.zoomsDone) {
+        c.zoomsDone = k.zooms;
+        toggleZoom(s);
+    }
+    movementStep(s, k.held & HoldForward, k.held & HoldBack, k.held & HoldLeft,
+                 k.held & HoldRight, false, false, false, false);
+    a.roll = a.health > 0 ? 0 : 45;
+    // The hand acts once per click, the firearms while the button is held.
+    if (a.weapon == 0) {
+        if (k.clicks != c.clicksDone) {
+            c.clicksDone = k.clicks;
+            fireWeapon(s);
+        }
+    } else if (k.held & HoldFire) {
+        fireWeapon(s);
+    }
+}
+
+// Effects the rules started since the last look, for the clients to start
+// too. Rocket trails are left out: each client makes its own from the shots.
+void gatherEffects() {
+    while (server.seenExplosion != effects.nextExplosion) {
+        const Explosion &x = effects.explosions[server.seenExplosion];
+        if (NetEvent *e = newEvent(EventKind::Explosion)) {
+            e->x = x.x;
+            e->y = x.y;
+            e->z = x.z;
+            e->vx = x.maxRadius;
+        }
+        server.seenExplosion = server.seenExplosion + 1 >= ExplosionRing ? 0 : server.seenExplosion + 1;
+    }
+    while (server.seenParticle != effects.nextParticle) {
+        const Particle &p = effects.particles[server.seenParticle];
+        if (p.kind != TrailParticle)
+            if (NetEvent *e = newEvent(EventKind::Particle)) {
+                e->x = p.x;
+                e->y = p.y;
+                e->z = p.z;
+                e->vx = p.vx;
+                e->vy = p.vy;
+                e->vz = p.vz;
+                e->particleKind = uint8_t(std::clamp(p.kind, 0, 7));
+            }
+        server.seenParticle = server.seenParticle + 1 > LastParticleSlot ? 0 : server.seenParticle + 1;
+    }
+}
+
+int16_t clamp16(int v) {
+    return int16_t(std::clamp(v, -32768, 32767));
+}
+
+void fillSnapshot(Snapshot &s) {
+    s.frame = server.frame;
+    s.gameState = uint8_t(session.gameState);
+    s.winner = int8_t(std::clamp(match.winner, -128, 127));
+    s.playTick = uint8_t(std::clamp(session.playTick, 0, 5));
+    s.frameTick = uint8_t(std::clamp(session.frameTick, 0, 5));
+    for (int t = 0; t < TeamCount; ++t)
+        s.teamFrags[t] = clamp16(match.teamFrags[t]);
+    s.actorCount = uint8_t(std::clamp(match.actorCount, 0, MaxActors));
+    for (int i = 0; i < s.actorCount; ++i) {
+        const Actor &a = match.actors[i];
+        NetActor &n = s.actors[i];
+        n.x = a.x;
+        n.y = a.y;
+        n.z = a.z;
+        n.yaw = std::clamp(a.yaw, -MaxAngle, MaxAngle);
+        n.pitch = std::clamp(a.pitch, -90.0, 90.0);
+        n.health = a.health;
+        n.kind = uint8_t(a.kind >= 0 && a.kind < KindCount ? a.kind : 0);
+        n.weapon = uint8_t(a.weapon >= 0 && a.weapon < MaxWeaponRows ? a.weapon : 0);
+        n.team = uint8_t(a.team);
+        n.frags = clamp16(a.frags);
+        n.anim = uint8_t(a.anim & 15);
+        n.nextAnim = uint8_t(a.nextAnim & 15);
+        n.frame = uint16_t(std::clamp(a.frame, 0, 1023));
+        n.dying = a.dying;
+        n.human = a.control != 2;
+        n.deathRadius = a.deathRadius;
+        n.energy = uint8_t(std::clamp(a.energy, 0, 255));
+        n.fov = uint8_t(std::clamp(a.fov, 0, 179));
+        n.carried = int8_t(a.carried >= -1 && a.carried < MaxActors ? a.carried : -1);
+    }
+    s.shotCount = 0;
+    for (int i = 0; i < MaxShots; ++i) {
+        const Shot &shot = match.shots[i];
+        if (!shot.active)
+            continue;
+        NetShot &n = s.shots[s.shotCount++];
+        n.slot = uint8_t(i);
+        n.x = shot.x;
+        n.y = shot.y;
+        n.z = shot.z;
+        n.yaw = std::clamp(shot.yaw, -MaxAngle, MaxAngle);
+        n.pitch = std::clamp(shot.pitch, -MaxAngle, MaxAngle);
+        n.weapon = uint8_t(shot.weapon >= 0 && shot.weapon < MaxWeaponRows ? shot.weapon : 0);
+    }
+}
+
+void sendSnapshots() {
+    Snapshot &s = server.pending;
+    fillSnapshot(s);
+    for (ServerClient &c : server.clients) {
+        if (!c.peer || !c.greeted || !c.ready)
+            continue;
+        s.seat = int8_t(c.seat);
+        s.lookEpoch = c.lookEpoch;
+        s.ackedControls = c.controls.sequence;
+        send(c, encode(s), false);
+    }
+    s.eventCount = 0;
+}
+
+void announceDecided() {
+    MatchDecided d;
+    d.levelSerial = server.level.serial;
+    d.winner = int8_t(std::clamp(match.winner, -128, 127));
+    d.teamPlay = thisLevel.teamPlay;
+    for (int t = 0; t < TeamCount; ++t)
+        d.teamFrags[t] = clamp16(match.teamFrags[t]);
+    d.actorCount = uint8_t(std::clamp(match.actorCount, 0, MaxActors));
+    std::string frags;
+    for (int i = 0; i < d.actorCount; ++i) {
+        d.frags[i] = clamp16(match.actors[i].frags);
+        frags += (i ? " " : "") + std::to_string(d.frags[i]);
+    }
+    sendToGreeted(encode(d));
+    const std::string who = thisLevel.teamPlay ? "l'équipe " + std::to_string(match.winner)
+                                               : "le combattant " + std::to_string(match.winner);
+    logLine("Partie gagnée par " + who + " (frags : " + frags + ")");
+}
+
+} // namespace
+
+bool startServer(uint16_t port, bool dedicated, std::string &error) {
+    if (server.host) {
+        error = "Le serveur tourne déjà";
+        return false;
+    }
+    if (!startEnet()) {
+        error = "ENet ne démarre pas";
+        return false;
+    }
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    ENetHost *host = enet_host_create(&address, MaxClients + 4, ChannelCount, 0, 0);
+    if (!host) {
+        error = "Le port UDP " + std::to_string(port) + " est déjà pris";
+        return false;
+    }
+    host->maximumPacketSize = 4096;
+    host->duplicatePeers = MaxClients;
+    auto *log = server.log;
+    server = ServerState{};
+    server.log = log;
+    server.host = host;
+    server.dedicated = dedicated;
+    previousShot = events::shotFired;
+    previousHurt = events::actorHurt;
+    previousBlast = events::shotExploded;
+    events::shotFired = onShot;
+    events::actorHurt = onHurt;
+    events::shotExploded = onBlast;
+    return true;
+}
+
+void stopServer() {
+    if (!server.host)
+        return;
+    for (ServerClient &c : server.clients)
+        if (c.peer)
+            enet_peer_disconnect_now(c.peer, 0);
+    enet_host_flush(server.host);
+    enet_host_destroy(server.host);
+    server.host = nullptr;
+    for (ServerClient &c : server.clients)
+        c = ServerClient{};
+    events::shotFired = previousShot;
+    events::actorHurt = previousHurt;
+    events::shotExploded = previousBlast;
+}
+
+bool serverRunning() {
+    return server.host != nullptr;
+}
+
+uint16_t serverPort() {
+    ENetAddress a{};
+    if (!server.host || enet_socket_get_address(server.host->socket, &a) != 0)
+        return 0;
+    return a.port;
+}
+
+void serverReceive(uint32_t nowMs) {
+    if (!server.host)
+        return;
+    ENetEvent event;
+    while (server.host && enet_host_service(server.host, &event, 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            takeConnect(event.peer, nowMs);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            takeDisconnect(event.peer);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            if (auto *c = static_cast<ServerClient *>(event.peer->data))
+                takePacket(*c, *event.packet, nowMs);
+            enet_packet_destroy(event.packet);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void serverLevelLoaded() {
+    static const LevelEntry none{};
+    const LevelEntry &entry = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
+                                  ? settings.levels[settings.currentLevel]
+                                  : none;
+    LevelInfo &l = server.level;
+    ++l.serial;
+    l.index = uint8_t(std::clamp(settings.currentLevel, 0, MaxLevels - 1));
+    l.gameSpeed = settings.gameSpeed;
+    l.hitEffects = settings.hitEffects;
+    l.gravity = entry.gravity;
+    l.teamPlay = entry.teamPlay == 1;
+    l.fog = entry.fog == 1;
+    const char *names[LevelFileCount] = {entry.mapFile, entry.matchFile, entry.weaponsFile};
+    for (int f = 0; f < LevelFileCount; ++f) {
+        l.files[f].name = std::string(names[f], strnlen(names[f], NameSize));
+        if (!readLevelFile(l.files[f].name, f, server.levelFiles[f]))
+            server.levelFiles[f].clear();
+        l.files[f].size = uint32_t(server.levelFiles[f].size());
+        l.files[f].digest = digestOf(server.levelFiles[f]);
+    }
+    // On a dedicated server nobody plays at the desk: the first fighter is the
+    // computer's too, and a seat like the others.
+    if (server.dedicated && match.actorCount > 0)
+        match.actors[0].control = 2;
+    const int firstSeat = server.dedicated ? 0 : std::max(session.playerCount, 1);
+    for (int i = 0; i < MaxActors; ++i)
+        server.seatable[i] = i >= firstSeat && i < match.actorCount && i != CameraActor &&
+                             match.actors[i].control == 2;
+    // Seats again in join order: the same one where it is still a seat.
+    for (ServerClient &c : server.clients)
+        c.seat = c.peer && c.greeted ? c.seat : -1;
+    bool done[MaxClients] = {};
+    for (int round = 0; round < MaxClients; ++round) {
+        int pick = -1;
+        for (int i = 0; i < MaxClients; ++i) {
+            const ServerClient &c = server.clients[i];
+            if (c.peer && c.greeted && !done[i] &&
+                (pick < 0 || c.joinOrder < server.clients[pick].joinOrder))
+                pick = i;
+        }
+        if (pick < 0)
+            break;
+        done[pick] = true;
+        ServerClient &c = server.clients[pick];
+        const int old = c.seat;
+        c.seat = -1;
+        c.seat = seatFree(old) ? old : firstFreeSeat();
+        c.ready = false;
+        c.filesSent = 0;
+        c.hasControls = false;
+    }
+    server.pending.eventCount = 0;
+    server.seenExplosion = effects.nextExplosion;
+    server.seenParticle = effects.nextParticle;
+    server.matchWasOver = session.gameState == MatchOver;
+    server.framesSinceDecided = 0;
+    if (!l.files[0].size)
+        logLine("Niveau " + std::to_string(l.index + 1) + " : carte " + l.files[0].name +
+                " introuvable");
+    sendToGreeted(encode(l));
+}
+
+void serverApplyControls() {
+    for (ServerClient &c : server.clients)
+        if (c.peer)
+            applyControls(c);
+}
+
+void serverEndFrame() {
+    if (!server.host)
+        return;
+    ++server.frame;
+    gatherEffects();
+    const bool over = session.gameState == MatchOver;
+    if (over && !server.matchWasOver)
+        announceDecided();
+    server.matchWasOver = over;
+    if (server.frame % FramesPerSnapshot == 0)
+        sendSnapshots();
+    enet_host_flush(server.host);
+}
+
+void dedicatedFrame() {
+    if (session.gameState == Playing) {
+        updateShots();
+        updateExplosions();
+        updateParticles();
+        advanceTick(session.playTick);
+        match.viewActor = CameraActor;
+        thinkPass();
+        serverApplyControls();
+    }
+    if (session.gameState == Playing || session.gameState == Waiting ||
+        session.gameState == MatchOver) {
+        animateSeenActors(CameraActor);
+        growDeathSpheres();
+    }
+    advanceTick(session.frameTick);
+    advanceAnimationClock();
+    serverEndFrame();
+    dedicatedFlow();
+}
+
+void dedicatedFlow() {
+    int players = 0;
+    for (const ServerClient &c : server.clients)
+        players += c.peer && c.ready ? 1 : 0;
+    if (session.gameState == Waiting && players > 0)
+        session.gameState = Playing;
+    else if (session.gameState == Playing && players == 0)
+        session.gameState = Waiting;
+    if (session.gameState == MatchOver && ++server.framesSinceDecided >= DecidedPauseFrames) {
+        session.gameState = Waiting;
+        loadLevel();
+        serverLevelLoaded();
+    }
+}
+
+int connectedClients() {
+    int n = 0;
+    for (const ServerClient &c : server.clients)
+        n += c.peer && c.greeted ? 1 : 0;
+    return n;
+}
+
+int seatOfClient(int joinOrder) {
+    for (const ServerClient &c : server.clients)
+        if (c.peer && c.greeted && int(c.joinOrder) == joinOrder)
+            return c.seat;
+    return -1;
+}
+
+} // namespace net

@@ -1,0 +1,95 @@
+// The server of network play. It alone runs the rules: clients send their
+// controls, which it applies to their seats' fighters in the frame's player
+// pass, and it sends each one what to draw. The rules' state it serves is the
+// game's own (match, thisLevel, session), so one server per process.
+#pragma once
+#include "net/protocol/messages.h"
+
+#include <cstdint>
+#include <string>
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace net {
+
+constexpr int MaxClients = 8;
+// A peer that sends this many bad messages is put out.
+constexpr int BadMessageLimit = 50;
+// The most a fighter's look turns per frame on a client's word, in degrees.
+constexpr double MaxTurnPerFrame = 45.0;
+// Snapshots go out every second frame: 30 per second at 60 frames.
+constexpr int FramesPerSnapshot = 2;
+constexpr int MaxJoinsPerSecond = 4;
+constexpr int MaxMessagesPerSecond = 400;
+
+struct ServerClient {
+    _ENetPeer *peer = nullptr;
+    bool greeted = false; // its Hello was taken
+    bool ready = false;   // has the level's files and plays its seat
+    std::string name;
+    int seat = -1;
+    uint32_t joinOrder = 0;
+    Controls controls;
+    bool hasControls = false;
+    uint8_t clicksDone = 0, jumpsDone = 0, zoomsDone = 0;
+    uint8_t lookEpoch = 0;
+    int badMessages = 0;
+    uint32_t windowStart = 0;
+    int messagesInWindow = 0;
+    uint8_t filesSent = 0; // bits of the level's files sent
+    uint64_t bytesSent = 0;
+};
+
+struct ServerState {
+    _ENetHost *host = nullptr;
+    bool dedicated = false;
+    ServerClient clients[MaxClients];
+    uint32_t joins = 0;
+    bool seatable[MaxActors] = {};
+    LevelInfo level;
+    Bytes levelFiles[LevelFileCount];
+    uint32_t frame = 0;
+    Snapshot pending; // events gathered since the last snapshot
+    int seenParticle = 0, seenExplosion = 0;
+    bool matchWasOver = false;
+    int framesSinceDecided = 0;
+    uint32_t joinWindowStart = 0;
+    int joinsInWindow = 0;
+    uint64_t badMessages = 0; // every bad message, for the log and tests
+    // One line per join, leave and decided match; stdout when not set.
+    void (*log)(const std::string &line) = nullptr;
+};
+
+extern ServerState server;
+
+// Binds the UDP port (0.0.0.0); false with the reason in `error`.
+bool startServer(uint16_t port, bool dedicated, std::string &error);
+// Says goodbye to every client and closes the port.
+void stopServer();
+bool serverRunning();
+// The UDP port bound (the one asked, or the system's pick for 0).
+uint16_t serverPort();
+
+// Takes every waiting packet: joins, leaves, controls, file requests.
+void serverReceive(uint32_t nowMs);
+// After every level load: seats again, the level's files, every client told.
+void serverLevelLoaded();
+// In the frame's player pass, after the local player's step: each seated
+// client's controls move, turn and fire its fighter.
+void serverApplyControls();
+// At the end of the frame: what started, a decided match, the snapshots.
+void serverEndFrame();
+
+// The whole frame of a dedicated server: the rules' steps as one-player local
+// play runs them, with the clients' controls in the player pass, no drawing.
+void dedicatedFrame();
+// The dedicated server's own level flow: a match starts when a player is in,
+// a decided one moves on to the next level after five seconds.
+void dedicatedFlow();
+
+int connectedClients();
+// Seat of each client in join order, for tests: -1 when it has none.
+int seatOfClient(int joinOrder);
+
+} // namespace net

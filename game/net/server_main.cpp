@@ -1,0 +1,115 @@
+// The dedicated server: `korvane --server [--port N] [--folder DIR]`. Runs the
+// levels of the folder's Config.cfg with no window, sound or GL, one line per
+// join, leave and decided match, until SIGINT or SIGTERM.
+#include "net/server/server.h"
+#include "platform/platform.h"
+#include "rules/actors/kinds.h"
+#include "rules/actors/level_start.h"
+#include "rules/config/config.h"
+#include "rules/effects/particles.h"
+#include "rules/models/md2.h"
+#include "rules/session/session.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopAsked = 0;
+
+void askStop(int) {
+    stopAsked = 1;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage : korvane --server [--port N] [--folder DOSSIER]\n");
+    return 2;
+}
+
+bool parsePort(const char *text, uint16_t &port) {
+    unsigned value = 0;
+    const char *end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || p != end || value < 1 || value > 65535)
+        return false;
+    port = uint16_t(value);
+    return true;
+}
+
+// The rules' frames at 60 per second on the 16/17/17 ms steps of the game's
+// clock; a server that fell far behind starts again from now rather than
+// running a burst of frames.
+void serve() {
+    static const uint32_t steps[3] = {16, 17, 17};
+    int step = 0;
+    uint32_t next = platform::ticks();
+    while (!stopAsked) {
+        const uint32_t now = platform::ticks();
+        net::serverReceive(now);
+        int ran = 0;
+        while (int32_t(now - next) >= 0 && ran < 10) {
+            net::dedicatedFrame();
+            next += steps[step];
+            step = (step + 1) % 3;
+            ++ran;
+        }
+        if (int32_t(now - next) > 250)
+            next = now;
+        const int32_t wait = int32_t(next - platform::ticks());
+        if (wait > 0)
+            platform::delay(uint32_t(wait));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    uint16_t port = net::DefaultPort;
+    const char *folder = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--server") == 0)
+            continue;
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            if (!parsePort(argv[++i], port))
+                return usage();
+        } else if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc) {
+            folder = argv[++i];
+        } else {
+            return usage();
+        }
+    }
+    if (folder && chdir(folder) != 0) {
+        std::fprintf(stderr, "Dossier introuvable : %s\n", folder);
+        return 1;
+    }
+    struct sigaction action {};
+    action.sa_handler = askStop;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    readSettingsFile("Config.cfg");
+    fillParticleKinds();
+    for (int slot = 0; slot < KindCount; ++slot)
+        fillAnimationTable(slot);
+    settings.currentLevel = 0;
+    session.playerCount = 1;
+    session.gameState = Waiting;
+    std::string error;
+    if (!net::startServer(port, true, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    loadLevel();
+    net::serverLevelLoaded();
+    std::printf("Serveur Korvane en attente sur le port UDP %u\n", unsigned(port));
+    std::fflush(stdout);
+    serve();
+    net::stopServer();
+    std::printf("Serveur arrêté\n");
+    return 0;
+}

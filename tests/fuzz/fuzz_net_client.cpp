@@ -1,0 +1,31 @@
+// The client's side of the network decoder: whatever a server sends.
+#include "net/protocol/messages.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static net::ServerMessage m; // a whole snapshot: kept off the stack
+    if (!net::decodeServerMessage(data, size, m))
+        return 0;
+    const net::Snapshot &s = m.snapshot;
+    const bool snapshot = m.type == net::Msg::Snapshot;
+    if ((snapshot &&
+         (s.actorCount > MaxActors || s.shotCount > MaxShots || s.eventCount > net::MaxEvents)) ||
+        (m.type == net::Msg::MatchDecided && m.decided.actorCount > MaxActors) ||
+        (m.type == net::Msg::Roster && m.roster.count > MaxActors) ||
+        (m.type == net::Msg::FileChunk && m.chunk.data.size() > net::MaxChunkBytes))
+        std::abort();
+    if (!snapshot)
+        return 0;
+    for (int i = 0; i < s.actorCount; ++i)
+        if (s.actors[i].kind >= KindCount || s.actors[i].carried >= MaxActors)
+            std::abort();
+    for (int i = 0; i < s.shotCount; ++i)
+        if (s.shots[i].slot >= MaxShots)
+            std::abort();
+    if (m.type == net::Msg::LevelInfo)
+        for (const net::LevelFile &f : m.level.files)
+            if (!net::safeFileName(f.name))
+                std::abort();
+    return 0;
+}

@@ -1,0 +1,34 @@
+// The server's side of the network decoder: whatever a client sends.
+#include "net/protocol/messages.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    net::ClientMessage m;
+    if (!net::decodeClientMessage(data, size, m))
+        return 0;
+    if (m.hello.name.size() > net::MaxNameBytes || m.controls.weapon > 4 ||
+        m.controls.pitch < -90 || m.controls.pitch > 90 || m.fileRequest.file >= net::LevelFileCount)
+        std::abort();
+    // What it read it writes back the same.
+    net::Bytes again;
+    switch (m.type) {
+    case net::Msg::Hello:
+        again = net::encode(m.hello);
+        break;
+    case net::Msg::Controls:
+        again = net::encode(m.controls);
+        break;
+    case net::Msg::FileRequest:
+        again = net::encode(m.fileRequest);
+        break;
+    case net::Msg::Ready:
+        again = net::encode(m.ready);
+        break;
+    default:
+        std::abort();
+    }
+    if (again.size() != size)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,214 @@
+#include "netplay.h"
+
+#include "platform/platform.h"
+#include "rules/actors/actors.h"
+#include "rules/actors/level_start.h"
+#include "rules/actors/scoring.h"
+#include "rules/config/config.h"
+#include "rules/effects/particles.h"
+#include "rules/models/md2.h"
+#include "rules/session/session.h"
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace netplay {
+
+namespace {
+
+uint32_t clock = 100000;
+int frameNumber = 0;
+const uint32_t steps[3] = {16, 17, 17};
+
+uint32_t fakeTicks() {
+    return clock;
+}
+
+void word(std::vector<uint8_t> &b, int w) {
+    b.push_back(uint8_t(w >> 8));
+    b.push_back(uint8_t(w & 0xff));
+}
+
+void block(std::vector<uint8_t> &b, double x1, double y1, double z1, double x2, double y2,
+           double z2) {
+    for (double c : {x1, y1, z1, x2, y2, z2})
+        word(b, int(std::lround(c * 100 + 30000)));
+    for (int face = 0; face < 6; ++face)
+        b.insert(b.end(), {1, 0, 0});
+}
+
+void quiet(const std::string &) {}
+
+} // namespace
+
+void writeLevel(const fs::path &dir, int frags) {
+    fs::create_directories(dir / "map");
+    std::vector<uint8_t> map;
+    word(map, 1);
+    block(map, -10, -4, -10, 10, 1, 10);
+    word(map, 1);
+    block(map, -1, -4, -1, 1, 1, 1);
+    std::ofstream(dir / "map" / "arena.map", std::ios::binary)
+        .write(reinterpret_cast<const char *>(map.data()), std::streamsize(map.size()));
+    std::ofstream(dir / "Config.cfg") << "Vitesse 3.0 Effets 1 Libre 0 Niveaux 1\n"
+                                         "Carte map/arena.map Match Game.cfg Armes wearpon.cfg "
+                                         "Gravite 0.01 Equipe 0 Brouillard 0\n";
+    std::ofstream(dir / "wearpon.cfg") << "Armes 4\n"
+                                          "v 0.5 d 40 h 0.1 r 600 f 0 e 15\n"
+                                          "v 0.6 d 20 h 0.1 r 250 f 0 e 3\n"
+                                          "v 0.6 d 12 h 0.1 r 120 f 0 e 1\n"
+                                          "v 1.0 d 100 h 0.1 r 1000 f 0 e 30\n";
+    std::ofstream(dir / "Game.cfg")
+        << "Mode 1 Frags " << frags << " Regen 1 Desc Arene Acteurs 4\n"
+        << "x -8 y 0 z -8 v 100 k 0 w 0 c 0 t 1 e 0\n"
+           "x 6 y 0 z 6 v 100 k 2 w 3 c 2 t 1 e 1\n"
+           "x -6 y 0 z 6 v 100 k 3 w 3 c 2 t 1 e 2\n"
+           "x 6 y 0 z -6 v 100 k 2 w 3 c 2 t 1 e 3\n"
+           "Spawn 4 x 7 y 0 z 7 h 0 x -7 y 0 z 7 h 90 x 7 y 0 z -7 h 180 x -7 y 0 z -7 h 270\n";
+}
+
+uint16_t startServer() {
+    platform::ticks = fakeTicks;
+    resetGameRandom();
+    readSettingsFile("Config.cfg");
+    fillParticleKinds();
+    for (int slot = 0; slot < KindCount; ++slot)
+        fillAnimationTable(slot);
+    settings.currentLevel = 0;
+    session.playerCount = 1;
+    session.gameState = Waiting;
+    net::server.log = quiet;
+    std::string error;
+    if (!net::startServer(0, true, error))
+        return 0;
+    loadLevel();
+    net::serverLevelLoaded();
+    return net::serverPort();
+}
+
+void stopServer() {
+    net::stopServer();
+}
+
+uint32_t now() {
+    return clock;
+}
+
+void scriptControls(net::NetClient &c, int n) {
+    const int seat = net::clientSeat(c);
+    if (seat < 0 || seat >= c.latest.actorCount)
+        return;
+    net::Controls &k = c.controls;
+    // A reset look (a new seat, a respawn) is taken from the server.
+    if (k.lookEpoch != c.latest.lookEpoch) {
+        k.lookEpoch = c.latest.lookEpoch;
+        k.yaw = c.latest.actors[seat].yaw;
+        k.pitch = c.latest.actors[seat].pitch;
+    }
+    k.yaw += 2;
+    k.pitch = 10 * std::sin(n / 30.0);
+    k.held = net::HoldFire | ((n / 90) % 2 ? net::HoldForward : net::HoldLeft);
+    k.weapon = 3;
+    if (n % 120 == 0)
+        ++k.jumps;
+}
+
+void frame(const std::vector<net::NetClient *> &clients, const std::vector<Relay *> &relays) {
+    // ENet's own timers (resends, timeouts) run on the fake clock too, so a
+    // lost datagram is sent again after the same frames on any machine.
+    enet_time_set(clock);
+    for (Relay *r : relays)
+        r->pump(clock);
+    net::serverReceive(clock);
+    net::dedicatedFrame();
+    for (Relay *r : relays)
+        r->pump(clock);
+    for (net::NetClient *c : clients) {
+        net::clientReceive(*c, clock);
+        scriptControls(*c, frameNumber);
+        net::clientSendControls(*c);
+    }
+    clock += steps[frameNumber % 3];
+    ++frameNumber;
+}
+
+Relay::Relay(uint16_t serverPort, double loss, uint32_t minMs, uint32_t maxMs, unsigned seed)
+    : serverPort_(serverPort), loss_(loss), minMs_(minMs), maxMs_(maxMs), rng_(seed) {
+    clientSide_ = socket(AF_INET, SOCK_DGRAM, 0);
+    serverSide_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(clientSide_, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(clientSide_, reinterpret_cast<sockaddr *>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    for (int s : {clientSide_, serverSide_})
+        fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
+}
+
+Relay::~Relay() {
+    close(clientSide_);
+    close(serverSide_);
+}
+
+uint32_t Relay::random() {
+    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(rng_ >> 33);
+}
+
+void Relay::pump(uint32_t nowMs) {
+    uint8_t buffer[65536];
+    for (bool toServer : {true, false}) {
+        const int from = toServer ? clientSide_ : serverSide_;
+        for (;;) {
+            sockaddr_in a{};
+            socklen_t len = sizeof a;
+            const ssize_t n =
+                recvfrom(from, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&a), &len);
+            if (n < 0)
+                break;
+            if (toServer) {
+                std::memcpy(clientAddress_, &a, sizeof a);
+                haveClient_ = true;
+            }
+            if (random() % 1000 < uint32_t(loss_ * 1000)) {
+                ++dropped;
+                continue;
+            }
+            const uint32_t delay = minMs_ + random() % (maxMs_ - minMs_ + 1);
+            held_.push_back({nowMs + delay, toServer, std::vector<uint8_t>(buffer, buffer + n)});
+        }
+    }
+    for (size_t i = 0; i < held_.size();) {
+        Held &h = held_[i];
+        if (int32_t(nowMs - h.at) < 0) {
+            ++i;
+            continue;
+        }
+        sockaddr_in to{};
+        if (h.toServer) {
+            to.sin_family = AF_INET;
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            to.sin_port = htons(serverPort_);
+            sendto(serverSide_, h.bytes.data(), h.bytes.size(), 0,
+                   reinterpret_cast<sockaddr *>(&to), sizeof to);
+        } else if (haveClient_) {
+            std::memcpy(&to, clientAddress_, sizeof to);
+            sendto(clientSide_, h.bytes.data(), h.bytes.size(), 0,
+                   reinterpret_cast<sockaddr *>(&to), sizeof to);
+        }
+        ++passed;
+        held_[i] = std::move(held_.back());
+        held_.pop_back();
+    }
+}
+
+} // namespace netplay

@@ -1,0 +1,75 @@
+// What the network tests share: a small level on disk, a server on the
+// loopback stepped frame by frame on a fake clock, scripted clients pumped in
+// the same loop, and a relay that loses, delays and reorders datagrams.
+#pragma once
+#include "net/client/client.h"
+#include "net/server/server.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace netplay {
+
+namespace fs = std::filesystem;
+
+// A room with a pillar; one level, a first-to-`frags` match of a player line
+// and three computer fighters.
+void writeLevel(const fs::path &dir, int frags);
+
+// The server on a free port of its own, its folder the current one, its
+// clock fake; the port, or 0 when it did not start.
+uint16_t startServer();
+void stopServer();
+
+// Now on the fake clock, in milliseconds.
+uint32_t now();
+// One frame of everything: the relay, the server's packets and frame, and
+// each client's packets, scripted controls and sending.
+class Relay;
+void frame(const std::vector<net::NetClient *> &clients, const std::vector<Relay *> &relays = {});
+// Frames until `done` holds or `limit` frames ran; true when it held.
+template <typename Done>
+bool runUntil(const std::vector<net::NetClient *> &clients, Done done, int limit,
+              const std::vector<Relay *> &relays = {}) {
+    for (int i = 0; i < limit; ++i) {
+        if (done())
+            return true;
+        frame(clients, relays);
+    }
+    return done();
+}
+
+// Controls a test player would give: walk, turn, fire the machine gun.
+void scriptControls(net::NetClient &c, int frameNumber);
+
+class Relay {
+  public:
+    // Forwards between one client and the server at 127.0.0.1:serverPort,
+    // losing `loss` of the datagrams each way and holding each for a
+    // delay between minMs and maxMs of the fake clock, so some overtake others.
+    Relay(uint16_t serverPort, double loss, uint32_t minMs, uint32_t maxMs, unsigned seed);
+    ~Relay();
+    uint16_t port() const { return port_; }
+    void pump(uint32_t nowMs);
+    uint64_t dropped = 0, passed = 0;
+
+  private:
+    struct Held {
+        uint32_t at;
+        bool toServer;
+        std::vector<uint8_t> bytes;
+    };
+    int clientSide_ = -1, serverSide_ = -1;
+    uint16_t port_ = 0, serverPort_;
+    bool haveClient_ = false;
+    unsigned char clientAddress_[16] = {};
+    double loss_;
+    uint32_t minMs_, maxMs_;
+    uint64_t rng_;
+    std::vector<Held> held_;
+    uint32_t random();
+};
+
+} // namespace netplay

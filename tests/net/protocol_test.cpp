@@ -1,0 +1,244 @@
+// The message codec: what one side encodes the other reads back, and every
+// damaged or hostile packet is refused whole.
+#include "net/client/client.h"
+#include "net/protocol/messages.h"
+#include "rules/session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using net::Bytes;
+
+net::Snapshot sampleSnapshot() {
+    net::Snapshot s;
+    s.frame = 1234;
+    s.ackedControls = 77;
+    s.gameState = Playing;
+    s.winner = 2;
+    s.seat = 3;
+    s.lookEpoch = 9;
+    s.teamFrags[1] = 4;
+    s.actorCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        net::NetActor &a = s.actors[i];
+        a.x = i + 0.5;
+        a.y = -1.25;
+        a.z = 3;
+        a.yaw = 370.0 + i;
+        a.pitch = -30;
+        a.health = 100 - i * 40;
+        a.kind = uint8_t(i);
+        a.weapon = uint8_t(i % 5);
+        a.team = 1;
+        a.frags = int16_t(i);
+        a.anim = 2;
+        a.nextAnim = 3;
+        a.frame = uint16_t(40 + i);
+        a.dying = i == 3;
+        a.human = i == 3;
+        a.deathRadius = 0.45f;
+        a.carried = -1;
+    }
+    s.shotCount = 2;
+    s.shots[0].slot = 5;
+    s.shots[0].weapon = 1;
+    s.shots[1].slot = 254;
+    s.shots[1].x = 7.5;
+    s.eventCount = 3;
+    s.events[0].kind = net::EventKind::ShotSound;
+    s.events[0].actor = 2;
+    s.events[1].kind = net::EventKind::Explosion;
+    s.events[1].x = 1;
+    s.events[1].vx = 2;
+    s.events[2].kind = net::EventKind::Particle;
+    s.events[2].vz = -0.5;
+    s.events[2].particleKind = 2;
+    return s;
+}
+
+net::ServerMessage readServer(const Bytes &b, bool &ok) {
+    net::ServerMessage m;
+    ok = net::decodeServerMessage(b.data(), b.size(), m);
+    return m;
+}
+
+TEST(Protocol, ServerMessagesReadBackWhole) {
+    const net::Snapshot s = sampleSnapshot();
+    bool ok = false;
+    const net::ServerMessage m = readServer(net::encode(s), ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(m.type, net::Msg::Snapshot);
+    const net::Snapshot &r = m.snapshot;
+    EXPECT_EQ(r.frame, 1234u);
+    EXPECT_EQ(r.seat, 3);
+    EXPECT_EQ(r.teamFrags[1], 4);
+    ASSERT_EQ(r.actorCount, 4);
+    EXPECT_DOUBLE_EQ(r.actors[1].x, 1.5);
+    EXPECT_DOUBLE_EQ(r.actors[2].yaw, 372.0);
+    EXPECT_DOUBLE_EQ(r.actors[3].health, -20);
+    EXPECT_TRUE(r.actors[3].dying);
+    EXPECT_EQ(r.actors[3].frame, 43);
+    EXPECT_NEAR(r.actors[0].deathRadius, 0.45, 0.01);
+    ASSERT_EQ(r.shotCount, 2);
+    EXPECT_EQ(r.shots[1].slot, 254);
+    ASSERT_EQ(r.eventCount, 3);
+    EXPECT_EQ(r.events[2].particleKind, 2);
+    EXPECT_DOUBLE_EQ(r.events[1].vx, 2);
+
+    net::LevelInfo l;
+    l.serial = 3;
+    l.index = 2;
+    l.gravity = 0.01f;
+    l.files[0] = {"map/base1.map", 5944, 0x1122334455667788ull};
+    l.files[1] = {"Game.cfg", 10, 1};
+    l.files[2] = {"wearpon.cfg", 20, 2};
+    const net::ServerMessage lm = readServer(net::encode(l), ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(lm.level.files[0].name, "map/base1.map");
+    EXPECT_EQ(lm.level.files[0].digest, 0x1122334455667788ull);
+
+    net::MatchDecided d;
+    d.winner = 1;
+    d.actorCount = 3;
+    d.frags[1] = 5;
+    const net::ServerMessage dm = readServer(net::encode(d), ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(dm.decided.frags[1], 5);
+}
+
+TEST(Protocol, ClientMessagesReadBackWhole) {
+    net::Controls c;
+    c.sequence = 99;
+    c.held = net::HoldForward | net::HoldFire;
+    c.clicks = 7;
+    c.weapon = 4;
+    c.yaw = -720.5;
+    c.pitch = 45;
+    const Bytes b = net::encode(c);
+    net::ClientMessage m;
+    ASSERT_TRUE(net::decodeClientMessage(b.data(), b.size(), m));
+    EXPECT_EQ(m.controls.sequence, 99u);
+    EXPECT_EQ(m.controls.held, net::HoldForward | net::HoldFire);
+    EXPECT_DOUBLE_EQ(m.controls.yaw, -720.5);
+
+    net::Hello h;
+    h.name = "Zoé";
+    const Bytes hb = net::encode(h);
+    ASSERT_TRUE(net::decodeClientMessage(hb.data(), hb.size(), m));
+    EXPECT_EQ(m.hello.name, "Zoé");
+    EXPECT_EQ(m.hello.version, net::ProtocolVersion);
+}
+
+// Every cut of a valid packet is refused: no decoder reads past its packet or
+// takes a message that stops short.
+TEST(Protocol, TruncatedAndPaddedPacketsAreRefused) {
+    net::LevelInfo level;
+    for (net::LevelFile &f : level.files)
+        f.name = "Game.cfg";
+    const Bytes packets[] = {net::encode(sampleSnapshot()), net::encode(level),
+                             net::encode(net::MatchDecided{}), net::encode(net::Roster{})};
+    for (const Bytes &full : packets) {
+        net::ServerMessage m;
+        for (size_t n = 0; n < full.size(); ++n)
+            EXPECT_FALSE(net::decodeServerMessage(full.data(), n, m)) << "cut at " << n;
+        Bytes padded = full;
+        padded.push_back(0);
+        EXPECT_FALSE(net::decodeServerMessage(padded.data(), padded.size(), m));
+    }
+    const Bytes controls = net::encode(net::Controls{});
+    net::ClientMessage c;
+    for (size_t n = 0; n < controls.size(); ++n)
+        EXPECT_FALSE(net::decodeClientMessage(controls.data(), n, c));
+}
+
+// One field of a valid message changed to a hostile value: the whole message goes.
+TEST(Protocol, OutOfRangeValuesAreRefused) {
+    const Bytes good = net::encode(sampleSnapshot());
+    // Header: type 1, frame 4, acked 4, state 1, winner 1, seat 1, epoch 1,
+    // ticks 2, team frags 8, then the actor count.
+    const size_t actorCount = 1 + 4 + 4 + 1 + 1 + 1 + 1 + 2 + 8;
+    const size_t firstActor = actorCount + 1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1e30f;
+    struct Case {
+        const char *what;
+        size_t at;
+        Bytes value;
+    } cases[] = {
+        {"more actors than the table", actorCount, {uint8_t(MaxActors + 1)}},
+        {"game state 0", 9, {0}},
+        {"seat past the table", 11, {uint8_t(MaxActors)}},
+        {"x not a number", firstActor, {}},
+        {"x out of range", firstActor, {}},
+        {"kind past the kinds", firstActor + 22, {uint8_t(KindCount)}},
+        {"weapon past the rows", firstActor + 23, {200}},
+    };
+    cases[3].value.resize(4);
+    std::memcpy(cases[3].value.data(), &nan, 4);
+    cases[4].value.resize(4);
+    std::memcpy(cases[4].value.data(), &huge, 4);
+    for (const Case &c : cases) {
+        Bytes bad = good;
+        std::copy(c.value.begin(), c.value.end(), bad.begin() + std::ptrdiff_t(c.at));
+        net::ServerMessage m;
+        EXPECT_FALSE(net::decodeServerMessage(bad.data(), bad.size(), m)) << c.what;
+    }
+    // A file chunk that claims more than its packet, or past its file.
+    net::FileChunk k;
+    k.total = 10;
+    k.data = Bytes(10, 1);
+    Bytes chunk = net::encode(k);
+    chunk[1 + 4 + 1] = 5; // total 5 < offset + length
+    net::ServerMessage m;
+    EXPECT_FALSE(net::decodeServerMessage(chunk.data(), chunk.size(), m));
+}
+
+TEST(Protocol, FileNamesFromAPeerStayInTheirFolder) {
+    const struct {
+        const char *name;
+        bool safe;
+    } cases[] = {
+        {"map/base1.map", true},  {"Game.cfg", true},      {"wearpon-2_b.cfg", true},
+        {"../Config.cfg", false}, {"map/../../x", false},  {"/etc/passwd", false},
+        {".hidden", false},       {"map//base.map", false}, {"map/", false},
+        {"a b.map", false},       {"map\\base1.map", false}, {"", false},
+        {"abcdefghijklmnopqrstuvwxyz0123456.map", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(net::safeFileName(c.name), c.safe) << c.name;
+}
+
+TEST(Protocol, AddressesWithAndWithoutPort) {
+    const struct {
+        const char *text;
+        bool ok;
+        const char *host;
+        uint16_t port;
+    } cases[] = {
+        {"192.168.1.5", true, "192.168.1.5", 27950}, {"jeu.example:28000", true, "jeu.example", 28000},
+        {" localhost ", true, "localhost", 27950},    {"host:0", false, "", 0},
+        {"host:70000", false, "", 0},                  {"host:12ab", false, "", 0},
+        {":27950", false, "", 0},                      {"", false, "", 0},
+    };
+    for (const auto &c : cases) {
+        std::string host;
+        uint16_t port = net::DefaultPort;
+        EXPECT_EQ(net::parseAddress(c.text, host, port), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(host, c.host);
+            EXPECT_EQ(port, c.port);
+        }
+    }
+}
+
+TEST(Protocol, NamesLoseControlCharactersAndLength) {
+    EXPECT_EQ(net::cleanName("Al\x01i\nce"), "Alice");
+    EXPECT_EQ(net::cleanName(std::string(80, 'x')).size(), net::MaxNameBytes);
+}
+
+} // namespace
