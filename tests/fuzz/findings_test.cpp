@@ -135,8 +135,9 @@ const std::map<std::string, std::function<void(const fs::path &)>> readers = {
      [](const fs::path &p) {
          const Bytes b = readAll(p);
          net::ClientMessage m;
-         if (net::decodeClientMessage(b.data(), b.size(), m))
+         if (net::decodeClientMessage(b.data(), b.size(), m)) {
              EXPECT_LE(m.controls.weapon, 4);
+         }
      }},
 };
 
