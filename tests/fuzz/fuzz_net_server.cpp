@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!net::decodeClientMessage(data, size, m))
         return 0;
     if (m.hello.name.size() > net::MaxNameBytes || m.controls.weapon > 4 ||
-        m.controls.pitch < -90 || m.controls.pitch > 90 || m.fileRequest.file >= net::LevelFileCount)
+        m.controls.pitch < -90 || m.controls.pitch > 90 ||
+        m.fileRequest.file >= net::LevelFileCount)
         std::abort();
     // What it read it writes back the same.
     net::Bytes again;

@@ -42,8 +42,7 @@ class Loopback : public ::testing::Test {
         fs::remove_all(root_);
     }
     // A client whose folder is `folder` under the test's root, joining as `name`.
-    void join(NetClient &c, const std::string &name, const std::string &folder,
-              uint16_t port = 0) {
+    void join(NetClient &c, const std::string &name, const std::string &folder, uint16_t port = 0) {
         fs::create_directories(root_ / folder);
         c.folder = (root_ / folder).string();
         c.name = name;
@@ -69,7 +68,8 @@ TEST_F(Loopback, TwoClientsPlayALevelToItsEndAndAgreeWithTheServer) {
     NetClient a, b;
     join(a, "Alice", "server"); // has the level's files
     join(b, "Bruno", "bruno");  // has none
-    ASSERT_TRUE(netplay::runUntil({&a, &b}, [&] { return playing(a) && playing(b); }, 600));
+    ASSERT_TRUE(netplay::runUntil(
+        {&a, &b}, [&] { return playing(a) && playing(b); }, 600));
     EXPECT_EQ(a.filesReceived, 0u);
     EXPECT_EQ(b.filesReceived, 3u);
     EXPECT_EQ(fileText(root_ / "bruno/reseau/map/arena.map"),
@@ -101,20 +101,25 @@ TEST_F(Loopback, JoinAndLeaveInTheMiddleOfAMatch) {
     frags_ = 3;
     NetClient a, b;
     join(a, "Alice", "server");
-    ASSERT_TRUE(netplay::runUntil({&a}, [&] { return playing(a); }, 600));
-    netplay::runUntil({&a}, [] { return false; }, 300);
+    ASSERT_TRUE(netplay::runUntil(
+        {&a}, [&] { return playing(a); }, 600));
+    netplay::runUntil(
+        {&a}, [] { return false; }, 300);
     ASSERT_EQ(session.gameState, Playing);
 
     join(b, "Bruno", "server");
-    ASSERT_TRUE(netplay::runUntil({&a, &b}, [&] { return playing(b); }, 600));
+    ASSERT_TRUE(netplay::runUntil(
+        {&a, &b}, [&] { return playing(b); }, 600));
     const int seatB = net::clientSeat(b);
     EXPECT_GT(seatB, 0);
     EXPECT_NE(seatB, net::clientSeat(a));
     EXPECT_EQ(match.actors[seatB].control, 1);
-    netplay::runUntil({&a, &b}, [] { return false; }, 300);
+    netplay::runUntil(
+        {&a, &b}, [] { return false; }, 300);
 
     net::clientLeave(b);
-    ASSERT_TRUE(netplay::runUntil({&a}, [&] { return net::connectedClients() == 1; }, 600));
+    ASSERT_TRUE(netplay::runUntil(
+        {&a}, [&] { return net::connectedClients() == 1; }, 600));
     EXPECT_EQ(match.actors[seatB].control, 2) << "the computer drives the seat again";
     ASSERT_TRUE(netplay::runUntil(
         {&a}, [&] { return session.gameState == MatchOver && a.matchesDecided; }, 60 * 60 * 20));
@@ -146,8 +151,8 @@ TEST_F(Loopback, RefusalsNameTheirReason) {
     NetClient old;
     old.version = net::ProtocolVersion + 1;
     join(old, "Vieux", "server");
-    ASSERT_TRUE(
-        netplay::runUntil({&old}, [&] { return old.phase == ClientPhase::Refused; }, 600));
+    ASSERT_TRUE(netplay::runUntil(
+        {&old}, [&] { return old.phase == ClientPhase::Refused; }, 600));
     EXPECT_NE(old.message.find("serveur " + std::to_string(net::ProtocolVersion)),
               std::string::npos)
         << old.message;
@@ -161,7 +166,8 @@ TEST_F(Loopback, RefusalsNameTheirReason) {
     std::vector<NetClient *> all;
     for (int i = 0; i < 5; ++i) {
         // Joins are rate-limited: one a second here.
-        netplay::runUntil(all, [] { return false; }, 61);
+        netplay::runUntil(
+            all, [] { return false; }, 61);
         join(players[i], "J" + std::to_string(i), "server");
         all.push_back(&players[i]);
     }
@@ -182,7 +188,8 @@ TEST_F(Loopback, AClientKeepsItsOwnDifferentMap) {
     fs::copy_file(root_ / "server/wearpon.cfg", root_ / "carla/wearpon.cfg");
     NetClient c;
     join(c, "Carla", "carla");
-    ASSERT_TRUE(netplay::runUntil({&c}, [&] { return playing(c); }, 600));
+    ASSERT_TRUE(netplay::runUntil(
+        {&c}, [&] { return playing(c); }, 600));
     EXPECT_EQ(c.filesReceived, 1u) << "only the map differs";
     EXPECT_EQ(fileText(root_ / "carla/map/arena.map"), "ma carte à moi");
     EXPECT_EQ(c.paths[0], "reseau/map/arena.map");
@@ -208,10 +215,12 @@ TEST_F(Loopback, APeerSendingGarbageIsPutOut) {
                        enet_packet_create(g, 1 + (i % 3), ENET_PACKET_FLAG_RELIABLE));
         netplay::frame({&good, &bad});
     }
-    ASSERT_TRUE(netplay::runUntil({&good, &bad}, [&] { return net::connectedClients() == 1; }, 600));
+    ASSERT_TRUE(netplay::runUntil(
+        {&good, &bad}, [&] { return net::connectedClients() == 1; }, 600));
     EXPECT_GE(net::server.badMessages, uint64_t(net::BadMessageLimit));
     EXPECT_EQ(match.actors[badSeat].control, 2);
-    netplay::runUntil({&good, &bad}, [] { return false; }, 60);
+    netplay::runUntil(
+        {&good, &bad}, [] { return false; }, 60);
     EXPECT_EQ(good.phase, ClientPhase::Playing);
     net::clientClose(good);
     net::clientClose(bad);

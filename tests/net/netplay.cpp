@@ -10,9 +10,9 @@
 #include "rules/session/session.h"
 
 #include <arpa/inet.h>
-#include <enet/enet.h>
 #include <cmath>
 #include <cstring>
+#include <enet/enet.h>
 #include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>

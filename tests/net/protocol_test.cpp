@@ -203,10 +203,18 @@ TEST(Protocol, FileNamesFromAPeerStayInTheirFolder) {
         const char *name;
         bool safe;
     } cases[] = {
-        {"map/base1.map", true},  {"Game.cfg", true},      {"wearpon-2_b.cfg", true},
-        {"../Config.cfg", false}, {"map/../../x", false},  {"/etc/passwd", false},
-        {".hidden", false},       {"map//base.map", false}, {"map/", false},
-        {"a b.map", false},       {"map\\base1.map", false}, {"", false},
+        {"map/base1.map", true},
+        {"Game.cfg", true},
+        {"wearpon-2_b.cfg", true},
+        {"../Config.cfg", false},
+        {"map/../../x", false},
+        {"/etc/passwd", false},
+        {".hidden", false},
+        {"map//base.map", false},
+        {"map/", false},
+        {"a b.map", false},
+        {"map\\base1.map", false},
+        {"", false},
         {"abcdefghijklmnopqrstuvwxyz0123456.map", false},
     };
     for (const auto &c : cases)
@@ -220,10 +228,14 @@ TEST(Protocol, AddressesWithAndWithoutPort) {
         const char *host;
         uint16_t port;
     } cases[] = {
-        {"192.168.1.5", true, "192.168.1.5", 27950}, {"jeu.example:28000", true, "jeu.example", 28000},
-        {" localhost ", true, "localhost", 27950},    {"host:0", false, "", 0},
-        {"host:70000", false, "", 0},                  {"host:12ab", false, "", 0},
-        {":27950", false, "", 0},                      {"", false, "", 0},
+        {"192.168.1.5", true, "192.168.1.5", 27950},
+        {"jeu.example:28000", true, "jeu.example", 28000},
+        {" localhost ", true, "localhost", 27950},
+        {"host:0", false, "", 0},
+        {"host:70000", false, "", 0},
+        {"host:12ab", false, "", 0},
+        {":27950", false, "", 0},
+        {"", false, "", 0},
     };
     for (const auto &c : cases) {
         std::string host;

@@ -144,8 +144,7 @@ bool parseAddress(const std::string &text, std::string &host, uint16_t &port) {
         const std::string digits = text.substr(colon + 1);
         unsigned value = 0;
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (ec != std::errc() || end != digits.data() + digits.size() || value < 1 ||
-            value > 65535)
+        if (ec != std::errc() || end != digits.data() + digits.size() || value < 1 || value > 65535)
             return false;
         port = uint16_t(value);
     }

@@ -145,11 +145,11 @@ struct NetShot {
 };
 
 enum class EventKind : uint8_t {
-    ShotSound = 1,     // actor
-    PainSound = 2,     // actor
-    BlastSound = 3,    // place
-    Explosion = 4,     // place, radius
-    Particle = 5,      // place, speed, kind
+    ShotSound = 1,  // actor
+    PainSound = 2,  // actor
+    BlastSound = 3, // place
+    Explosion = 4,  // place, radius
+    Particle = 5,   // place, speed, kind
 };
 
 struct NetEvent {

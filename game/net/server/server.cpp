@@ -83,8 +83,8 @@ void onBlast(double x, double y, double z) {
 void send(ServerClient &c, const Bytes &bytes, bool reliable) {
     if (!c.peer)
         return;
-    ENetPacket *packet = enet_packet_create(bytes.data(), bytes.size(),
-                                            reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket *packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     c.bytesSent += bytes.size();
     enet_peer_send(c.peer, reliable ? ReliableChannel : SequencedChannel, packet);
 }
@@ -327,8 +327,8 @@ void applyControls(ServerClient &c) {
         c.zoomsDone = k.zooms;
         toggleZoom(s);
     }
-    movementStep(s, k.held & HoldForward, k.held & HoldBack, k.held & HoldLeft,
-                 k.held & HoldRight, false, false, false, false);
+    movementStep(s, k.held & HoldForward, k.held & HoldBack, k.held & HoldLeft, k.held & HoldRight,
+                 false, false, false, false);
     a.roll = a.health > 0 ? 0 : 45;
     // The hand acts once per click, the firearms while the button is held.
     if (a.weapon == 0) {
@@ -352,7 +352,8 @@ void gatherEffects() {
             e->z = x.z;
             e->vx = x.maxRadius;
         }
-        server.seenExplosion = server.seenExplosion + 1 >= ExplosionRing ? 0 : server.seenExplosion + 1;
+        server.seenExplosion =
+            server.seenExplosion + 1 >= ExplosionRing ? 0 : server.seenExplosion + 1;
     }
     while (server.seenParticle != effects.nextParticle) {
         const Particle &p = effects.particles[server.seenParticle];
@@ -366,7 +367,8 @@ void gatherEffects() {
                 e->vz = p.vz;
                 e->particleKind = uint8_t(std::clamp(p.kind, 0, 7));
             }
-        server.seenParticle = server.seenParticle + 1 > LastParticleSlot ? 0 : server.seenParticle + 1;
+        server.seenParticle =
+            server.seenParticle + 1 > LastParticleSlot ? 0 : server.seenParticle + 1;
     }
 }
 
