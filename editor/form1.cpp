@@ -205,6 +205,56 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     resize(1000, 760);
     startWith(QStringLiteral("map/base1.map"));
     refreshAll();
+    offerRecovery();
+    auto *autosave = new QTimer(this);
+    autosave->setInterval(5000);
+    connect(autosave, &QTimer::timeout, this, [this] { autosaveTick(); });
+    autosave->start();
+}
+
+void Form1::offerRecovery() {
+    if (!prompts_.offer)
+        return;
+    for (const RecoveryCopy &copy : recovery_.leftBehind()) {
+        const QString name = copy.mapPath.isEmpty() ? QStringLiteral("sans nom")
+                                                    : QDir::toNativeSeparators(copy.mapPath);
+        const QString text =
+            QStringLiteral("Mapper s'est arrêté sans enregistrer la carte « %1 ». Une copie de "
+                           "secours du %2 garde le travail non enregistré.")
+                .arg(name, QLocale().toString(copy.savedAt, QStringLiteral("dd/MM/yyyy à HH:mm")));
+        if (!prompts_.offer(this, ProgramTitle, text, QStringLiteral("Récupérer"),
+                            QStringLiteral("Supprimer la copie"))) {
+            RecoveryStore::remove(copy);
+            continue;
+        }
+        session_.recover(copy.content, copy.mapPath, copy.matchPath);
+        // Kept in this Mapper's own copy before the old one goes.
+        recovery_.write(session_.content(), session_.path(), session_.matchPath(), clock());
+        RecoveryStore::remove(copy);
+        refreshAll();
+        return; // any older copy is offered at a later start
+    }
+}
+
+void Form1::autosaveTick() {
+    const QDateTime now = clock();
+    if (!session_.modified() && !session_.matchModified()) {
+        recovery_.discard();
+        unsavedSince_ = QDateTime();
+        return;
+    }
+    if (!unsavedSince_.isValid())
+        unsavedSince_ = now;
+    const QDateTime since =
+        lastAutosave_.isValid() && lastAutosave_ > unsavedSince_ ? lastAutosave_ : unsavedSince_;
+    if (since.secsTo(now) < 60)
+        return;
+    if (recovery_.hasCopy() && sameContent(autosaved_, session_.content()))
+        return; // the copy already holds this
+    if (recovery_.write(session_.content(), session_.path(), session_.matchPath(), now)) {
+        autosaved_ = session_.content();
+        lastAutosave_ = now;
+    }
 }
 
 bool Form1::startWith(const QString &path) {
@@ -576,6 +626,10 @@ bool Form1::saveTo(const QString &path) {
     if (!confirmReplace(path))
         return false;
     const SaveResult result = session_.saveTo(path);
+    if (result.ok && !session_.matchModified()) {
+        recovery_.discard();
+        unsavedSince_ = QDateTime();
+    }
     refreshAll();
     if (!result.ok)
         prompts_.tell(this, ProgramTitle, result.message, QMessageBox::Critical);
@@ -666,6 +720,7 @@ void Form1::closeEvent(QCloseEvent *event) {
         matchSettingsWindow_->close();
     if (view3d_)
         view3d_->close();
+    recovery_.discard(); // saved, or left on purpose
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 #include "forms.h"
 #include "mapfile.h"
 #include "matchfile.h"
+#include "recovery.h"
 #include "session.h"
 #include "trialrun.h"
 #include "viewmath.h"
@@ -121,6 +122,13 @@ class Form1 : public QMainWindow {
     GameRunning gameRunning;
     // Removes the scratch folders of the games that have ended.
     void tidyTrials();
+
+    // The time autosave goes by; tests replace it.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    // Run every few seconds: with unsaved work a minute old, a copy goes to the
+    // recovery folder; with none, the copy goes.
+    void autosaveTick();
+    const RecoveryStore &recovery() const { return recovery_; }
     void chooseMatchFile();
     // Selects the one block, for a line of the map check.
     void selectBlock(int list, int block);
@@ -212,6 +220,13 @@ class Form1 : public QMainWindow {
     std::vector<Trial> trials_; // games started and still running, as last seen
     QString lastTrial_;
     QTimer *trialTimer_ = nullptr;
+
+    // Offers the work of a Mapper that stopped without saving it.
+    void offerRecovery();
+    RecoveryStore recovery_;
+    QDateTime unsavedSince_; // first seen unsaved by autosave
+    QDateTime lastAutosave_;
+    Content autosaved_;
 };
 
 } // namespace mapper

@@ -97,6 +97,15 @@ Prompts Prompts::standard() {
                                                   folder, filter)
                    : QFileDialog::getOpenFileName(parent, QStringLiteral("Ouvrir"), folder, filter);
     };
+    p.offer = [](QWidget *parent, const QString &title, const QString &text, const QString &accept,
+                 const QString &refuse) {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+        QPushButton *yes = box.addButton(accept, QMessageBox::AcceptRole);
+        box.addButton(refuse, QMessageBox::RejectRole);
+        box.setDefaultButton(yes);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
     return p;
 }
 

@@ -37,6 +37,10 @@ struct Prompts {
     // An open (or save) dialog in the program's folder showing files that match pattern
     // ("*.map"); empty when cancelled.
     std::function<QString(QWidget *parent, bool saving, const QString &pattern)> chooseFile;
+    // A question with two named answers; true for the first.
+    std::function<bool(QWidget *parent, const QString &title, const QString &text,
+                       const QString &accept, const QString &refuse)>
+        offer;
 
     static Prompts standard();
 };

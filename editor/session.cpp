@@ -161,6 +161,27 @@ void MapSession::reset() {
     undo_->clear();
 }
 
+void MapSession::recover(const Content &content, const QString &mapPath, const QString &matchPath) {
+    content_ = content;
+    path_ = mapPath;
+    saved_ = Document{};
+    if (!mapPath.isEmpty()) {
+        Document onDisk;
+        if (!readWhole(load(onDisk, mapPath)))
+            path_.clear(); // the file is no longer one a save may write over
+        else
+            saved_ = onDisk;
+    }
+    matchPath_ = matchPath;
+    savedMatch_ = MatchData{};
+    if (!matchPath.isEmpty()) {
+        const MatchRead read = readMatchDataFile(matchPath);
+        if (read.opened)
+            savedMatch_ = read.data;
+    }
+    undo_->clear();
+}
+
 void MapSession::startNew() {
     const Content before = content_;
     const ContentStep::FileState left{path_, saved_};

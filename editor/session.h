@@ -64,6 +64,9 @@ class MapSession {
     ReadReport open(const QString &path);
     // An empty map without a file and no undo steps, as after a failed start.
     void reset();
+    // Work given back after a crash: the content in place, under its files, with
+    // what those files hold as the saved state, and no undo steps.
+    void recover(const Content &content, const QString &mapPath, const QString &matchPath);
     // "Nouveau": no blocks and no file; one undo step, which gives the file back.
     void startNew();
     // "Importer": the file's blocks added and selected; the document keeps its file.

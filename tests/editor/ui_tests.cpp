@@ -15,12 +15,16 @@
 #include <QListWidget>
 #include <QOpenGLContext>
 #include <QPixmap>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 #include <deque>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace mapper;
 
@@ -59,7 +63,13 @@ class EditorWindow : public ::testing::Test {
             files.pop_front();
             return f;
         };
+        p.offer = [this](QWidget *, const QString &title, const QString &text, const QString &,
+                         const QString &) {
+            told.push_back({title, text, QMessageBox::Question});
+            return offerAnswer;
+        };
         prompts = p;
+        setRecoveryRoot(dir.filePath(QStringLiteral("recovery")));
         // Each test starts in a folder of its own, where no map/base1.map is.
         oldFolder = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -101,6 +111,7 @@ class EditorWindow : public ::testing::Test {
     std::deque<QString> files;
     std::deque<QMessageBox::StandardButton> answers;
     bool confirmAnswer = true;
+    bool offerAnswer = true;
     Prompts prompts;
     QString oldFolder;
 };
@@ -1198,7 +1209,118 @@ TEST_F(EditorWindow, RegarderCarteShowsTheMapWithItsWallPictures) {
     view->close();
 }
 
+// ------------------------------------------------------------ no work lost
+
+namespace {
+
+QStringList copiesIn(const QString &root) {
+    return QDir(root).entryList({QStringLiteral("copy-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// Run as a child: opens the map, adds a block, lets a minute pass for the
+// autosave, then dies as a kill -9 would kill it.
+int autosaveThenDie(const QString &root, const QString &map) {
+    setRecoveryRoot(root);
+    Prompts quiet;
+    quiet.tell = [](QWidget *, const QString &, const QString &, QMessageBox::Icon) {};
+    Form1 form(quiet);
+    QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(21, 40));
+    form.clock = [&] { return now; };
+    form.session().open(map);
+    form.newBlockCommand(FullList);
+    form.autosaveTick();
+    now = now.addSecs(61);
+    form.autosaveTick();
+    ::kill(::getpid(), SIGKILL);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(EditorWindow, AutosaveKeepsUnsavedWorkAMinuteOldAndASaveOrQuitRemovesIt) {
+    const QString root = dir.filePath(QStringLiteral("recovery"));
+    const QString path = writeMap(QStringLiteral("work.map"), blocks(1, 0));
+    files.push_back(path);
+    form->openMap();
+    QDateTime now(QDate(2026, 12, 14), QTime(10, 0));
+    form->clock = [&] { return now; };
+    form->autosaveTick();
+    EXPECT_TRUE(copiesIn(root).isEmpty()); // nothing unsaved
+    form->newBlockCommand(EmptyList);
+    form->autosaveTick();
+    now = now.addSecs(59);
+    form->autosaveTick();
+    EXPECT_TRUE(copiesIn(root).isEmpty()); // not yet a minute
+    now = now.addSecs(1);
+    form->autosaveTick();
+    ASSERT_EQ(copiesIn(root).size(), 1);
+    // A copy of a Mapper that runs is not offered to another.
+    EXPECT_TRUE(RecoveryStore(root).leftBehind().empty());
+    form->saveMap();
+    EXPECT_TRUE(copiesIn(root).isEmpty());
+    EXPECT_TRUE(readAll(path).size() == 4 + 30 * 2); // the user's file, saved by the user only
+
+    form->newBlockCommand(FullList);
+    form->autosaveTick();
+    now = now.addSecs(60);
+    form->autosaveTick();
+    ASSERT_EQ(copiesIn(root).size(), 1);
+    answers = {QMessageBox::Discard};
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(copiesIn(root).isEmpty());
+    EXPECT_EQ(readAll(path).size(), 4 + 30 * 2);
+}
+
+TEST_F(EditorWindow, AfterAKillTheNextStartOffersTheWorkBackOrDeletesIt) {
+    const QString root = dir.filePath(QStringLiteral("recovery"));
+    const QString path = writeMap(QStringLiteral("crash.map"), blocks(2, 0));
+    const QByteArray original = readAll(path);
+    const auto crash = [&] {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--autosave-then-die"), root, path});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        ASSERT_EQ(copiesIn(root).size(), 1);
+    };
+
+    crash();
+    told.clear();
+    offerAnswer = true;
+    {
+        Form1 next(prompts);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].text.contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(told[0].text.contains(QStringLiteral("14/12/2026 à 21:41")));
+        EXPECT_EQ(next.document().full().count, 1); // the work given back
+        EXPECT_EQ(next.document().empty().count, 2);
+        EXPECT_EQ(next.session().path(), path);
+        EXPECT_TRUE(next.modified());
+        EXPECT_EQ(copiesIn(root).size(), 1); // now this Mapper's own copy
+        answers = {QMessageBox::Discard};
+        next.close();
+    }
+    EXPECT_TRUE(copiesIn(root).isEmpty());
+
+    crash();
+    told.clear();
+    offerAnswer = false;
+    {
+        Form1 next(prompts);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(next.document().full().count, 0);
+        EXPECT_TRUE(copiesIn(root).isEmpty()); // refused: the copy is deleted
+    }
+    EXPECT_EQ(readAll(path), original);
+}
+
 int main(int argc, char **argv) {
+    if (argc == 4 && QByteArray(argv[1]) == "--autosave-then-die") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return autosaveThenDie(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
