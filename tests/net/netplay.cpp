@@ -135,6 +135,10 @@ void frame(const std::vector<net::NetClient *> &clients, const std::vector<Relay
         scriptControls(*c, frameNumber);
         net::clientSendControls(*c);
     }
+    advanceClock();
+}
+
+void advanceClock() {
     clock += steps[frameNumber % 3];
     ++frameNumber;
 }

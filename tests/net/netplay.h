@@ -23,8 +23,9 @@ void writeLevel(const fs::path &dir, int frags);
 uint16_t startServer();
 void stopServer();
 
-// Now on the fake clock, in milliseconds.
+// Now on the fake clock, in milliseconds; one frame's step of it.
 uint32_t now();
+void advanceClock();
 // One frame of everything: the relay, the server's packets and frame, and
 // each client's packets, scripted controls and sending.
 class Relay;

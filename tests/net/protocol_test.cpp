@@ -175,8 +175,8 @@ TEST(Protocol, OutOfRangeValuesAreRefused) {
         {"seat past the table", 11, {uint8_t(MaxActors)}},
         {"x not a number", firstActor, {}},
         {"x out of range", firstActor, {}},
-        {"kind past the kinds", firstActor + 22, {uint8_t(KindCount)}},
-        {"weapon past the rows", firstActor + 23, {200}},
+        {"kind past the kinds", firstActor + 20, {uint8_t(KindCount)}},
+        {"weapon past the rows", firstActor + 21, {200}},
     };
     cases[3].value.resize(4);
     std::memcpy(cases[3].value.data(), &nan, 4);

@@ -18,6 +18,7 @@ Bytes start(Msg type) {
 }
 
 int clampInt(double v, int lo, int hi) {
+    // NaN goes to lo.
     if (!(v > lo))
         return lo;
     if (v > hi)
@@ -25,12 +26,24 @@ int clampInt(double v, int lo, int hi) {
     return int(v);
 }
 
+// What is only drawn (shots, effects, the pitch) goes in fixed point: places
+// in 1/64 of a unit, speeds in 1/4096, angles in hundredths of a degree.
+const double shotScale = 64.0;
+
+int16_t fixed(double v, double scale) {
+    return int16_t(clampInt(std::round(v * scale), -32768, 32767));
+}
+
+double heading180(double yaw) {
+    return std::remainder(yaw, 360.0);
+}
+
 void putActor(Bytes &b, const NetActor &a) {
     putF32(b, a.x);
     putF32(b, a.y);
     putF32(b, a.z);
     putF32(b, a.yaw);
-    putF32(b, a.pitch);
+    putU16(b, uint16_t(fixed(a.pitch, 100.0)));
     putU16(b, uint16_t(int16_t(clampInt(a.health, -32768, 32767))));
     putU8(b, a.kind);
     putU8(b, a.weapon);
@@ -50,7 +63,9 @@ void getActor(Reader &r, NetActor &a) {
     a.y = r.f32(MaxCoordinate);
     a.z = r.f32(MaxCoordinate);
     a.yaw = r.f32(MaxAngle);
-    a.pitch = r.f32(90.0);
+    a.pitch = r.i16() / 100.0;
+    if (a.pitch < -90 || a.pitch > 90)
+        r.fail();
     a.health = r.i16();
     a.kind = uint8_t(r.below(r.u8(), KindCount));
     a.weapon = uint8_t(r.below(r.u8(), MaxWeaponRows));
@@ -75,23 +90,25 @@ void getActor(Reader &r, NetActor &a) {
 
 void putShot(Bytes &b, const NetShot &s) {
     putU8(b, s.slot);
-    putF32(b, s.x);
-    putF32(b, s.y);
-    putF32(b, s.z);
-    putF32(b, s.yaw);
-    putF32(b, s.pitch);
+    putU16(b, uint16_t(fixed(s.x, shotScale)));
+    putU16(b, uint16_t(fixed(s.y, shotScale)));
+    putU16(b, uint16_t(fixed(s.z, shotScale)));
+    putU16(b, uint16_t(fixed(heading180(s.yaw), 100.0)));
+    putU16(b, uint16_t(fixed(heading180(s.pitch), 100.0)));
     putU8(b, s.weapon);
 }
 
 void getShot(Reader &r, NetShot &s) {
     s.slot = uint8_t(r.below(r.u8(), MaxShots));
-    s.x = r.f32(MaxCoordinate);
-    s.y = r.f32(MaxCoordinate);
-    s.z = r.f32(MaxCoordinate);
-    s.yaw = r.f32(MaxAngle);
-    s.pitch = r.f32(MaxAngle);
+    s.x = r.i16() / shotScale;
+    s.y = r.i16() / shotScale;
+    s.z = r.i16() / shotScale;
+    s.yaw = r.i16() / 100.0;
+    s.pitch = r.i16() / 100.0;
     s.weapon = uint8_t(r.below(r.u8(), MaxWeaponRows));
 }
+
+const double speedScale = 4096.0;
 
 void putEvent(Bytes &b, const NetEvent &e) {
     putU8(b, uint8_t(e.kind));
@@ -103,16 +120,18 @@ void putEvent(Bytes &b, const NetEvent &e) {
     case EventKind::BlastSound:
     case EventKind::Explosion:
     case EventKind::Particle:
-        putF32(b, e.x);
-        putF32(b, e.y);
-        putF32(b, e.z);
+        putU16(b, uint16_t(fixed(e.x, shotScale)));
+        putU16(b, uint16_t(fixed(e.y, shotScale)));
+        putU16(b, uint16_t(fixed(e.z, shotScale)));
         if (e.kind == EventKind::BlastSound)
             break;
-        putF32(b, e.vx);
-        if (e.kind == EventKind::Explosion)
+        if (e.kind == EventKind::Explosion) {
+            putU16(b, uint16_t(fixed(e.vx, shotScale)));
             break;
-        putF32(b, e.vy);
-        putF32(b, e.vz);
+        }
+        putU16(b, uint16_t(fixed(e.vx, speedScale)));
+        putU16(b, uint16_t(fixed(e.vy, speedScale)));
+        putU16(b, uint16_t(fixed(e.vz, speedScale)));
         putU8(b, e.particleKind);
         break;
     }
@@ -129,16 +148,18 @@ void getEvent(Reader &r, NetEvent &e) {
     case EventKind::BlastSound:
     case EventKind::Explosion:
     case EventKind::Particle:
-        e.x = r.f32(MaxCoordinate);
-        e.y = r.f32(MaxCoordinate);
-        e.z = r.f32(MaxCoordinate);
+        e.x = r.i16() / shotScale;
+        e.y = r.i16() / shotScale;
+        e.z = r.i16() / shotScale;
         if (e.kind == EventKind::BlastSound)
             return;
-        e.vx = r.f32(MaxCoordinate);
-        if (e.kind == EventKind::Explosion)
+        if (e.kind == EventKind::Explosion) {
+            e.vx = r.i16() / shotScale;
             return;
-        e.vy = r.f32(MaxCoordinate);
-        e.vz = r.f32(MaxCoordinate);
+        }
+        e.vx = r.i16() / speedScale;
+        e.vy = r.i16() / speedScale;
+        e.vz = r.i16() / speedScale;
         e.particleKind = uint8_t(r.below(r.u8(), 8));
         return;
     }

@@ -1,0 +1,161 @@
+// Network play measured on the loopback, a dedicated server and scripted
+// clients in one process on the game's fake clock (run by hand from anywhere):
+// bytes per second per client with 2, 4, 6 and 8 players on the largest
+// shipped map, the server's time per frame, and how many frames after a fire
+// pressed on a client that client hears of its shot.
+#include "netplay.h"
+
+#include "rules/actors/actors.h"
+#include "rules/session/session.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shipped first level (the largest map), its match file given enough
+// computer fighters for eight seats: the carryable skull makes way for three
+// more fighters.
+fs::path benchFolder() {
+    const fs::path dir =
+        fs::temp_directory_path() / ("korvane_netbench_" + std::to_string(getpid()));
+    fs::create_directories(dir / "map");
+    const fs::path run = KORVANE_RUN_DIR;
+    // The first level alone, so a decided match starts it again.
+    std::ofstream(dir / "Config.cfg") << "GameSpeed 1.50 HitEffects 1 Spare 0 Levels 1\n"
+                                         "Map map/base1.map Match Game.cfg Weapons wearpon.cfg "
+                                         "Gravity 0.0070 TeamPlay 0 Fog 0\n";
+    fs::copy_file(run / "wearpon.cfg", dir / "wearpon.cfg");
+    fs::copy_file(run / "map/base1.map", dir / "map/base1.map");
+    std::ifstream in(run / "Game.cfg");
+    std::stringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Actors", 0) == 0) {
+            out << "Actors 9\n";
+            continue;
+        }
+        if (line.find("Kind 5") != std::string::npos)
+            continue;
+        out << line << "\n";
+        if (line.find("Kind 4") != std::string::npos)
+            out << "X 3.00 Y -0.48 Z 8.00 Health 100.0 Kind 2 Weapon 1 Control 2 Targetable 1 "
+                   "Team 2\n"
+                   "X -3.00 Y -0.48 Z 8.00 Health 100.0 Kind 3 Weapon 2 Control 2 Targetable 1 "
+                   "Team 3\n"
+                   "X 8.00 Y -0.48 Z -4.00 Health 100.0 Kind 1 Weapon 3 Control 2 Targetable 1 "
+                   "Team 0\n";
+    }
+    std::ofstream(dir / "Game.cfg") << out.str();
+    return dir;
+}
+
+void measure(int players) {
+    const uint16_t port = netplay::startServer();
+    std::vector<net::NetClient> clients(players);
+    std::vector<net::NetClient *> all;
+    for (int i = 0; i < players; ++i) {
+        // Joins are limited to four a second.
+        netplay::runUntil(
+            all, [] { return false; }, 20);
+        clients[i].name = "J" + std::to_string(i);
+        net::clientConnect(clients[i], "127.0.0.1", port, netplay::now());
+        all.push_back(&clients[i]);
+    }
+    netplay::runUntil(
+        all,
+        [&] {
+            for (auto &c : clients)
+                if (c.phase != net::ClientPhase::Playing || !c.snapshots)
+                    return false;
+            return true;
+        },
+        600);
+    uint64_t startBytes = 0, startWire = 0;
+    for (auto &c : clients) {
+        startBytes += c.bytesReceived;
+        c.host->totalReceivedData = 0;
+    }
+    const int frames = 60 * 60;
+    double serverSeconds = 0;
+    for (int f = 0; f < frames; ++f) {
+        enet_time_set(netplay::now());
+        const auto t0 = std::chrono::steady_clock::now();
+        net::serverReceive(netplay::now());
+        net::dedicatedFrame();
+        serverSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The rest of a frame without the server's part: clients only.
+        for (auto *c : all) {
+            net::clientReceive(*c, netplay::now());
+            netplay::scriptControls(*c, f);
+            net::clientSendControls(*c);
+        }
+        netplay::advanceClock();
+    }
+    uint64_t bytes = 0, wire = 0;
+    for (auto &c : clients) {
+        bytes += c.bytesReceived;
+        wire += c.host->totalReceivedData;
+    }
+    bytes -= startBytes;
+    (void)startWire;
+    const double seconds = frames / 60.0;
+    std::printf("%d players: %.0f B/s of messages, %.0f B/s on the wire (UDP payload) per client; "
+                "server %.3f ms per frame (%.1f %% of a 60 Hz frame)\n",
+                players, double(bytes) / seconds / players, double(wire) / seconds / players,
+                serverSeconds / frames * 1000, serverSeconds / frames * 60 * 100);
+    // A fire pressed now: frames until this client's snapshot tells of its shot.
+    net::NetClient &c = clients[0];
+    netplay::runUntil(
+        all, [] { return false; }, 120);
+    c.controls.held = 0;
+    c.controls.weapon = 3;
+    int waited = -1;
+    for (int f = 0; f < 120 && waited < 0; ++f) {
+        net::clientReceive(c, netplay::now());
+        const int seat = net::clientSeat(c);
+        for (int e = 0; f > 0 && e < c.latest.eventCount; ++e)
+            if (c.latest.events[e].kind == net::EventKind::ShotSound &&
+                c.latest.events[e].actor == seat)
+                waited = f;
+        if (waited >= 0)
+            break;
+        c.controls.held = net::HoldFire;
+        net::clientSendControls(c);
+        enet_time_set(netplay::now());
+        net::serverReceive(netplay::now());
+        net::dedicatedFrame();
+        netplay::advanceClock();
+    }
+    std::printf("  fire to its shot in this client's snapshot: %d frames (%.0f ms); "
+                "snapshot period 33 ms, loopback round trip %u ms\n",
+                waited, waited * 1000.0 / 60, c.peer ? c.peer->roundTripTime : 0);
+    for (auto &client : clients) {
+        net::clientLeave(client);
+        net::clientClose(client);
+    }
+    netplay::stopServer();
+}
+
+} // namespace
+
+int main() {
+    const fs::path previous = fs::current_path();
+    const fs::path dir = benchFolder();
+    fs::current_path(dir);
+    for (int players : {2, 4, 6, 8})
+        measure(players);
+    fs::current_path(previous);
+    fs::remove_all(dir);
+    return 0;
+}
