@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,8 +178,9 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     buildMenus();
     buildStrip(client_);
     static const char *const names[3] = {"Picture0", "Picture1", "Picture2"};
-    static const char *const captions[3] = {"Face   X →  Y ↑", "Dessus   X →  Z ↓",
-                                            "Côté   Z →  Y ↑"};
+    // The directions in which the pointer readout's numbers grow.
+    static const char *const captions[3] = {"Face   X ←  Y ↓", "Dessus   X ←  Z ↑",
+                                            "Côté   Z ←  Y ↓"};
     for (int v = 0; v < 3; ++v) {
         auto *pic = new PictureView(client_);
         pic->setObjectName(QLatin1String(names[v]));
@@ -378,118 +381,175 @@ void Form1::buildStrip(QWidget *client) {
     mergeToleranceBox_ = new QLineEdit(QLocale().toString(0.5), client);
     mergeToleranceBox_->setObjectName(QStringLiteral("Text5"));
     mergeToleranceBox_->setGeometry(units(64.8, 1.2, 3.72, 2.88));
+    // The grid the dragged corners snap to.
+    auto *snapLabel = new QLabel(QStringLiteral("Aimanter :"), client);
+    snapLabel->setObjectName(QStringLiteral("SnapLabel"));
+    snapLabel->move(lu(70), lu(1.2) + 2);
+    snapBox_ = new QComboBox(client);
+    snapBox_->setObjectName(QStringLiteral("Snap"));
+    snapBox_->addItem(QStringLiteral("Non"), 0.0);
+    for (const double step : {0.1, 0.25, 0.5, 1.0})
+        snapBox_->addItem(QLocale().toString(step), step);
+    snapBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    snapBox_->move(lu(70) + snapLabel->sizeHint().width() + 4, lu(1.2));
+    connect(snapBox_, &QComboBox::currentIndexChanged, this,
+            [this] { snapStep_ = snapBox_->currentData().toDouble(); });
 }
 
 void Form1::buildFrame(QWidget *client) {
     propertiesFrame_ = new QGroupBox(QStringLiteral("Properties"), client);
     propertiesFrame_->setObjectName(QStringLiteral("Frame1"));
-    const auto label = [&](const QString &text, const char *name, QPoint at) {
-        auto *l = new QLabel(text, propertiesFrame_);
-        l->setObjectName(QLatin1String(name));
-        l->move(at);
+    QWidget *f = propertiesFrame_;
+    const auto label = [&](const QString &text, const char *name) {
+        auto *l = new QLabel(text, f);
+        if (name)
+            l->setObjectName(QLatin1String(name));
         return l;
     };
-    emptyCountLabel_ = label(QStringLiteral("-"), "L_ndcube1", QPoint(tw(120), tw(240)));
-    fullCountLabel_ = label(QStringLiteral("-"), "L_ndcube2", QPoint(tw(120), tw(480)));
+    // Two columns laid out by their contents, so every field shows its value
+    // and its caption whatever the font.
+    auto *columns = new QHBoxLayout(f);
+    columns->setContentsMargins(6, 4, 6, 4);
+    columns->setSpacing(12);
+    auto *left = new QGridLayout;
+    auto *right = new QGridLayout;
+    left->setVerticalSpacing(3);
+    right->setVerticalSpacing(3);
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
 
-    faceChooser_ = new QComboBox(propertiesFrame_);
-    faceChooser_->setObjectName(QStringLiteral("Combo1"));
-    // A list of the six faces, named by where they lie; no free text.
-    faceChooser_->addItems({QStringLiteral("1 - Plafon"), QStringLiteral("2 - Sol"),
-                            QStringLiteral("3 - Gauche (X1)"), QStringLiteral("4 - Droite (X2)"),
-                            QStringLiteral("5 - Fond (Z1)"), QStringLiteral("6 - Devant (Z2)")});
-    faceChooser_->setGeometry(twips(1920, 240, 1092, 288));
-    faceChooser_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(faceChooser_, &QComboBox::currentIndexChanged, this, [this] { showFaceValues(); });
-
-    texturePreview_ = new QLabel(propertiesFrame_);
-    texturePreview_->setObjectName(QStringLiteral("Image1"));
-    texturePreview_->setFrameShape(QFrame::Box);
-    texturePreview_->setScaledContents(true);
-    texturePreview_->setGeometry(twips(3120, 240, 492, 492));
-
-    static const char *const boxNames[3] = {"Text2", "Text3", "Text4"};
-    static const char *const barNames[3] = {"VScroll1", "VScroll2", "VScroll3"};
-    static const char *const axisNames[3] = {"OptionX", "OptionY", "OptionZ"};
-    static const char *const axisCaptions[3] = {"X", "Y", "Z"};
-    for (int i = 0; i < 3; ++i) {
-        const int left = 1920 + 360 * i;
-        auto *box = new QLineEdit(QStringLiteral("0"), propertiesFrame_);
-        box->setObjectName(QLatin1String(boxNames[i]));
-        box->setAlignment(Qt::AlignCenter);
-        box->setGeometry(twips(left, 480, 372, 288));
-        connect(box, &QLineEdit::textEdited, this, [this] { writeFaceValues(); });
-        faceBoxes_[size_t(i)] = box;
-
-        auto *bar = new QScrollBar(Qt::Vertical, propertiesFrame_);
-        bar->setObjectName(QLatin1String(barNames[i]));
-        bar->setRange(0, 32767);
-        bar->setSingleStep(1);
-        bar->setPageStep(1);
-        bar->setGeometry(twips(left, 840, 372, 252));
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (!filling_)
-                spinBarChanged();
-        });
-        spinBars_[size_t(i)] = bar;
-
-        auto *axis = new QCheckBox(QLatin1String(axisCaptions[i]), propertiesFrame_);
-        axis->setObjectName(QLatin1String(axisNames[i]));
-        axis->setGeometry(twips(left, 1200, 372, 252));
-        axis->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));
-        axisBoxes_[size_t(i)] = axis;
-    }
-
-    multiSelectBox_ = new QCheckBox(QStringLiteral("Multiselection par CK"), propertiesFrame_);
+    emptyCountLabel_ = label(QStringLiteral("-"), "L_ndcube1");
+    fullCountLabel_ = label(QStringLiteral("-"), "L_ndcube2");
+    left->addWidget(emptyCountLabel_, 0, 0, 1, 2);
+    left->addWidget(fullCountLabel_, 1, 0, 1, 2);
+    multiSelectBox_ = new QCheckBox(QStringLiteral("Multiselection par CK"), f);
     multiSelectBox_->setObjectName(QStringLiteral("Ch1"));
-    multiSelectBox_->setGeometry(twips(120, 720, 1812, 252));
+    left->addWidget(multiSelectBox_, 2, 0, 1, 2);
 
-    const auto hbar = [&](const char *name, int lo, int hi, int start, QRect at) {
-        auto *bar = new QScrollBar(Qt::Horizontal, propertiesFrame_);
+    const auto hbar = [&](const char *name, int lo, int hi, int start) {
+        auto *bar = new QScrollBar(Qt::Horizontal, f);
         bar->setObjectName(QLatin1String(name));
         bar->setRange(lo, hi);
         bar->setPageStep(1);
         bar->setValue(start);
-        bar->setGeometry(at);
+        bar->setMinimumWidth(90);
         return bar;
     };
-    dragSpeedBar_ = hbar("speedbar", 0, 20, 10, twips(120, 1080, 972, 252));
-    label(QStringLiteral("SPEED"), "Label5", QPoint(tw(1200), tw(1080)));
+    dragSpeedBar_ = hbar("speedbar", 0, 20, 10);
+    left->addWidget(dragSpeedBar_, 3, 0);
+    left->addWidget(label(QStringLiteral("SPEED"), "Label5"), 3, 1);
 
-    gridLabel_ = label(QStringLiteral("Grille"), "Label1", QPoint(tw(120), tw(1320)));
+    gridLabel_ = label(QStringLiteral("Grille"), "Label1");
     gridLabel_->setAlignment(Qt::AlignCenter);
-    gridLabel_->resize(tw(1692), tw(252));
-    gridStepBar_ = hbar("HScroll1", 1, 15, 3, twips(120, 1560, 1692, 132));
+    left->addWidget(gridLabel_, 4, 0, 1, 2);
+    gridStepBar_ = hbar("HScroll1", 1, 15, 3);
+    left->addWidget(gridStepBar_, 5, 0, 1, 2);
     connect(gridStepBar_, &QScrollBar::valueChanged, this, [this](int value) {
         gridStep_ = value;
         gridLabel_->setText(QStringLiteral("Grille : "));
         refreshAll();
     });
-
-    pointerLabel_ = label(QStringLiteral("X:0 Y:0 Z:0"), "Label6", QPoint(tw(1920), tw(1440)));
-    pointerLabel_->setAlignment(Qt::AlignCenter);
-    pointerLabel_->setWordWrap(true);
-    pointerLabel_->resize(tw(1092), tw(612));
-    pointerLabel_->setMinimumWidth(tw(1092));
-
-    auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "Label2", QPoint(tw(120), tw(1680)));
+    auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "Label2");
     label2->setAlignment(Qt::AlignCenter);
-    label2->resize(tw(1692), tw(252));
-    lineWidthBar_ = hbar("HScroll2", 1, 20, 1, twips(120, 1920, 1692, 132));
+    left->addWidget(label2, 6, 0, 1, 2);
+    lineWidthBar_ = hbar("HScroll2", 1, 20, 1);
+    left->addWidget(lineWidthBar_, 7, 0, 1, 2);
     connect(lineWidthBar_, &QScrollBar::valueChanged, this, [this](int value) {
         lineWidth_ = value;
         refreshAll();
     });
-
-    auto *plus = new QPushButton(QStringLiteral("+"), propertiesFrame_);
+    auto *zoomRow = new QHBoxLayout;
+    auto *plus = new QPushButton(QStringLiteral("+"), f);
     plus->setObjectName(QStringLiteral("Command1"));
-    plus->setGeometry(twips(120, 2160, 252, 252));
+    plus->setFixedSize(tw(252) + 4, tw(252) + 4);
     connect(plus, &QPushButton::clicked, this, [this] { zoomAll(-1); });
-    auto *minus = new QPushButton(QStringLiteral("-"), propertiesFrame_);
+    auto *minus = new QPushButton(QStringLiteral("-"), f);
     minus->setObjectName(QStringLiteral("Command3"));
-    minus->setGeometry(twips(360, 2160, 252, 252));
+    minus->setFixedSize(tw(252) + 4, tw(252) + 4);
     connect(minus, &QPushButton::clicked, this, [this] { zoomAll(1); });
-    label(QStringLiteral("ZOOM"), "Label4", QPoint(tw(840), tw(2160) + 2));
+    zoomRow->addWidget(plus);
+    zoomRow->addWidget(minus);
+    zoomRow->addWidget(label(QStringLiteral("ZOOM"), "Label4"));
+    zoomRow->addStretch();
+    left->addLayout(zoomRow, 8, 0, 1, 2);
+    left->setRowStretch(9, 1);
+
+    faceChooser_ = new QComboBox(f);
+    faceChooser_->setObjectName(QStringLiteral("Combo1"));
+    // A list of the six faces, named by where they lie; no free text.
+    faceChooser_->addItems({QStringLiteral("1 - Plafon"), QStringLiteral("2 - Sol"),
+                            QStringLiteral("3 - Gauche (X1)"), QStringLiteral("4 - Droite (X2)"),
+                            QStringLiteral("5 - Fond (Z1)"), QStringLiteral("6 - Devant (Z2)")});
+    faceChooser_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(faceChooser_, &QComboBox::currentIndexChanged, this, [this] { showFaceValues(); });
+    right->addWidget(faceChooser_, 0, 0, 1, 3, Qt::AlignLeft);
+
+    texturePreview_ = new QLabel(f);
+    texturePreview_->setObjectName(QStringLiteral("Image1"));
+    texturePreview_->setFrameShape(QFrame::Box);
+    texturePreview_->setScaledContents(true);
+    texturePreview_->setFixedSize(tw(492), tw(492));
+    right->addWidget(texturePreview_, 0, 3, 3, 1, Qt::AlignTop | Qt::AlignRight);
+
+    static const char *const boxNames[3] = {"Text2", "Text3", "Text4"};
+    static const char *const barNames[3] = {"VScroll1", "VScroll2", "VScroll3"};
+    static const char *const axisNames[3] = {"OptionX", "OptionY", "OptionZ"};
+    static const char *const axisCaptions[3] = {"X", "Y", "Z"};
+    static const char *const valueCaptions[3] = {"texture", "motion", "spare"};
+    static const char *const cornerNames[3] = {"CornerX", "CornerY", "CornerZ"};
+    for (int i = 0; i < 3; ++i) {
+        auto *caption = label(QLatin1String(valueCaptions[i]), nullptr);
+        right->addWidget(caption, 1, i);
+        auto *cell = new QHBoxLayout;
+        cell->setSpacing(1);
+        auto *box = new QLineEdit(QStringLiteral("0"), f);
+        box->setObjectName(QLatin1String(boxNames[i]));
+        box->setAlignment(Qt::AlignCenter);
+        box->setMinimumWidth(42);
+        connect(box, &QLineEdit::textEdited, this, [this] { writeFaceValues(); });
+        faceBoxes_[size_t(i)] = box;
+        auto *bar = new QScrollBar(Qt::Vertical, f);
+        bar->setObjectName(QLatin1String(barNames[i]));
+        bar->setRange(0, 32767);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setFixedSize(14, 24);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!filling_)
+                spinBarChanged();
+        });
+        spinBars_[size_t(i)] = bar;
+        cell->addWidget(box, 1);
+        cell->addWidget(bar);
+        right->addLayout(cell, 2, i);
+
+        auto *axis = new QCheckBox(QLatin1String(axisCaptions[i]), f);
+        axis->setObjectName(QLatin1String(axisNames[i]));
+        axisBoxes_[size_t(i)] = axis;
+        right->addWidget(axis, 3, i);
+
+        // The selected corners' coordinates, read and typed as the pointer readout shows them.
+        auto *cornerCell = new QHBoxLayout;
+        cornerCell->setSpacing(2);
+        cornerCell->addWidget(
+            label(QLatin1String(axisCaptions[i]) + QStringLiteral(" :"), nullptr));
+        auto *corner = new QLineEdit(QStringLiteral("-"), f);
+        corner->setObjectName(QLatin1String(cornerNames[i]));
+        corner->setAlignment(Qt::AlignCenter);
+        corner->setMinimumWidth(48);
+        connect(corner, &QLineEdit::textEdited, this, [this, i] { writeCornerValue(i); });
+        cornerBoxes_[size_t(i)] = corner;
+        cornerCell->addWidget(corner, 1);
+        right->addLayout(cornerCell, 5, i);
+    }
+    right->addWidget(label(QStringLiteral("Coins sélectionnés :"), "CornerCaption"), 4, 0, 1, 3);
+
+    pointerLabel_ = label(QStringLiteral("X:0 Y:0 Z:0"), "Label6");
+    pointerLabel_->setAlignment(Qt::AlignCenter);
+    pointerLabel_->setWordWrap(true);
+    pointerLabel_->setMinimumWidth(tw(1092));
+    right->addWidget(pointerLabel_, 6, 0, 1, 4);
+    right->setRowStretch(7, 1);
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
@@ -502,11 +562,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
 
 void Form1::fitCaptions() {
     fitToText(client_);
-    // The pointer label wraps; it must hold the widest coordinates on two lines.
-    const QFontMetrics fm(pointerLabel_->font());
-    const int widest = fm.horizontalAdvance(QStringLiteral("X:-355,35")) + 6;
-    pointerLabel_->resize(std::max(pointerLabel_->width(), widest),
-                          std::max(pointerLabel_->height(), 2 * fm.lineSpacing() + 4));
     faceChooser_->adjustSize();
 }
 
@@ -990,15 +1045,18 @@ void Form1::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
     pointerLabel_->setText(statusText(v, state, px, py));
     if (buttons == Qt::LeftButton && !dragging_) {
         // A hand's tremble during a click is not a drag.
-        const double slack =
-            QApplication::startDragDistance() / pictures_[size_t(v)]->pixelMap().pixelsPerUnit;
+        const double slack = ClickSlackPixels / pictures_[size_t(v)]->pixelMap().pixelsPerUnit;
         if (pressView_ == v && std::abs(px - pressPx_) < slack && std::abs(py - pressPy_) < slack)
             return;
         dragging_ = true;
         pendingToggle_.clear();
     }
     const double dx = double(px) - state.lastPx, dy = double(py) - state.lastPy;
-    if (buttons == Qt::LeftButton)
+    if (buttons == Qt::LeftButton && pressView_ == v)
+        // From where the drag began, so the snapped corners do not drift.
+        dragCornersFrom(doc_, session_.gestureStart().map, v, double(px) - pressPx_,
+                        double(py) - pressPy_, DragFactor, dragSpeedBar_->value(), snapStep_);
+    else if (buttons == Qt::LeftButton) // the press went to another widget
         dragCorners(doc_, v, dx, dy, DragFactor, dragSpeedBar_->value());
     else if (buttons == Qt::RightButton)
         panView(state, dx, dy, DragFactor);
@@ -1046,12 +1104,31 @@ void Form1::viewKey(int v, int key) {
 
 // ---------------------------------------------------------------- properties panel
 
+void Form1::showCornerValues() {
+    const Block *first = nullptr;
+    int corner = 0;
+    for (const BlockList &list : doc_.lists)
+        for (int n = 1; n <= list.count && !first; ++n)
+            for (int c = 0; c < 2 && !first; ++c)
+                if (list.at(n).flag(c))
+                    first = &list.at(n), corner = c;
+    for (int a = 0; a < 3; ++a) {
+        QLineEdit *box = cornerBoxes_[size_t(a)];
+        if (box->hasFocus())
+            continue; // the user is typing there
+        box->setText(first ? QLocale().toString(-first->coord(corner, a) + 0.0, 'f', 2)
+                           : QStringLiteral("-"));
+        box->setEnabled(first != nullptr);
+    }
+}
+
 int Form1::chosenFace() const {
     const int index = faceChooser_->currentIndex();
     return index >= 0 ? index + 1 : -1;
 }
 
 void Form1::showFaceValues() {
+    showCornerValues();
     const Block *shown = shownBlock(doc_);
     const int f = chosenFace();
     if (!shown || f < 0) {
@@ -1111,6 +1188,33 @@ void Form1::writeFaceValues() {
         spinBars_[size_t(i)]->setValue(values[i]);
     filling_ = false;
     showFaceValues();
+}
+
+void Form1::setSnapStep(double step) {
+    const int at = snapBox_->findData(step);
+    snapBox_->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void Form1::writeCornerValue(int axis) {
+    QString written = cornerBoxes_[size_t(axis)]->text().trimmed();
+    written.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double shown = QLocale::c().toDouble(written, &ok);
+    if (!ok)
+        return;
+    QString key = QStringLiteral("corner %1:").arg(axis);
+    forEachBlock(doc_, [&](int l, int n, Block &b) {
+        if (b.selected())
+            key += QStringLiteral(" %1.%2.%3%4").arg(l).arg(n).arg(b.sel1).arg(b.sel2);
+    });
+    session_.changeMerging(QStringLiteral("Coin"), key, [&](Content &c) {
+        forEachBlock(c.map, [&](int, int, Block &b) {
+            for (int corner = 0; corner < 2; ++corner)
+                if (b.flag(corner))
+                    b.coord(corner, axis) = -shown + 0.0; // the readout shows the negation
+        });
+    });
+    refreshAll();
 }
 
 void Form1::spinBarChanged() {

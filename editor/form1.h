@@ -145,9 +145,17 @@ class Form1 : public QMainWindow {
 
     // Properties panel
     void showFaceValues();
+    // The first selected corner's coordinates in the corner fields.
+    void showCornerValues();
     int chosenFace() const; // -1 when the chooser names no face
     void writeFaceValues();
     void spinBarChanged();
+    // Sets coordinate axis of every selected corner from its field, typed as
+    // the pointer readout shows coordinates.
+    void writeCornerValue(int axis);
+    // The step dragged corners snap to; 0 is off.
+    double snapStep() const { return snapStep_; }
+    void setSnapStep(double step);
 
   protected:
     void closeEvent(QCloseEvent *event) override;
@@ -207,6 +215,9 @@ class Form1 : public QMainWindow {
     std::array<QScrollBar *, 3> spinBars_{};
     QCheckBox *multiSelectBox_ = nullptr;
     std::array<QCheckBox *, 3> axisBoxes_{};
+    std::array<QLineEdit *, 3> cornerBoxes_{};
+    QComboBox *snapBox_ = nullptr;
+    double snapStep_ = 0;
     QScrollBar *dragSpeedBar_ = nullptr, *gridStepBar_ = nullptr, *lineWidthBar_ = nullptr;
     QPointer<MatchSettingsWindow> matchSettingsWindow_;
     QPointer<Form2> view3d_;

@@ -120,8 +120,8 @@ RecoveryStore::RecoveryStore(const QString &root) : root_(root) {}
 
 RecoveryStore::~RecoveryStore() = default;
 
-bool RecoveryStore::write(const Content &content, const QString &mapPath,
-                          const QString &matchPath, const QDateTime &at) {
+bool RecoveryStore::write(const Content &content, const QString &mapPath, const QString &matchPath,
+                          const QDateTime &at) {
     if (folder_.isEmpty()) {
         if (!QDir().mkpath(root_))
             return false;

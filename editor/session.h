@@ -94,6 +94,7 @@ class MapSession {
     }
     // A drag: the content before it, held until the release records one step.
     void beginGesture() { gesture_ = content_; }
+    const Content &gestureStart() const { return gesture_; }
     bool endGesture(const QString &what);
 
     // Match commands; false when the game's table is full. What is added

@@ -163,6 +163,29 @@ void dragCorners(Document &doc, int view, double dx, double dy, double k, int sp
     });
 }
 
+void dragCornersFrom(Document &doc, const Document &start, int view, double dx, double dy, double k,
+                     int speed, double snap) {
+    const double h = dx * k * speed / 10, v = dy * k * speed / 10;
+    const int hAxis = view == SideView ? 2 : 0;
+    const int vAxis = view == TopView ? 2 : 1;
+    const double vSign = view == TopView ? 1 : -1; // y grows up, the pointer down
+    const auto place = [&](double from, double by) {
+        const double to = from + by;
+        return snap > 0 ? std::round(to / snap) * snap + 0.0 : to;
+    };
+    for (int l = 0; l < 2; ++l)
+        for (int n = 1; n <= doc.lists[l].count; ++n) {
+            Block &b = doc.lists[l].at(n);
+            const Block &was = start.lists[l].at(n);
+            for (int c = 0; c < 2; ++c) {
+                if (!b.flag(c))
+                    continue;
+                b.coord(c, hAxis) = place(was.coord(c, hAxis), h);
+                b.coord(c, vAxis) = place(was.coord(c, vAxis), vSign * v);
+            }
+        }
+}
+
 void panView(ViewState &s, double dx, double dy, double k) {
     s.offH = float(s.offH + dx * k);
     s.offV = float(s.offV + dy * k);

@@ -131,6 +131,13 @@ constexpr double DragFactor = 1.0;
 
 // A left drag by (dx, dy) view units moves the selected corners.
 void dragCorners(Document &doc, int view, double dx, double dy, double k, int speed);
+// A pointer move closer than this to where the left button went down is part of a click.
+constexpr int ClickSlackPixels = 4;
+// A left drag by (dx, dy) view units since it began: every selected corner of
+// doc takes its place in start moved by that much, each moved coordinate
+// rounded to a multiple of snap when snap is above 0.
+void dragCornersFrom(Document &doc, const Document &start, int view, double dx, double dy, double k,
+                     int speed, double snap);
 // A right drag pans; a drag with both buttons zooms.
 void panView(ViewState &state, double dx, double dy, double k);
 void zoomDrag(ViewState &state, double dy, double k);

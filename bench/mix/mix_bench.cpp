@@ -1,5 +1,6 @@
 // The loudness of the game's mix, as a player hears it:
-// 1. OpenAL Soft's wave output (16-bit, as a sound card takes it) records the title, the music alone once a
+// 1. OpenAL Soft's wave output (16-bit, as a sound card takes it) records the title, the music
+// alone once a
 //    right click starts it, then 30 s of play (bots fighting round player 1);
 // 2. a loopback device renders the music over a whole loop, every effect
 //    played at player 1's own place, and every fighter firing at once.
@@ -119,11 +120,16 @@ int loopback() {
         const char *name;
         int actor; // -1: the explosion
         int weapon, kind;
-    } effects[] = {{"fire01 (weapon 1)", 0, 1, 0}, {"fire02 (weapons 2-4)", 0, 2, 0},
-                   {"explosion", -1, 0, 0},        {"pain00", 0, 0, 0},
-                   {"pain01", 0, 0, 1},            {"pain02", 0, 0, 2},
-                   {"pain03", 0, 0, 3},            {"pain04", 0, 0, 4},
-                   {"pain05", 0, 0, 5},            {"pain06", 0, 0, 6}};
+    } effects[] = {{"fire01 (weapon 1)", 0, 1, 0},
+                   {"fire02 (weapons 2-4)", 0, 2, 0},
+                   {"explosion", -1, 0, 0},
+                   {"pain00", 0, 0, 0},
+                   {"pain01", 0, 0, 1},
+                   {"pain02", 0, 0, 2},
+                   {"pain03", 0, 0, 3},
+                   {"pain04", 0, 0, 4},
+                   {"pain05", 0, 0, 5},
+                   {"pain06", 0, 0, 6}};
     std::printf("  %-24s %12s %16s %14s\n", "effect at player 1", "peak", "loudest 50 ms",
                 "over music");
     double loudestShot = 0, leastOver = 1e9;

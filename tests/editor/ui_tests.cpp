@@ -16,6 +16,7 @@
 #include <QOpenGLContext>
 #include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -980,7 +981,25 @@ TEST_F(EditorWindow, ViewsKeepASquareScaleAndSayWhatTheyShow) {
     EXPECT_TRUE(front->caption().startsWith(QStringLiteral("Face")));
     EXPECT_TRUE(form->picture(TopView)->caption().startsWith(QStringLiteral("Dessus")));
     EXPECT_TRUE(form->picture(SideView)->caption().startsWith(QStringLiteral("Côté")));
-    EXPECT_TRUE(form->picture(SideView)->caption().contains(QStringLiteral("Z →")));
+    // Each caption's arrows point where the readout's numbers grow.
+    struct Caption {
+        int view;
+        const char *arrows;
+        float dx, dy; // a step of the pointer along the arrows
+        int index;    // of the number that grows in the readout
+    } captions[] = {{FrontView, "X ←", -1, 0, 0}, {FrontView, "Y ↓", 0, 1, 1},
+                    {TopView, "X ←", -1, 0, 0},   {TopView, "Z ↑", 0, -1, 1},
+                    {SideView, "Z ←", -1, 0, 0},  {SideView, "Y ↓", 0, 1, 1}};
+    for (const Caption &c : captions) {
+        EXPECT_TRUE(form->picture(c.view)->caption().contains(QString::fromUtf8(c.arrows)))
+            << c.arrows;
+        const auto number = [&](float px, float py) {
+            form->viewMove(c.view, Qt::NoButton, px, py);
+            const QStringList parts = child<QLabel>("Label6")->text().split(QLatin1Char(' '));
+            return QLocale().toDouble(parts[c.index].section(QLatin1Char(':'), 1));
+        };
+        EXPECT_GT(number(20 + c.dx, 20 + c.dy), number(20, 20)) << c.arrows;
+    }
 }
 
 TEST_F(EditorWindow, CaptionsAreNeverClipped) {
@@ -1010,6 +1029,85 @@ TEST_F(EditorWindow, CaptionsAreNeverClipped) {
                   label6->contentsRect().width());
         EXPECT_LE(label6->heightForWidth(label6->width()), label6->height());
     }
+}
+
+TEST_F(EditorWindow, ARoomCanBeMadeExactWithTheGridAndTheCornerFields) {
+    form->newBlockCommand(EmptyList);
+    Document &d = form->document();
+    PictureView *front = form->picture(FrontView);
+    const double ppu = front->pixelMap().pixelsPerUnit;
+    // A press and a move of fewer pixels than the slack is a click: the
+    // selected corner under the pointer is dropped, nothing moves.
+    const float cx = 20, cy = 20;
+    form->viewPress(FrontView, Qt::LeftButton, cx - 1, cy - 1);
+    form->viewMove(FrontView, Qt::LeftButton, cx - 1 + float(2 / ppu), cy - 1);
+    form->viewRelease(FrontView, Qt::LeftButton, cx - 1 + float(2 / ppu), cy - 1);
+    EXPECT_FALSE(d.empty().at(1).sel1);
+    EXPECT_EQ(d.empty().at(1).x1, -1);
+    form->selectAllCommand();
+
+    // With the grid at 0,5 a drag of 1,3 units lands on 1,5 from the start.
+    form->setSnapStep(0.5);
+    EXPECT_EQ(child<QComboBox>("Snap")->currentText(), QLocale().toString(0.5));
+    const int steps = form->undoStack()->count();
+    form->viewPress(FrontView, Qt::LeftButton, 30, 30);
+    form->viewMove(FrontView, Qt::LeftButton, 30.6f, 30);
+    form->viewMove(FrontView, Qt::LeftButton, 31.3f, 30);
+    form->viewRelease(FrontView, Qt::LeftButton, 31.3f, 30);
+    EXPECT_DOUBLE_EQ(d.empty().at(1).x1, 0.5);
+    EXPECT_DOUBLE_EQ(d.empty().at(1).x2, 2.5);
+    EXPECT_EQ(form->undoStack()->count(), steps + 1);
+
+    // The fields speak as the readout does: X shows -x; typing 10 puts x at -10.
+    form->selectNoneCommand();
+    d.empty().at(1).sel2 = true;
+    form->refreshAll();
+    QLineEdit *x = child<QLineEdit>("CornerX");
+    EXPECT_EQ(x->text(), QLocale().toString(-2.5, 'f', 2));
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("10"));
+    child<QLineEdit>("CornerY")->setText(QString());
+    QTest::keyClicks(child<QLineEdit>("CornerY"), QStringLiteral("-4"));
+    EXPECT_EQ(d.empty().at(1).x2, -10);
+    EXPECT_EQ(d.empty().at(1).y2, 4);
+    EXPECT_EQ(d.empty().at(1).x1, 0.5);               // the other corner stays
+    EXPECT_EQ(form->undoStack()->count(), steps + 3); // one step per field, not per key
+}
+
+TEST_F(EditorWindow, EveryPanelFieldShowsItsValueAndCaptionAt1000By760) {
+    form->resize(1000, 760);
+    form->newBlockCommand(EmptyList);
+    QCoreApplication::processEvents();
+    QWidget *frame = child<QWidget>("Frame1");
+    const QRect inside = frame->contentsRect();
+    std::vector<QWidget *> shown;
+    for (QWidget *w : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            shown.push_back(w);
+    ASSERT_GT(shown.size(), 20u);
+    for (QWidget *w : shown) {
+        const std::string name =
+            (w->objectName() + QLatin1Char(' ') +
+             (qobject_cast<QLabel *>(w) ? qobject_cast<QLabel *>(w)->text() : QString()))
+                .toStdString();
+        EXPECT_TRUE(inside.contains(w->geometry())) << name;
+        if (auto *button = qobject_cast<QPushButton *>(w)) {
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 6)
+                << name;
+        } else if (!qobject_cast<QScrollBar *>(w)) {
+            EXPECT_GE(w->width(), w->minimumSizeHint().width()) << name;
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
+        }
+        if (auto *box = qobject_cast<QLineEdit *>(w)) // the widest value it may show
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("-300,00")))
+                << name;
+        for (QWidget *other : shown)
+            if (other != w && other->geometry().intersects(w->geometry()))
+                ADD_FAILURE() << name << " covers " << other->objectName().toStdString();
+    }
+    EXPECT_GE(child<QComboBox>("Combo1")->width(),
+              child<QComboBox>("Combo1")->sizeHint().width()); // face names whole
 }
 
 TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {

@@ -4,8 +4,8 @@
 #include "mixlevels.h"
 
 #include "audio/sound.h"
-#include "rules/actors/actors.h"
 #include "glcontext.h"
+#include "rules/actors/actors.h"
 
 #include <gtest/gtest.h>
 
