@@ -127,5 +127,48 @@ fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 
+# --- the dedicated server ------------------------------------------------------
+unit=$(ls "$prefix"/lib/systemd/system/korvane-server.service 2>/dev/null)
+if [ -z "$unit" ]; then
+  fail "the package carries no korvane-server.service"
+else
+  for option in NoNewPrivileges=yes ProtectSystem=strict PrivateTmp=yes User=korvane; do
+    grep -qx "$option" "$unit" || fail "the server unit lacks $option"
+  done
+  if [ "$installed_here" = 1 ] && command -v systemd-analyze >/dev/null; then
+    systemd-analyze verify "$unit" >"$work/verify.log" 2>&1 || { cat "$work/verify.log"; fail "systemd-analyze does not accept the server unit"; }
+  fi
+  [ -L /etc/systemd/system/multi-user.target.wants/korvane-server.service ] && fail "the server unit was enabled by the package"
+fi
+[ -x "$prefix/lib/korvane/KorvaneServer" ] || fail "the server program is not installed beside the game"
+
+# Runs the server as the unit would (its user, folder and environment) until
+# it says it waits, then stops it with SIGTERM: it must end cleanly.
+serve_once() {
+  local folder=$1 port=27959 out=$work/server.log
+  shift
+  (cd "$folder" && exec "$@" env XDG_DATA_HOME="$folder" HOME="$folder" "$korvane" --server --port $port) >"$out" 2>&1 &
+  local pid=$! waited=0
+  until grep -q "en attente" "$out" 2>/dev/null || [ $waited -ge 150 ]; do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  grep -q "en attente" "$out" || { cat "$out"; fail "the dedicated server did not start"; }
+  kill -TERM $pid 2>/dev/null
+  wait $pid
+  local code=$?
+  [ "$code" = 0 ] || { cat "$out"; fail "the dedicated server ended with $code on SIGTERM"; }
+  [ -f "$folder/korvane/Config.cfg" ] || fail "the server's folder was not prepared as a player's is"
+}
+if [ "$installed_here" = 1 ]; then
+  getent passwd korvane >/dev/null || fail "the package made no korvane system user"
+  [ "$(stat -c %U /var/lib/korvane 2>/dev/null)" = korvane ] || fail "/var/lib/korvane does not belong to the korvane user"
+  serve_once /var/lib/korvane setpriv --reuid=korvane --regid=korvane --init-groups --
+else
+  mkdir -p "$work/server"
+  serve_once "$work/server"
+fi
+
 [ $failures = 0 ] && echo "package checks passed"
 exit $failures
