@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "fighternames.h"
 #include "mapcheck.h"
 #include "mapfile.h"
 
@@ -323,6 +324,11 @@ void Form1::buildMenus() {
         QKeySequence(Qt::Key_Delete));
     entry(edit, QStringLiteral("Renverser"), "renvcerser", [this] { mirrorSelection(); });
     edit->addSeparator();
+    entry(edit, QStringLiteral("Nouveau combattant"), "NouveauCombattant",
+          [this] { newFighterCommand(); });
+    entry(edit, QStringLiteral("Nouveau départ"), "NouveauDepart", [this] { newStartCommand(); });
+    entry(edit, QStringLiteral("Poser au sol"), "PoserAuSol", [this] { standOnFloorCommand(); });
+    edit->addSeparator();
     QAction *undo = entry(
         edit, QStringLiteral("Annuler (Ctrl+Z)"), "annuler", [this] { session_.undo(); },
         QKeySequence::Undo);
@@ -548,8 +554,188 @@ void Form1::buildFrame(QWidget *client) {
     pointerLabel_->setAlignment(Qt::AlignCenter);
     pointerLabel_->setWordWrap(true);
     pointerLabel_->setMinimumWidth(tw(1092));
-    right->addWidget(pointerLabel_, 6, 0, 1, 4);
-    right->setRowStretch(7, 1);
+    left->addWidget(pointerLabel_, 9, 0, 1, 2);
+    left->setRowStretch(9, 0);
+    left->setRowStretch(10, 1);
+
+    // The picked fighter or start point of the match.
+    actorCaption_ = label(QString(), "ActorCaption");
+    actorCaption_->setWordWrap(true);
+    right->addWidget(actorCaption_, 6, 0, 1, 4);
+    auto *actor = new QGridLayout;
+    actor->setHorizontalSpacing(4);
+    actor->setVerticalSpacing(3);
+    const auto combo = [&](const char *name, int count, QString (*text)(int)) {
+        auto *box = new QComboBox(f);
+        box->setObjectName(QLatin1String(name));
+        for (int i = 0; i < count; ++i)
+            box->addItem(text(i), i);
+        connect(box, &QComboBox::activated, this, [this] { writeActorValues(); });
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(7);
+        return box;
+    };
+    kindBox_ = combo("Kind", MatchKinds, kindName);
+    weaponBox_ = combo("Weapon", MatchWeapons, weaponName);
+    controlBox_ = new QComboBox(f);
+    controlBox_->setObjectName(QStringLiteral("Control"));
+    controlBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    controlBox_->setMinimumContentsLength(7);
+    for (int c : {ControlPlayer, ControlComputer, ControlNone})
+        controlBox_->addItem(controlName(c), c);
+    connect(controlBox_, &QComboBox::activated, this, [this] { writeActorValues(); });
+    teamBox_ = combo("Team", MatchTeams, [](int t) { return QString::number(t + 1); });
+    healthBox_ = new QLineEdit(f);
+    healthBox_->setObjectName(QStringLiteral("Health"));
+    healthBox_->setMinimumWidth(42);
+    connect(healthBox_, &QLineEdit::textEdited, this, [this] { writeActorValues(); });
+    headingBox_ = new QLineEdit(f);
+    headingBox_->setObjectName(QStringLiteral("Heading"));
+    headingBox_->setMinimumWidth(42);
+    connect(headingBox_, &QLineEdit::textEdited, this, [this] { writeActorValues(); });
+    targetableBox_ = new QCheckBox(QStringLiteral("Ciblable"), f);
+    targetableBox_->setObjectName(QStringLiteral("Targetable"));
+    connect(targetableBox_, &QCheckBox::clicked, this, [this] { writeActorValues(); });
+    actor->addWidget(label(QStringLiteral("Genre :"), nullptr), 0, 0);
+    actor->addWidget(kindBox_, 0, 1);
+    actor->addWidget(label(QStringLiteral("Arme :"), nullptr), 0, 2);
+    actor->addWidget(weaponBox_, 0, 3);
+    actor->addWidget(label(QStringLiteral("Contrôle :"), nullptr), 1, 0);
+    actor->addWidget(controlBox_, 1, 1);
+    actor->addWidget(label(QStringLiteral("Équipe :"), nullptr), 1, 2);
+    actor->addWidget(teamBox_, 1, 3);
+    actor->addWidget(label(QStringLiteral("Santé :"), nullptr), 2, 0);
+    actor->addWidget(healthBox_, 2, 1);
+    actor->addWidget(targetableBox_, 2, 2, 1, 2);
+    actor->addWidget(label(QStringLiteral("Cap (°) :"), nullptr), 3, 0);
+    actor->addWidget(headingBox_, 3, 1);
+    right->addLayout(actor, 7, 0, 1, 4);
+    right->setRowStretch(8, 1);
+}
+
+int Form1::pickedActor(bool start) const {
+    const std::vector<bool> &flags = start ? session_.picked().starts : session_.picked().fighters;
+    const size_t size = start ? session_.match().starts.size() : session_.match().fighters.size();
+    for (size_t i = 0; i < flags.size() && i < size; ++i)
+        if (flags[i])
+            return int(i);
+    return -1;
+}
+
+void Form1::showActorValues() {
+    const int fighter = pickedActor(false);
+    const int start = fighter < 0 ? pickedActor(true) : -1;
+    for (QWidget *w : std::initializer_list<QWidget *>{kindBox_, weaponBox_, controlBox_, teamBox_,
+                                                       healthBox_, targetableBox_})
+        w->setEnabled(fighter >= 0);
+    headingBox_->setEnabled(start >= 0);
+    const auto pointText = [](double x, double y, double z) {
+        const QLocale l;
+        return QStringLiteral("X:%1 Y:%2 Z:%3")
+            .arg(l.toString(x + 0.0, 'f', 2), l.toString(y + 0.0, 'f', 2),
+                 l.toString(z + 0.0, 'f', 2));
+    };
+    if (fighter >= 0) {
+        const MatchFighter &f = session_.match().fighters[size_t(fighter)];
+        actorCaption_->setText(
+            QStringLiteral("Combattant %1   %2").arg(fighter + 1).arg(pointText(f.x, f.y, f.z)));
+        kindBox_->setCurrentIndex(kindBox_->findData(f.kind));
+        weaponBox_->setCurrentIndex(weaponBox_->findData(f.weapon));
+        controlBox_->setCurrentIndex(controlBox_->findData(f.control));
+        teamBox_->setCurrentIndex(teamBox_->findData(f.team));
+        if (!healthBox_->hasFocus())
+            healthBox_->setText(QLocale().toString(f.health, 'g', QLocale::FloatingPointShortest));
+        targetableBox_->setChecked(f.targetable != 0);
+    } else if (start >= 0) {
+        const MatchStart &st = session_.match().starts[size_t(start)];
+        actorCaption_->setText(
+            QStringLiteral("Départ %1   %2").arg(start + 1).arg(pointText(st.x, st.y, st.z)));
+        if (!headingBox_->hasFocus())
+            headingBox_->setText(
+                QLocale().toString(st.heading, 'g', QLocale::FloatingPointShortest));
+    } else {
+        actorCaption_->setText(QStringLiteral("Aucun combattant ni départ choisi"));
+    }
+}
+
+void Form1::writeActorValues() {
+    const int fighter = pickedActor(false);
+    const int start = fighter < 0 ? pickedActor(true) : -1;
+    const auto number = [](const QLineEdit *box, bool &ok) {
+        QString written = box->text().trimmed();
+        written.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QLocale::c().toDouble(written, &ok);
+    };
+    if (fighter >= 0) {
+        bool ok = false;
+        const double health = number(healthBox_, ok);
+        session_.changeMerging(QStringLiteral("Combattant"),
+                               QStringLiteral("fighter %1").arg(fighter), [&](Content &c) {
+                                   MatchFighter &f = c.match.fighters[size_t(fighter)];
+                                   f.kind = kindBox_->currentData().toInt();
+                                   f.weapon = weaponBox_->currentData().toInt();
+                                   f.control = controlBox_->currentData().toInt();
+                                   f.team = teamBox_->currentData().toInt();
+                                   f.targetable = targetableBox_->isChecked() ? 1 : 0;
+                                   if (ok && health > 0)
+                                       f.health = health;
+                               });
+    } else if (start >= 0) {
+        bool ok = false;
+        const double heading = number(headingBox_, ok);
+        if (ok)
+            session_.changeMerging(
+                QStringLiteral("Départ"), QStringLiteral("start %1").arg(start),
+                [&](Content &c) { c.match.starts[size_t(start)].heading = heading; });
+    }
+    refreshAll();
+}
+
+void Form1::newFighterCommand() {
+    MatchFighter f;
+    const EditorPoint at = newActorPlace();
+    setFromEditorPoint(f.x, f.y, f.z, at);
+    if (!session_.addFighter(f)) {
+        prompts_.tell(this, ProgramTitle,
+                      QStringLiteral("Le jeu ne prend que %1 combattants.").arg(MatchMaxFighters),
+                      QMessageBox::Information);
+        return;
+    }
+    standOnFloor(session_.match(), session_.picked(), doc_);
+    refreshAll();
+}
+
+void Form1::newStartCommand() {
+    MatchStart st;
+    const EditorPoint at = newActorPlace();
+    setFromEditorPoint(st.x, st.y, st.z, at);
+    if (!session_.addStart(st)) {
+        prompts_.tell(this, ProgramTitle,
+                      QStringLiteral("Le jeu ne prend que %1 départs.").arg(MatchMaxStarts),
+                      QMessageBox::Information);
+        return;
+    }
+    standOnFloor(session_.match(), session_.picked(), doc_);
+    refreshAll();
+}
+
+EditorPoint Form1::newActorPlace() const {
+    // The middle of the first room, else the origin.
+    if (doc_.empty().count == 0)
+        return {0, 0, 0};
+    const Block &room = doc_.empty().at(1);
+    return {(room.x1 + room.x2) / 2, (room.y1 + room.y2) / 2, (room.z1 + room.z2) / 2};
+}
+
+void Form1::standOnFloorCommand() {
+    bool all = true;
+    session_.change(QStringLiteral("Poser au sol"),
+                    [&](Content &c) { all = standOnFloor(c.match, c.picked, c.map); });
+    if (!all)
+        prompts_.tell(this, ProgramTitle,
+                      QStringLiteral("Rien sous un des personnages choisis : il reste où il est."),
+                      QMessageBox::Information);
+    refreshAll();
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
@@ -589,7 +775,8 @@ void Form1::redrawView(int v) {
         mapper::pixelMap(pictures_[size_t(v)]->width(), pictures_[size_t(v)]->height(), state.span)
             .visible();
     addGrid(scene, state, gridStep_, gridColour_, &visible);
-    draw(scene, doc_, v, state, actorsRead_ ? &actors_ : nullptr);
+    draw(scene, doc_, v, state, nullptr);
+    drawMatch(scene, session_.match(), session_.picked(), v, state);
     pictures_[size_t(v)]->setScene(std::move(scene), state.span, lineWidth_);
 }
 
@@ -601,6 +788,7 @@ void Form1::refreshAll() {
     emptyCountLabel_->adjustSize();
     fullCountLabel_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
     fullCountLabel_->adjustSize();
+    showActorValues();
     if (pathBox_->text() != session_.path())
         pathBox_->setText(session_.path());
     showModified();
@@ -812,6 +1000,7 @@ void Form1::invertCommand() {
 void Form1::deleteSelection() {
     int removed = 0;
     changing(QStringLiteral("Supprimer"), [&] { removed = deleteSelected(doc_); });
+    session_.removeSelectedActors();
     if (removed > 0)
         texturePreview_->clear();
     for (QLineEdit *box : faceBoxes_)
@@ -896,6 +1085,7 @@ void Form1::readGameCfg() {
     }
     actors_ = readMatchActors(*text);
     actorsRead_ = true;
+    session_.openMatch(QDir::current().absoluteFilePath(QStringLiteral("Game.cfg")));
     prompts_.tell(this, ProgramTitle,
                   QStringLiteral("%1   %2").arg(actors_.actorCount).arg(actors_.spawnCount),
                   QMessageBox::NoIcon);
@@ -1027,6 +1217,20 @@ void Form1::viewPress(int v, Qt::MouseButton button, float px, float py) {
     pressPy_ = py;
     dragging_ = false;
     pendingToggle_.clear();
+    const ActorRef actor = actorUnder(session_.match(), v, state, px, py);
+    actorDrag_ = actor.index >= 0;
+    if (actorDrag_) {
+        MatchSelection &picked = session_.picked();
+        if (!multiSelectBox_->isChecked())
+            session_.pickNone();
+        std::vector<bool> &flags = actor.start ? picked.starts : picked.fighters;
+        flags.resize(actor.start ? session_.match().starts.size()
+                                 : session_.match().fighters.size());
+        flags[size_t(actor.index)] = true;
+        session_.beginGesture();
+        refreshAll();
+        return;
+    }
     const std::vector<CornerRef> hits =
         cornersUnder(doc_, v, state, px, py, multiSelectBox_->isChecked());
     const bool allSelected =
@@ -1052,7 +1256,11 @@ void Form1::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
         pendingToggle_.clear();
     }
     const double dx = double(px) - state.lastPx, dy = double(py) - state.lastPy;
-    if (buttons == Qt::LeftButton && pressView_ == v)
+    if (buttons == Qt::LeftButton && actorDrag_ && pressView_ == v) {
+        dragActorsFrom(session_.match(), session_.gestureStart().match, session_.picked(), v,
+                       double(px) - pressPx_, double(py) - pressPy_, DragFactor,
+                       dragSpeedBar_->value(), snapStep_);
+    } else if (buttons == Qt::LeftButton && pressView_ == v)
         // From where the drag began, so the snapped corners do not drift.
         dragCornersFrom(doc_, session_.gestureStart().map, v, double(px) - pressPx_,
                         double(py) - pressPy_, DragFactor, dragSpeedBar_->value(), snapStep_);
@@ -1081,6 +1289,7 @@ void Form1::viewRelease(int, Qt::MouseButton button, float, float) {
     pendingToggle_.clear();
     const bool dragged = dragging_;
     dragging_ = false;
+    actorDrag_ = false;
     pressView_ = -1;
     if (dragged)
         session_.endGesture(QStringLiteral("Déplacer")); // the whole drag is one step

@@ -130,9 +130,21 @@ class Form1 : public QMainWindow {
     void autosaveTick();
     const RecoveryStore &recovery() const { return recovery_; }
     void chooseMatchFile();
+    // Fighters and start points of the match, placed in the first room and
+    // stood on its floor; the new one is picked.
+    void newFighterCommand();
+    void newStartCommand();
+    // Stands the picked fighters and starts on the floor under them.
+    void standOnFloorCommand();
+    // The picked fighter's or start's values in the panel, and back.
+    void showActorValues();
+    void writeActorValues();
+    EditorPoint newActorPlace() const;
     // Selects the one block, for a line of the map check.
     void selectBlock(int list, int block);
     QString matchFile() const { return matchPath_; }
+    // The picked fighter (or start when start is true), -1 when none.
+    int pickedActor(bool start) const;
     void setMatchFile(const QString &path) { matchPath_ = path; }
     MapCheckWindow *checkWindow() const { return checkWindow_; }
 
@@ -199,6 +211,7 @@ class Form1 : public QMainWindow {
     // the release, a drag moves them instead.
     std::vector<CornerRef> pendingToggle_;
     bool dragging_ = false;
+    bool actorDrag_ = false; // the press picked a fighter or start: the drag moves those
     int pressView_ = -1;
     float pressPx_ = 0, pressPy_ = 0;
 
@@ -216,6 +229,11 @@ class Form1 : public QMainWindow {
     QCheckBox *multiSelectBox_ = nullptr;
     std::array<QCheckBox *, 3> axisBoxes_{};
     std::array<QLineEdit *, 3> cornerBoxes_{};
+    QComboBox *kindBox_ = nullptr, *weaponBox_ = nullptr, *controlBox_ = nullptr;
+    QComboBox *teamBox_ = nullptr;
+    QLineEdit *healthBox_ = nullptr, *headingBox_ = nullptr;
+    QCheckBox *targetableBox_ = nullptr;
+    QLabel *actorCaption_ = nullptr;
     QComboBox *snapBox_ = nullptr;
     double snapStep_ = 0;
     QScrollBar *dragSpeedBar_ = nullptr, *gridStepBar_ = nullptr, *lineWidthBar_ = nullptr;

@@ -73,7 +73,7 @@ bool sameContent(const Content &a, const Content &b) {
     return sameContent(a.map, b.map) && a.match == b.match;
 }
 
-namespace {
+namespace {} // namespace
 
 // One flag per entry, none set.
 void pickNone(Content &c) {
@@ -81,13 +81,17 @@ void pickNone(Content &c) {
     c.picked.starts.assign(c.match.starts.size(), false);
 }
 
-} // namespace
+namespace {} // namespace
 
 MapSession::MapSession() : undo_(std::make_unique<QUndoStack>()) {
     undo_->setUndoLimit(200);
 }
 
 MapSession::~MapSession() = default;
+
+void MapSession::pickNone() {
+    mapper::pickNone(content_);
+}
 
 bool MapSession::modified() const {
     return !sameContent(content_.map, saved_);
@@ -232,7 +236,7 @@ MatchRead MapSession::openMatch(const QString &path) {
         return read;
     const Content before = content_;
     content_.match = read.data;
-    pickNone(content_);
+    mapper::pickNone(content_);
     matchPath_ = path;
     savedMatch_ = read.data;
     record(before, QStringLiteral("Fichier de partie"), QString());
@@ -244,7 +248,7 @@ bool MapSession::addFighter(const MatchFighter &fighter) {
         return false;
     return change(QStringLiteral("Ajouter un combattant"), [&](Content &c) {
         c.match.fighters.push_back(fighter);
-        pickNone(c);
+        mapper::pickNone(c);
         c.picked.fighters.back() = true;
     });
 }
@@ -254,7 +258,7 @@ bool MapSession::addStart(const MatchStart &start) {
         return false;
     return change(QStringLiteral("Ajouter un départ"), [&](Content &c) {
         c.match.starts.push_back(start);
-        pickNone(c);
+        mapper::pickNone(c);
         c.picked.starts.back() = true;
     });
 }
@@ -273,7 +277,7 @@ int MapSession::removeSelectedActors() {
         };
         keep(c.match.fighters, c.picked.fighters);
         keep(c.match.starts, c.picked.starts);
-        pickNone(c);
+        mapper::pickNone(c);
     });
     return removed;
 }

@@ -40,6 +40,10 @@ class MapSession {
     MatchData &match() { return content_.match; }
     const MatchData &match() const { return content_.match; }
     const MatchSelection &picked() const { return content_.picked; }
+    // Picking is no edit, as with corners: no undo step of its own.
+    MatchSelection &picked() { return content_.picked; }
+    // Clears the picks, one flag per fighter and start.
+    void pickNone();
     const Content &content() const { return content_; }
 
     // The map file "Enregister" writes; empty when the document has none yet.
@@ -128,6 +132,9 @@ class MapSession {
     MatchData savedMatch_;
     std::unique_ptr<QUndoStack> undo_;
 };
+
+// Nothing of the match picked, one flag per fighter and start.
+void pickNone(Content &c);
 
 // Same blocks and match; selection does not count.
 bool sameContent(const Content &a, const Content &b);

@@ -1,6 +1,8 @@
 #include "viewmath.h"
 
 #include <QImage>
+
+#include "modeltable/modeltable.h"
 #include <cmath>
 
 namespace mapper {
@@ -85,6 +87,149 @@ void draw(Scene &scene, const Document &doc, int view, const ViewState &s,
         const MatchActor &a = actors->actors[size_t(i)];
         scene.circles.push_back({s.cx() + a.x, s.cy() + a.y, 3, ActorColour});
     }
+}
+
+namespace {
+
+double kindHalfWidth(int kind) {
+    return kind >= 0 && kind < modeltable::KindCount ? modeltable::Kinds[kind].halfWidth : 0.3;
+}
+double kindFoot(int kind) {
+    return kind >= 0 && kind < modeltable::KindCount ? modeltable::Kinds[kind].footDepth : 0.48;
+}
+
+// In-plane coordinates of an actor-convention point: the editor point (-x, -y, -z).
+ViewPoint actorInPlane(int view, double x, double y, double z) {
+    switch (view) {
+    case TopView:
+        return {-x, -z};
+    case SideView:
+        return {-z, -y};
+    default:
+        return {-x, -y};
+    }
+}
+
+void addRing(Scene &scene, ViewPoint p, double r, Rgb c) {
+    scene.circles.push_back({p.x, p.y, r, c});
+}
+
+} // namespace
+
+void drawMatch(Scene &scene, const MatchData &m, const MatchSelection &picked, int view,
+               const ViewState &s) {
+    for (size_t i = 0; i < m.fighters.size(); ++i) {
+        const MatchFighter &f = m.fighters[i];
+        const ViewPoint p = viewPosition(view, s, -f.x, -f.y, -f.z);
+        const bool on = i < picked.fighters.size() && picked.fighters[i];
+        addRing(scene, p, std::max(0.25, kindHalfWidth(f.kind)),
+                on ? PickedFighterColour : FighterColour);
+        if (on)
+            addCross(scene, p);
+    }
+    for (size_t i = 0; i < m.starts.size(); ++i) {
+        const MatchStart &st = m.starts[i];
+        const ViewPoint p = viewPosition(view, s, -st.x, -st.y, -st.z);
+        const bool on = i < picked.starts.size() && picked.starts[i];
+        const Rgb c = on ? PickedStartColour : StartColour;
+        addRing(scene, p, 0.3, c);
+        if (view == TopView) { // facing (-sin, cos) in actor terms, negated in the editor's
+            const double a = st.heading * M_PI / 180;
+            scene.crosses.push_back(
+                {p.x, p.y, p.x + 0.8 * std::sin(a), p.y - 0.8 * std::cos(a), c});
+        }
+    }
+}
+
+ActorRef actorUnder(const MatchData &m, int view, const ViewState &s, float px, float py) {
+    const ViewPoint u = pointerInPlane(view, s, px, py);
+    const auto near = [&](double x, double y, double z, double r) {
+        const ViewPoint h = actorInPlane(view, x, y, z);
+        return std::abs(h.x - u.x) < r && std::abs(h.y - u.y) < r;
+    };
+    for (size_t i = 0; i < m.fighters.size(); ++i) {
+        const MatchFighter &f = m.fighters[i];
+        if (near(f.x, f.y, f.z, std::max(PickTolerance, kindHalfWidth(f.kind))))
+            return {false, int(i)};
+    }
+    for (size_t i = 0; i < m.starts.size(); ++i)
+        if (near(m.starts[i].x, m.starts[i].y, m.starts[i].z, PickTolerance))
+            return {true, int(i)};
+    return {};
+}
+
+void dragActorsFrom(MatchData &m, const MatchData &start, const MatchSelection &picked, int view,
+                    double dx, double dy, double k, int speed, double snap) {
+    // The editor's move, then back to the actor convention (every axis negated).
+    const double h = dx * k * speed / 10, v = dy * k * speed / 10;
+    double move[3] = {0, 0, 0};
+    move[view == SideView ? 2 : 0] = h;
+    if (view == TopView)
+        move[2] = v;
+    else
+        move[1] = -v;
+    const auto place = [&](double from, double by) {
+        const double to = from - by;
+        return snap > 0 ? std::round(to / snap) * snap + 0.0 : to;
+    };
+    const auto shift = [&](auto &to, const auto &from) {
+        if (move[0] != 0)
+            to.x = place(from.x, move[0]);
+        if (move[1] != 0)
+            to.y = place(from.y, move[1]);
+        if (move[2] != 0)
+            to.z = place(from.z, move[2]);
+    };
+    for (size_t i = 0; i < m.fighters.size() && i < start.fighters.size(); ++i)
+        if (i < picked.fighters.size() && picked.fighters[i])
+            shift(m.fighters[i], start.fighters[i]);
+    for (size_t i = 0; i < m.starts.size() && i < start.starts.size(); ++i)
+        if (i < picked.starts.size() && picked.starts[i])
+            shift(m.starts[i], start.starts[i]);
+}
+
+bool standOnFloor(MatchData &m, const MatchSelection &picked, const Document &doc) {
+    // Surfaces in the map file's Y (down): floors of rooms, tops of full blocks.
+    const auto ground = [&](double x, double y, double z, double foot, double &to) {
+        const double X = -x, Z = -z; // the actor stands at the map point (-x, y, -z)
+        bool found = false;
+        for (int l = 0; l < 2; ++l)
+            for (int n = 1; n <= doc.lists[l].count; ++n) {
+                const Block &b = doc.lists[l].at(n);
+                if (X <= std::min(b.x1, b.x2) || X >= std::max(b.x1, b.x2) ||
+                    Z <= std::min(b.z1, b.z2) || Z >= std::max(b.z1, b.z2))
+                    continue;
+                // A room's floor is its lower editor y; a block's top its upper one.
+                const double surface =
+                    l == EmptyList ? -std::min(b.y1, b.y2) : -std::max(b.y1, b.y2);
+                if (surface < y)
+                    continue; // above the fighter
+                const double at = surface - foot;
+                if (!found || at < to)
+                    to = at, found = true;
+            }
+        return found;
+    };
+    bool all = true;
+    for (size_t i = 0; i < m.fighters.size(); ++i)
+        if (i < picked.fighters.size() && picked.fighters[i]) {
+            MatchFighter &f = m.fighters[i];
+            double to = 0;
+            if (ground(f.x, f.y, f.z, kindFoot(f.kind), to))
+                f.y = to;
+            else
+                all = false;
+        }
+    for (size_t i = 0; i < m.starts.size(); ++i)
+        if (i < picked.starts.size() && picked.starts[i]) {
+            MatchStart &st = m.starts[i];
+            double to = 0;
+            if (ground(st.x, st.y, st.z, kindFoot(0), to))
+                st.y = to;
+            else
+                all = false;
+        }
+    return all;
 }
 
 ViewPoint cornerInPlane(int view, const Block &b, int corner) {

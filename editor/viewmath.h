@@ -5,6 +5,7 @@
 
 #include "document.h"
 #include "matchfile.h"
+#include "session.h"
 
 #include <QLocale>
 #include <QString>
@@ -92,6 +93,30 @@ void addGrid(Scene &scene, const ViewState &state, int step, Rgb gridColour = Gr
              const ViewRect *visible = nullptr);
 void draw(Scene &scene, const Document &doc, int view, const ViewState &state,
           const MatchActors *actors);
+
+constexpr Rgb FighterColour{255, 0, 0};
+constexpr Rgb PickedFighterColour{255, 150, 0};
+constexpr Rgb StartColour{0, 140, 0};
+constexpr Rgb PickedStartColour{0, 220, 0};
+// Fighters as circles of their kind's width and starts as small circles with
+// a line towards their heading, where they stand in each view.
+void drawMatch(Scene &scene, const MatchData &match, const MatchSelection &picked, int view,
+               const ViewState &state);
+
+// A fighter or a start point of the match.
+struct ActorRef {
+    bool start = false;
+    int index = -1;
+};
+// The fighter or start under the pointer (fighters first); index -1 for none.
+ActorRef actorUnder(const MatchData &match, int view, const ViewState &state, float px, float py);
+// A left drag since it began moves every picked fighter and start from its
+// place in start, snapped like corners.
+void dragActorsFrom(MatchData &match, const MatchData &start, const MatchSelection &picked,
+                    int view, double dx, double dy, double k, int speed, double snap);
+// Stands every picked fighter (and start, at a soldier's size) on the floor or
+// block top under it; false when one had nothing under it.
+bool standOnFloor(MatchData &match, const MatchSelection &picked, const Document &doc);
 
 // In-plane coordinates (h, v) of a corner, (u, w) of the pointer.
 ViewPoint cornerInPlane(int view, const Block &b, int corner);

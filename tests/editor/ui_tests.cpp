@@ -1,5 +1,6 @@
 // The main window driven as a user would, on the offscreen platform, with the
 // message boxes and file dialogs replaced by recorders.
+#include "fighternames.h"
 #include "form1.h"
 #include "mapfile.h"
 
@@ -1110,6 +1111,63 @@ TEST_F(EditorWindow, EveryPanelFieldShowsItsValueAndCaptionAt1000By760) {
               child<QComboBox>("Combo1")->sizeHint().width()); // face names whole
 }
 
+TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
+    Document &d = form->document();
+    form->newBlockCommand(EmptyList);
+    d.empty().at(1) = Block{};
+    d.empty().at(1).x1 = -5, d.empty().at(1).y1 = 4, d.empty().at(1).z1 = -5;
+    d.empty().at(1).x2 = 5, d.empty().at(1).y2 = 0, d.empty().at(1).z2 = 5;
+    form->refreshAll();
+    MapSession &s = form->session();
+
+    form->newFighterCommand();
+    ASSERT_EQ(s.match().fighters.size(), 1u);
+    const MatchFighter &f = s.match().fighters[0];
+    // In the room's middle, its feet on the floor (the map's Y points down).
+    EXPECT_EQ(f.x, 0);
+    EXPECT_EQ(f.z, 0);
+    EXPECT_DOUBLE_EQ(f.y, -0.48);
+    form->newStartCommand();
+    ASSERT_EQ(s.match().starts.size(), 1u);
+    EXPECT_TRUE(s.picked().starts[0]);
+    EXPECT_FALSE(s.picked().fighters[0]);
+
+    // Picked by a click in the top view, dragged 2 units to the right: the
+    // editor's x grows, the stored x (the actor convention) falls.
+    const int steps = form->undoStack()->count();
+    form->viewPress(TopView, Qt::LeftButton, 20.1f, 20.1f);
+    EXPECT_TRUE(s.picked().fighters[0]);
+    EXPECT_FALSE(s.picked().starts[0]);
+    form->viewMove(TopView, Qt::LeftButton, 21.1f, 20.1f);
+    form->viewMove(TopView, Qt::LeftButton, 22.1f, 20.1f);
+    form->viewRelease(TopView, Qt::LeftButton, 22.1f, 20.1f);
+    EXPECT_NEAR(s.match().fighters[0].x, -2, 1e-6);
+    EXPECT_EQ(form->undoStack()->count(), steps + 1);
+    EXPECT_EQ(d.empty().at(1).x1, -5); // the room did not move
+
+    // Its values in French, as the game names them.
+    auto *weapon = child<QComboBox>("Weapon");
+    EXPECT_EQ(weapon->currentText(), QStringLiteral("Lance-roquettes"));
+    weapon->setCurrentIndex(weapon->findData(4));
+    Q_EMIT weapon->activated(weapon->currentIndex());
+    EXPECT_EQ(s.match().fighters[0].weapon, 4);
+    auto *control = child<QComboBox>("Control");
+    control->setCurrentIndex(control->findData(ControlPlayer));
+    Q_EMIT control->activated(control->currentIndex());
+    EXPECT_EQ(s.match().fighters[0].control, ControlPlayer);
+    EXPECT_EQ(form->undoStack()->count(), steps + 2); // one fighter's fields, one step
+
+    form->deleteSelection();
+    EXPECT_TRUE(s.match().fighters.empty());
+    EXPECT_EQ(s.match().starts.size(), 1u);
+    form->undoStack()->undo();
+    ASSERT_EQ(s.match().fighters.size(), 1u);
+    EXPECT_EQ(s.match().fighters[0].weapon, 4);
+    form->undoStack()->undo();
+    form->undoStack()->undo();
+    EXPECT_NEAR(s.match().fighters[0].x, 0, 1e-9);
+}
+
 TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {
     PictureView *front = form->picture(FrontView);
     QTest::keyClick(front, Qt::Key_A);
@@ -1147,9 +1205,13 @@ TEST_F(EditorWindow, GameCfgButtonShowsCountsAndCirclesInTheFrontView) {
     EXPECT_EQ(told[1].text, QStringLiteral("2   3"));
     EXPECT_TRUE(form->picture(FrontView)->scene().circles.empty()); // nothing redrawn yet
     form->refreshAll();
-    ASSERT_EQ(form->picture(FrontView)->scene().circles.size(), 2u);
-    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].cx, 22);
-    EXPECT_TRUE(form->picture(TopView)->scene().circles.empty());
+    // Two fighters and three starts, where they stand, in every view: the
+    // fighter stored at x 2 stands at the editor's x -2.
+    for (int v = 0; v < 3; ++v)
+        ASSERT_EQ(form->picture(v)->scene().circles.size(), 5u);
+    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].cx, 18);
+    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].cy, 19);
+    EXPECT_EQ(form->session().match().fighters.size(), 2u);
 }
 
 TEST_F(EditorWindow, ClosingAsksFirst) {
