@@ -613,6 +613,14 @@ void Form1::buildFrame(QWidget *client) {
     right->setRowStretch(8, 1);
 }
 
+void Form1::showMatchRules() {
+    if (!matchSettingsWindow_)
+        return;
+    const MatchData &m = session_.match();
+    matchSettingsWindow_->showRules(m.gameMode, m.maxFrag, m.regeneration,
+                                    QString::fromStdString(m.description), session_.matchPath());
+}
+
 int Form1::pickedActor(bool start) const {
     const std::vector<bool> &flags = start ? session_.picked().starts : session_.picked().fighters;
     const size_t size = start ? session_.match().starts.size() : session_.match().fighters.size();
@@ -789,6 +797,7 @@ void Form1::refreshAll() {
     fullCountLabel_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
     fullCountLabel_->adjustSize();
     showActorValues();
+    showMatchRules();
     if (pathBox_->text() != session_.path())
         pathBox_->setText(session_.path());
     showModified();
@@ -1052,8 +1061,19 @@ void Form1::orderCornersCommand() {
 }
 
 void Form1::showMatchSettings() {
-    if (!matchSettingsWindow_)
+    if (!matchSettingsWindow_) {
         matchSettingsWindow_ = new MatchSettingsWindow(prompts_, this);
+        matchSettingsWindow_->onEdit = [this](int mode, int frag, int regen,
+                                              const QString &description) {
+            session_.setRules(mode, frag, regen, description.toStdString());
+            refreshAll();
+        };
+        matchSettingsWindow_->onOpened = [this](const QString &path) {
+            session_.openMatch(path);
+            refreshAll();
+        };
+    }
+    showMatchRules();
     matchSettingsWindow_->show();
     matchSettingsWindow_->raise();
 }

@@ -140,6 +140,8 @@ class Form1 : public QMainWindow {
     void showActorValues();
     void writeActorValues();
     EditorPoint newActorPlace() const;
+    // The match's rules in the match settings window, when it is open.
+    void showMatchRules();
     // Selects the one block, for a line of the map check.
     void selectBlock(int list, int block);
     QString matchFile() const { return matchPath_; }

@@ -223,6 +223,9 @@ MatchSettingsWindow::MatchSettingsWindow(const Prompts &prompts, QWidget *parent
     regenerationBox_->setGeometry(twipsRect(240, 600, 1332, 252));
     label(QStringLiteral("Descritpion : "), twipsRect(120, 960, 1092, 252));
     descriptionBox_ = box("Text4", twipsRect(1320, 960, 1932, 288), false);
+    for (QLineEdit *edit : {gameModeBox_, maxFragBox_, descriptionBox_})
+        connect(edit, &QLineEdit::textEdited, this, [this] { edited(); });
+    connect(regenerationBox_, &QCheckBox::clicked, this, [this] { edited(); });
     fitToText(client);
     client->installEventFilter(this);
 }
@@ -251,6 +254,32 @@ void MatchSettingsWindow::load(const QString &path) {
         return;
     }
     readPersoHeader(*text, values_);
+}
+
+void MatchSettingsWindow::edited() {
+    if (showing_ || !onEdit)
+        return;
+    bool modeOk = false, fragOk = false;
+    const int mode = gameModeBox_->text().trimmed().toInt(&modeOk);
+    const int frag = maxFragBox_->text().trimmed().toInt(&fragOk);
+    if (!modeOk || !fragOk)
+        return; // not a number yet: nothing is written
+    onEdit(mode, frag, regenerationBox_->isChecked() ? 1 : 0, descriptionBox_->text());
+}
+
+void MatchSettingsWindow::showRules(int gameMode, int maxFrag, int regeneration,
+                                    const QString &description, const QString &matchPath) {
+    showing_ = true;
+    const auto put = [](QLineEdit *box, const QString &text) {
+        if (!box->hasFocus() && box->text() != text)
+            box->setText(text);
+    };
+    put(gameModeBox_, QString::number(gameMode));
+    put(maxFragBox_, QString::number(maxFrag));
+    regenerationBox_->setChecked(regeneration != 0);
+    put(descriptionBox_, description);
+    put(pathBox_, matchPath);
+    showing_ = false;
 }
 
 void MatchSettingsWindow::showValues() {

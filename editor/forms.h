@@ -70,13 +70,23 @@ class MatchSettingsWindow : public QMainWindow {
     void load(const QString &path);
     void showValues();
     const PersoValues &values() const { return values_; }
+    // The rules of the match being edited, shown unless the user is typing there.
+    void showRules(int gameMode, int maxFrag, int regeneration, const QString &description,
+                   const QString &matchPath);
+    // What the user typed or checked, for the match being edited.
+    std::function<void(int gameMode, int maxFrag, int regeneration, const QString &description)>
+        onEdit;
+    // A match file opened here becomes the match being edited.
+    std::function<void(const QString &path)> onOpened;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void edited();
     Prompts prompts_;
     PersoValues values_;
+    bool showing_ = false;
     QLineEdit *pathBox_, *gameModeBox_, *maxFragBox_, *descriptionBox_;
     QCheckBox *regenerationBox_;
 };

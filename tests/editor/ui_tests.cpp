@@ -1249,6 +1249,27 @@ TEST_F(EditorWindow, PersonnageShowsTheHeader) {
     EXPECT_EQ(perso->values().actorCount, 4);
 }
 
+TEST_F(EditorWindow, TheMatchRulesAreEditedInTheirWindowAndUndone) {
+    form->showMatchSettings();
+    auto *perso = form->findChild<MatchSettingsWindow *>();
+    ASSERT_NE(perso, nullptr);
+    auto *frags = perso->findChild<QLineEdit *>(QStringLiteral("Text3"));
+    EXPECT_EQ(frags->text(), QStringLiteral("5")); // the match's own values
+    frags->clear();
+    QTest::keyClicks(frags, QStringLiteral("12"));
+    auto *regeneration = perso->findChild<QCheckBox *>(QStringLiteral("Check1"));
+    QTest::mouseClick(regeneration, Qt::LeftButton, {}, QPoint(regeneration->width() - 6, 6));
+    MapSession &s = form->session();
+    EXPECT_EQ(s.match().maxFrag, 12);
+    EXPECT_EQ(s.match().regeneration, 0);
+    EXPECT_TRUE(s.matchModified());
+    form->undoStack()->undo(); // the window's typing is one step
+    EXPECT_EQ(s.match().maxFrag, 5);
+    EXPECT_EQ(s.match().regeneration, 1);
+    EXPECT_EQ(frags->text(), QStringLiteral("5"));
+    EXPECT_TRUE(regeneration->isChecked());
+}
+
 TEST_F(EditorWindow, AboutBoxWithoutSystemInformationSaysSo) {
     Prompts p;
     p.tell = [this](QWidget *, const QString &title, const QString &text, QMessageBox::Icon icon) {
