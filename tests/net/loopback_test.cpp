@@ -93,8 +93,41 @@ TEST_F(Loopback, TwoClientsPlayALevelToItsEndAndAgreeWithTheServer) {
     EXPECT_EQ(a.latest.actors[seatB].frags, match.actors[seatB].frags);
     net::clientLeave(a);
     net::clientLeave(b);
+    ASSERT_TRUE(netplay::runUntil(
+        {}, [] { return net::connectedClients() == 0; }, 600));
+    // One line per join, decided match and leave.
+    const std::vector<std::string> &lines = netplay::serverLines;
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Alice rejoint la partie (combattant 0)");
+    EXPECT_EQ(lines[1], "Bruno rejoint la partie (combattant 1)");
+    EXPECT_EQ(lines[2].rfind("Partie gagnée par le combattant " + std::to_string(match.winner), 0),
+              0u)
+        << lines[2];
+    EXPECT_EQ(lines[3] + "," + lines[4] == "Alice quitte la partie,Bruno quitte la partie" ||
+                  lines[3] + "," + lines[4] == "Bruno quitte la partie,Alice quitte la partie",
+              true)
+        << lines[3] << " / " << lines[4];
     net::clientClose(a);
     net::clientClose(b);
+}
+
+TEST_F(Loopback, ASilentServerMeansTheConnectionIsLost) {
+    NetClient a;
+    join(a, "Alice", "server");
+    ASSERT_TRUE(netplay::runUntil(
+        {&a}, [&] { return playing(a); }, 600));
+    // The server's frames stop; the client's go on alone: 5 s of silence, then it gives up.
+    int frames = 0;
+    while (a.phase == ClientPhase::Playing && frames < 60 * 10) {
+        netplay::advanceClock();
+        enet_time_set(netplay::now());
+        net::clientReceive(a, netplay::now());
+        ++frames;
+    }
+    EXPECT_EQ(a.phase, ClientPhase::Lost);
+    EXPECT_EQ(a.message, "Connexion perdue");
+    EXPECT_GE(frames, 60 * 4);
+    net::clientClose(a);
 }
 
 TEST_F(Loopback, JoinAndLeaveInTheMiddleOfAMatch) {

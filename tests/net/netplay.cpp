@@ -44,9 +44,13 @@ void block(std::vector<uint8_t> &b, double x1, double y1, double z1, double x2, 
         b.insert(b.end(), {1, 0, 0});
 }
 
-void quiet(const std::string &) {}
+void keepLine(const std::string &line) {
+    serverLines.push_back(line);
+}
 
 } // namespace
+
+std::vector<std::string> serverLines;
 
 void writeLevel(const fs::path &dir, int frags) {
     fs::create_directories(dir / "map");
@@ -84,7 +88,8 @@ uint16_t startServer() {
     settings.currentLevel = 0;
     session.playerCount = 1;
     session.gameState = Waiting;
-    net::server.log = quiet;
+    serverLines.clear();
+    net::server.log = keepLine;
     std::string error;
     if (!net::startServer(0, true, error))
         return 0;

@@ -23,6 +23,9 @@ void writeLevel(const fs::path &dir, int frags);
 uint16_t startServer();
 void stopServer();
 
+// The server's lines (joins, leaves, decided matches) since it started.
+extern std::vector<std::string> serverLines;
+
 // Now on the fake clock, in milliseconds; one frame's step of it.
 uint32_t now();
 void advanceClock();
