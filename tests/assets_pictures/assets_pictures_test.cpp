@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -326,7 +327,7 @@ TEST_F(Pack, SkyFacesMeetAlongEveryEdge) {
 }
 
 // ---- Font: cell (c, r), row 0 at the top, holds code 32 + 16r + c; the
-// glyph window is 0.0815 x 0.12 of the picture from the cell's top left.
+// glyph window is the cell across and 0.12 of the picture down from its top.
 struct Cell {
     int x0, y0, w, h;
 };
@@ -335,20 +336,19 @@ Cell cellOf(const Bmp &font, int code) {
     return {((code - 32) % 16) * w, ((code - 32) / 16) * h, w, h};
 }
 
-TEST_F(Pack, FontKeepsWhatNeighbouringWindowsSeeBlank) {
+TEST_F(Pack, FontKeepsWhatTheWindowsEdgesReadBlank) {
     const Bmp f = load("Textures/Font.bmp");
     ASSERT_TRUE(f.valid);
-    // The previous cell's window reaches this far into a cell, plus one texel
-    // that linear filtering reads.
-    const int strip = int(std::ceil(0.0815 * f.width - f.width / 16.0)) + 1;
-    const int lastRow = int(std::floor(0.12 * f.height)); // window ends inside this row
+    // Linear filtering reads one texel past each side of a window; the window
+    // ends inside this row.
+    const int lastRow = int(std::floor(0.12 * f.height));
     for (int code = 32; code < 160; ++code) {
         const Cell c = cellOf(f, code);
         SCOPED_TRACE(code);
         int ink = 0;
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) {
-                const bool outside = x < strip || y == 0 || y >= lastRow;
+                const bool outside = x == 0 || x == c.w - 1 || y == 0 || y >= lastRow;
                 if (outside)
                     ink = std::max(ink, f.lum(c.x0 + x, c.y0 + y));
             }
@@ -428,6 +428,34 @@ TEST_F(Pack, FontHasRedGlyphsInTheRightCells) {
     inkCount(f, 'I', nullptr, &il, &ir);
     inkCount(f, 'W', nullptr, &wl, &wr);
     EXPECT_GT(wr - wl, 2 * (ir - il));
+}
+
+// The cell is drawn as wide as the advance: the letters of the HUD's words,
+// with their outline, fill most of it, so words read as words.
+TEST_F(Pack, LettersFillTheirAdvance) {
+    const Bmp f = load("Textures/Font.bmp");
+    ASSERT_TRUE(f.valid);
+    std::vector<double> inkFill, drawnFill;
+    for (char ch : std::string("VIECretoenrgyFRAGMOUS0123456789")) {
+        const Cell c = cellOf(f, ch);
+        int inkLo = c.w, inkHi = -1, lo = c.w, hi = -1;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const int l = f.lum(c.x0 + x, c.y0 + y);
+                if (l > 0)
+                    lo = std::min(lo, x), hi = std::max(hi, x);
+                if (l > 40)
+                    inkLo = std::min(inkLo, x), inkHi = std::max(inkHi, x);
+            }
+        inkFill.push_back(double(inkHi - inkLo + 1) / c.w);
+        drawnFill.push_back(double(hi - lo + 1) / c.w);
+    }
+    std::sort(inkFill.begin(), inkFill.end());
+    std::sort(drawnFill.begin(), drawnFill.end());
+    std::printf("median fill of the advance: ink %.2f, with its outline %.2f\n",
+                inkFill[inkFill.size() / 2], drawnFill[drawnFill.size() / 2]);
+    EXPECT_GE(inkFill[inkFill.size() / 2], 0.5);
+    EXPECT_GE(drawnFill[drawnFill.size() / 2], 0.75);
 }
 
 TEST_F(Pack, ASecondRunWritesTheSameBytes) {

@@ -158,7 +158,7 @@ TEST(HudText, GlyphListsAndWindows) {
     EXPECT_DOUBLE_EQ(g.left, 1.0 / 16);
     EXPECT_DOUBLE_EQ(g.top, 1.0 - 10.0 / 8);
     EXPECT_DOUBLE_EQ(g.top + 1.0, glyphWindow(33).top);
-    EXPECT_DOUBLE_EQ(g.width, 0.0815);
+    EXPECT_DOUBLE_EQ(g.width, 1.0 / 16); // its own cell: no neighbour's ink shows
     EXPECT_DOUBLE_EQ(g.height, 0.12);
 }
 

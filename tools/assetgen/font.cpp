@@ -1,10 +1,11 @@
 // Textures/Font.bmp: 16 columns x 8 rows of cells, codes 32..159, row 0 at
-// the top of the picture. The game draws each glyph from a window 0.0815 wide
-// and 0.12 high starting at its cell's top left corner, so a window also
-// shows the left strip of the next cell: glyphs keep clear of that strip, of
-// the cell's last column (linear filtering pulls it into the next window) and
-// of the cell's last rows. Glyphs are bold red with a dark outline on black;
-// the game takes black as clear and the outline's level and above as opaque
+// the top of the picture. The game draws each glyph from a window of its own
+// cell across and 0.12 of the picture down, as a rectangle as wide as the
+// advance: glyphs keep clear of the cell's first and last columns (linear
+// filtering reads them at the window's edges) and of its last rows. Glyphs
+// are bold light red with a dark outline on black, a middle capital as wide
+// as the cell, so the letters fill their advance; the game takes
+// black as clear and the outline's level and above as opaque
 // (FontOutlineLevel), so the outline darkens whatever wall is behind it.
 #include "assetgen.h"
 #include "fontpicture/fontpicture.h"
@@ -21,19 +22,19 @@ namespace assetgen {
 namespace pic {
 namespace {
 
-constexpr int Columns = 16, Rows = 8, FirstCode = 32;
+constexpr int Columns = FontColumns, Rows = FontRows, FirstCode = 32;
 constexpr int CellW = FontSize / Columns, CellH = FontSize / Rows; // 16 x 32 texels
-// Ink area inside a cell. The previous cell's window reaches 0.0815 * 256 =
-// 20.9 texels from its corner, i.e. 4.9 texels into this cell, and linear
-// filtering reads one texel more; the window's 0.12 * 256 = 30.7 rows end in
-// row 30, and its top edge filters against the row above.
-constexpr int InkX0 = 6, InkX1 = CellW - 1; // columns 6..14
+// Ink area inside a cell: the window's 0.12 * 256 = 30.7 rows end in row 30,
+// and its top edge filters against the row above; its side edges against the
+// neighbours' columns.
+constexpr int InkX0 = 1, InkX1 = CellW - 1; // columns 1..14
 constexpr int InkY0 = 1, InkY1 = CellH - 2; // rows 1..29
 constexpr int Over = 4;                     // oversampling of the rendering
 
-// Display units per texel: a glyph window is drawn as a 16 x 16 square.
-constexpr float UnitsPerTexelX = 16.0f / (0.0815f * FontSize);
-constexpr float UnitsPerTexelY = 16.0f / (0.12f * FontSize);
+// Display units per texel: a cell is drawn GlyphAdvance wide and
+// GlyphUnitsHigh high for FontWindowHeight of the picture.
+constexpr float UnitsPerTexelX = float(GlyphAdvance) / float(CellW);
+constexpr float UnitsPerTexelY = float(GlyphUnitsHigh) / float(FontWindowHeight * FontSize);
 
 // Codes 128..159 carry the accented letters of the old DOS Latin-1 page.
 char32_t unicodeFor(int code) {
@@ -48,21 +49,21 @@ char32_t unicodeFor(int code) {
     return 0; // space and DEL stay blank
 }
 
-// Glyph colour down the ink area: a light red, lighter at the top, light
-// enough to stand out from the outline by well over 4.5:1.
-Rgb inkColour(float down) {
-    return mix(rgb8(255, 168, 128), rgb8(255, 150, 112), clamp01(down));
-}
+// Glyph colour: about the lightest that still reads as red, so that it stands
+// out from the outline by well over 4.5:1 even where filtering mixes the two.
+const Rgb InkColour = rgb8(255, 168, 124);
 
 // The outline: dark, its red channel the level the game reads as opaque.
 const Rgb OutlineColour = rgb8(FontOutlineLevel, 4, 2);
 
-// Outline and emboldening radii in texels. A texel is narrower on screen
-// (16 / 20.9 units) than it is tall (16 / 30.7): the radii keep them round.
-// The outline comes to most of a pixel at 640 x 480, the smallest view a
-// player reads; any thinner and the wall shows between the samples there.
-constexpr float OutlineX = 1.5f, OutlineY = 2.2f;
-constexpr float BoldX = 0.4f, BoldY = 0.5f;
+// Outline and emboldening radii in texels; a texel is wider on screen
+// (0.875 units) than it is tall (0.52): the radii keep them round. The
+// outline is about a pixel thick at 640 x 480 and more above, so the wall
+// never shows between a letter and its outline.
+constexpr float OutlineX = 1.6f, OutlineY = 3.1f;
+constexpr float BoldX = 0.3f, BoldY = 0.5f;
+constexpr float Clearance = 0.2f;   // between the outline and the ink area's side
+constexpr float MaxStretch = 1.15f; // widest a letter is drawn, to its face's own shape
 
 // Largest value within an ellipse of radii rx, ry (in samples) around each sample.
 std::vector<float> dilate(const std::vector<float> &v, int w, int h, float rx, float ry) {
@@ -85,7 +86,8 @@ std::vector<float> dilate(const std::vector<float> &v, int w, int h, float rx, f
     return out;
 }
 
-void drawGlyph(Image &img, const TextFace &face, int code, float emY, float baseline) {
+// emX, emY: texels per em across and down, for the whole set.
+void drawGlyph(Image &img, const TextFace &face, int code, float emX, float emY, float baseline) {
     const char32_t ch = unicodeFor(code);
     if (ch == 0)
         return;
@@ -94,7 +96,7 @@ void drawGlyph(Image &img, const TextFace &face, int code, float emY, float base
         return;
     const float upem = float(face.unitsPerEm());
     const int inkW = (InkX1 - InkX0) * Over, inkH = (InkY1 - InkY0) * Over;
-    // Shrink glyphs that would leave the ink area: tall accents, wide capitals.
+    // Shrink glyphs that would leave the ink area: tall accents, wide signs.
     const float roomUp = (baseline - OutlineY - BoldY) * Over;
     const float roomDown = inkH - (baseline + OutlineY + BoldY) * Over;
     float scale = 1;
@@ -102,16 +104,13 @@ void drawGlyph(Image &img, const TextFace &face, int code, float emY, float base
         scale = std::min(scale, roomUp / (float(box.top) * emY * Over / upem));
     if (box.bottom > 0)
         scale = std::min(scale, roomDown / (float(box.bottom) * emY * Over / upem));
-    // Texels are narrower in display units than they are tall: condense a bit
-    // for a HUD face, and more where a glyph is still too wide.
-    const float condense = 0.82f;
-    float emX = emY * scale * (UnitsPerTexelY / UnitsPerTexelX) * condense;
-    float boldX = BoldX, margin = (OutlineX + boldX + 0.2f) * Over;
+    emX *= scale;
+    float boldX = BoldX, margin = (OutlineX + boldX + Clearance) * Over;
     const float natW = float(box.width) * emX * Over / upem;
     if (natW > inkW - 2 * margin) {
-        // Wide capitals keep their strokes apart rather than grow bolder.
+        // Wider than the widest capitals: keep the strokes apart rather than bolder.
         boldX = 0;
-        margin = (OutlineX + 0.2f) * Over;
+        margin = (OutlineX + Clearance) * Over;
         if (natW > inkW - 2 * margin)
             emX *= (inkW - 2 * margin) / natW;
     }
@@ -142,14 +141,15 @@ void drawGlyph(Image &img, const TextFace &face, int code, float emY, float base
                     a += cov[i];
                     o += ring[i];
                 }
-            a /= Over * Over;
+            // A steep ink edge: the game's filtering softens it again, and a
+            // soft one leaves a rim too dim to stand out from the outline.
+            a = clamp01((a / (Over * Over) - 0.5f) * 2.0f + 0.5f);
             // A hard outer edge: a half-covered rim texel is already opaque.
             o = std::min(1.0f, 2 * o / (Over * Over));
             if (o <= 0)
                 continue;
             // Ink over outline over black, as the game composes it.
-            const Rgb c = inkColour((float(ty) + 0.5f) / baseline) * std::min(1.0f, a) +
-                          OutlineColour * std::max(0.0f, o - a);
+            const Rgb c = InkColour * std::min(1.0f, a) + OutlineColour * std::max(0.0f, o - a);
             img.set(cellX + InkX0 + tx, cellY + InkY0 + ty, uint8_t(std::lround(c.r * 255)),
                     uint8_t(std::lround(c.g * 255)), uint8_t(std::lround(c.b * 255)));
         }
@@ -172,13 +172,24 @@ Image makeFontImage() {
         top = std::max(top, b.top);
         bottom = std::max(bottom, b.bottom);
     }
+    const float upem = float(face.unitsPerEm());
     const float rim = OutlineY + BoldY;
-    const float emY =
-        (float(InkY1 - InkY0) - 2 * rim) * float(face.unitsPerEm()) / float(top + bottom);
-    const float baseline =
-        rim + float(top) * emY / float(face.unitsPerEm()); // rows from the ink area's top
+    const float emY = (float(InkY1 - InkY0) - 2 * rim) * upem / float(top + bottom);
+    const float baseline = rim + float(top) * emY / upem; // rows from the ink area's top
+    // The middle capital fills the cell with its outline; wider ones are
+    // narrowed to fit, narrower letters keep their own width, so 'W' stays
+    // wider than 'I' and words read as words. Never stretched much past the
+    // face's own proportions.
+    std::vector<long> widths;
+    for (char32_t ch = U'A'; ch <= U'Z'; ++ch)
+        widths.push_back(face.box(ch).width);
+    std::sort(widths.begin(), widths.end());
+    const long middle = std::max(1L, widths[widths.size() / 2]);
+    const float room = float(InkX1 - InkX0) - 2 * (OutlineX + BoldX + Clearance);
+    const float widest = MaxStretch * emY * UnitsPerTexelY / UnitsPerTexelX;
+    const float emX = std::min(widest, room * upem / float(middle));
     for (int code = FirstCode; code < FirstCode + Columns * Rows; ++code)
-        drawGlyph(img, face, code, emY, baseline);
+        drawGlyph(img, face, code, emX, emY, baseline);
     return img;
 }
 

@@ -40,15 +40,16 @@ void buildFont() {
     for (int n = 0; n < FontLists; ++n) {
         const GlyphWindow g = glyphWindow(n);
         glNewList(fontBase + n, GL_COMPILE);
+        // A glyph covers its advance exactly: neighbours meet without overlapping.
         glBegin(GL_TRIANGLE_STRIP);
         glTexCoord2d(g.left + g.width, g.top);
-        glVertex2i(16, 0);
+        glVertex2i(GlyphAdvance, 0);
         glTexCoord2d(g.left, g.top);
         glVertex2i(0, 0);
         glTexCoord2d(g.left + g.width, g.top - g.height);
-        glVertex2i(16, 16);
+        glVertex2i(GlyphAdvance, GlyphUnitsHigh);
         glTexCoord2d(g.left, g.top - g.height);
-        glVertex2i(0, 16);
+        glVertex2i(0, GlyphUnitsHigh);
         glEnd();
         glTranslated(GlyphAdvance, 0, 0);
         glEndList();

@@ -59,9 +59,9 @@ unsigned char fontTexelAlpha(unsigned char r, unsigned char g, unsigned char b) 
 }
 
 GlyphWindow glyphWindow(int n) {
-    const double cx = (n % 16) / 16.0;
-    const double cy = (n / 16) / 8.0;
-    return {cx, 1.0 - cy, 0.0815, 0.12};
+    const double cx = (n % FontColumns) / double(FontColumns);
+    const double cy = (n / FontColumns) / double(FontRows);
+    return {cx, 1.0 - cy, 1.0 / FontColumns, FontWindowHeight};
 }
 
 std::string winnerLine(bool teams, int winner) {

@@ -10,7 +10,6 @@ struct Actor;
 
 constexpr int TextBufferSize = 1024; // 1023 characters and the terminator
 constexpr int FontLists = 256;
-constexpr int GlyphAdvance = 14;
 // Opacity of a font texel from its colour.
 unsigned char fontTexelAlpha(unsigned char r, unsigned char g, unsigned char b);
 
