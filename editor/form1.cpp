@@ -86,31 +86,43 @@ void PictureView::paintEvent(QPaintEvent *) {
     p.fillRect(rect(), palette().color(QPalette::Midlight));
     if (span_ <= 0 || width() <= 0 || height() <= 0)
         return;
+    // Drawn in pixels, with no transform: Qt strokes a line under a scale
+    // transform far more slowly. Runs of one colour go in one call, in order.
     const PixelMap m = pixelMap();
-    p.save();
-    p.translate(m.midX, m.midY);
-    p.scale(m.pixelsPerUnit, m.pixelsPerUnit);
-    p.translate(-span_ / 2, -span_ / 2);
+    const auto at = [&](double vx, double vy) { return QPointF(m.toPixelX(vx), m.toPixelY(vy)); };
     p.setBrush(Qt::NoBrush);
-    const auto pen = [&](Rgb c) {
-        QPen cosmetic(qcolour(c), penWidth_);
-        cosmetic.setCosmetic(true); // the width is in pixels whatever the stretch
-        p.setPen(cosmetic);
+    std::vector<QLineF> run;
+    Rgb runColour{-1, -1, -1};
+    const auto flush = [&] {
+        if (run.empty())
+            return;
+        p.setPen(QPen(qcolour(runColour), penWidth_));
+        p.drawLines(run.data(), int(run.size()));
+        run.clear();
+    };
+    const auto line = [&](QPointF a, QPointF b, Rgb c) {
+        if (!(c == runColour)) {
+            flush();
+            runColour = c;
+        }
+        run.emplace_back(a, b);
     };
     for (const auto *lines : {&scene_.grid, &scene_.axes, &scene_.crosses})
-        for (const Line &l : *lines) {
-            pen(l.colour);
-            p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
-        }
+        for (const Line &l : *lines)
+            line(at(l.x1, l.y1), at(l.x2, l.y2), l.colour);
     for (const Box &b : scene_.boxes) {
-        pen(b.colour);
-        p.drawRect(QRectF(QPointF(b.x1, b.y1), QPointF(b.x2, b.y2)).normalized());
+        const QPointF a = at(b.x1, b.y1), c = at(b.x2, b.y2);
+        line(a, QPointF(c.x(), a.y()), b.colour);
+        line(QPointF(c.x(), a.y()), c, b.colour);
+        line(c, QPointF(a.x(), c.y()), b.colour);
+        line(QPointF(a.x(), c.y()), a, b.colour);
     }
+    flush();
     for (const Circle &c : scene_.circles) {
-        pen(c.colour);
-        p.drawEllipse(QPointF(c.cx, c.cy), c.radius, c.radius);
+        p.setPen(QPen(qcolour(c.colour), penWidth_));
+        const double r = c.radius * m.pixelsPerUnit;
+        p.drawEllipse(at(c.cx, c.cy), r, r);
     }
-    p.restore();
     if (!caption_.isEmpty()) {
         const QRect box = p.fontMetrics().boundingRect(caption_).adjusted(-3, -1, 3, 1);
         const QRect at = box.translated(4 - box.left(), 3 - box.top());
@@ -1010,8 +1022,10 @@ void Form1::deleteSelection() {
     int removed = 0;
     changing(QStringLiteral("Supprimer"), [&] { removed = deleteSelected(doc_); });
     session_.removeSelectedActors();
-    if (removed > 0)
+    if (removed > 0) {
         texturePreview_->clear();
+        previewPath_.clear();
+    }
     for (QLineEdit *box : faceBoxes_)
         box->setText(QStringLiteral("-"));
     refreshAll();
@@ -1380,9 +1394,13 @@ void Form1::showFaceValues() {
     const bool full = shown >= &doc_.full().blocks.front() && shown <= &doc_.full().blocks.back();
     const QString relative = texturePicture(face.texture);
     const QString path = full ? runFolder_ + QLatin1Char('/') + relative : relative;
+    if (path == previewPath_)
+        return; // already shown: a redraw reads no picture file
     const QPixmap picture(path);
-    if (!picture.isNull()) // a picture that cannot be loaded leaves the preview as it was
+    if (!picture.isNull()) { // a picture that cannot be loaded leaves the preview as it was
         texturePreview_->setPixmap(picture);
+        previewPath_ = path;
+    }
 }
 
 void Form1::writeFaceValues() {

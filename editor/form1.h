@@ -237,6 +237,7 @@ class Form1 : public QMainWindow {
     QCheckBox *targetableBox_ = nullptr;
     QLabel *actorCaption_ = nullptr;
     QComboBox *snapBox_ = nullptr;
+    QString previewPath_; // the picture the preview shows
     double snapStep_ = 0;
     QScrollBar *dragSpeedBar_ = nullptr, *gridStepBar_ = nullptr, *lineWidthBar_ = nullptr;
     QPointer<MatchSettingsWindow> matchSettingsWindow_;

@@ -1,5 +1,5 @@
 // Mapper's redraws with full block lists (99 empty and 99 full blocks, every
-// other one with a selected corner) at the window's default size: the whole
+// other one with a selected corner, and nine fighters) at the window's default size: the whole
 // refresh of the three views and the panel, and one step of a left drag in the
 // front view as the pointer sends it. Each is painted for real, synchronously.
 //
@@ -81,6 +81,14 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     mapper::Form1 window;
     fillDocument(window.document());
+    // Nine fighters, as the game's table holds, over the blocks.
+    for (int i = 0; i < mapper::MatchMaxFighters; ++i) {
+        mapper::MatchFighter f;
+        f.x = i * 3.0 - 12, f.y = -1, f.z = i % 3 - 1.0;
+        f.kind = i % 7;
+        window.session().match().fighters.push_back(f);
+    }
+    window.session().pickNone();
     window.show();
     QApplication::processEvents();
     form = &window;

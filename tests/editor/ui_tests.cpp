@@ -1168,6 +1168,50 @@ TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
     EXPECT_NEAR(s.match().fighters[0].x, 0, 1e-9);
 }
 
+TEST_F(EditorWindow, EveryLineCornerAndCircleIsDrawnWithinAPixelOfItsPlace) {
+    Document &d = form->document();
+    form->newBlockCommand(EmptyList);
+    d.empty().at(1).x1 = -7.3, d.empty().at(1).y1 = 5.15;
+    form->newBlockCommand(FullList);
+    d.full().at(1).x2 = 3.7, d.full().at(1).y2 = -2.2;
+    MatchFighter f;
+    f.x = 4, f.y = -1;
+    form->session().match().fighters.push_back(f);
+    form->session().pickNone();
+    form->refreshAll();
+    for (int v = 0; v < 3; ++v) {
+        PictureView *view = form->picture(v);
+        const QImage shot = view->grab().toImage();
+        const PixelMap m = view->pixelMap();
+        const auto near = [&](double vx, double vy, Rgb c) {
+            const int x = int(std::lround(m.toPixelX(vx))), y = int(std::lround(m.toPixelY(vy)));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint p(x + dx, y + dy);
+                    if (shot.rect().contains(p) && shot.pixelColor(p) == QColor(c.r, c.g, c.b))
+                        return true;
+                }
+            return false;
+        };
+        const Scene &scene = view->scene();
+        for (const Box &b : scene.boxes)
+            for (const auto &[x, y] : {std::pair{b.x1, b.y1},
+                                       {b.x2, b.y2},
+                                       {b.x1, b.y2},
+                                       {b.x2, b.y1},
+                                       {(b.x1 + b.x2) / 2, b.y1}})
+                EXPECT_TRUE(near(x, y, b.colour)) << v << " box at " << x << "," << y;
+        for (const Line &l : scene.crosses)
+            EXPECT_TRUE(near((l.x1 + l.x2) / 2, (l.y1 + l.y2) / 2, l.colour)) << v;
+        for (const Line &l : scene.axes)
+            EXPECT_TRUE(near((l.x1 + l.x2) / 2, (l.y1 + l.y2) / 2, l.colour)) << v;
+        ASSERT_EQ(scene.circles.size(), 1u);
+        const Circle &c = scene.circles[0];
+        EXPECT_TRUE(near(c.cx + c.radius, c.cy, c.colour)) << v;
+        EXPECT_TRUE(near(c.cx, c.cy - c.radius, c.colour)) << v;
+    }
+}
+
 TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {
     PictureView *front = form->picture(FrontView);
     QTest::keyClick(front, Qt::Key_A);
