@@ -1212,6 +1212,43 @@ TEST_F(EditorWindow, EveryLineCornerAndCircleIsDrawnWithinAPixelOfItsPlace) {
     }
 }
 
+// The README's "A first room", steps 1 to 3, as a user does them.
+TEST_F(EditorWindow, TheReadmesFirstRoomComesOutExact) {
+    form->newMap();
+    form->newBlockCommand(EmptyList);
+    EXPECT_EQ(text("Text1"), QString());
+    const auto typeInto = [&](const char *name, const QString &value) {
+        QLineEdit *box = child<QLineEdit>(name);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, value);
+    };
+    const auto shown = [&](double v) { return QLocale().toString(v, 'f', 2); };
+    form->selectNoneCommand();
+    form->viewPress(FrontView, Qt::LeftButton, 19.1f, 19.1f); // the top-left cross
+    form->viewRelease(FrontView, Qt::LeftButton, 19.1f, 19.1f);
+    EXPECT_EQ(text("CornerX"), shown(1));
+    EXPECT_EQ(text("CornerY"), shown(-1));
+    EXPECT_EQ(text("CornerZ"), shown(1));
+    typeInto("CornerX", QStringLiteral("5"));
+    typeInto("CornerY", QStringLiteral("-4"));
+    typeInto("CornerZ", QStringLiteral("5"));
+    form->selectNoneCommand();
+    form->viewPress(FrontView, Qt::LeftButton, 20.9f, 20.9f); // the bottom-right corner
+    form->viewRelease(FrontView, Qt::LeftButton, 20.9f, 20.9f);
+    EXPECT_EQ(text("CornerX"), shown(-1));
+    typeInto("CornerX", QStringLiteral("-5"));
+    typeInto("CornerY", QStringLiteral("0"));
+    typeInto("CornerZ", QStringLiteral("-5"));
+    const Block &room = form->document().empty().at(1);
+    EXPECT_EQ(room.x1, -5);
+    EXPECT_EQ(room.y1, 4);
+    EXPECT_EQ(room.z1, -5);
+    EXPECT_EQ(room.x2, 5);
+    EXPECT_EQ(room.y2, 0);
+    EXPECT_EQ(room.z2, 5);
+}
+
 TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {
     PictureView *front = form->picture(FrontView);
     QTest::keyClick(front, Qt::Key_A);
