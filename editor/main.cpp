@@ -1,4 +1,4 @@
-#include "desktop.h"
+#include "desktop/desktop.h"
 #include "form1.h"
 
 #include <QApplication>

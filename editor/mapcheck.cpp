@@ -3,9 +3,9 @@
 #include "mapfile.h"
 
 // The game's own rule and sizes: its walkable test and its kind rows.
-#include "rules/actors/kinds.h"
-#include "rules/world/collision.h"
-#include "rules/world/map.h"
+#include "mapformat/mapformat.h"
+#include "mapformat/walkable.h"
+#include "modeltable/kinds.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -257,7 +257,7 @@ std::vector<CheckLine> checkMap(const Document &doc, const MatchActors *match,
             for (int k = 0; k < 6; ++k) {
                 const int axis = k % 3;
                 const double c = b.coord(k / 3, axis);
-                const double w = mapper::coordinateWord(c, axis);
+                const double w = mapper::wordFromCoordinate(c, axis);
                 if (std::isfinite(w) && w >= 0 && w <= 65535)
                     continue;
                 const QString range = axis == 1 ? num(-355.35) + QStringLiteral(" à ") + num(300)

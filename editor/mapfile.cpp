@@ -1,5 +1,7 @@
 #include "mapfile.h"
 
+#include "mapformat/mapformat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,9 +12,10 @@
 
 namespace mapper {
 
+static_assert(GameMaxBlocks == ::MaxBlocks);
+
 namespace {
 
-constexpr int RecordSize = 30;
 const char *const ListNames[2] = {"vide", "plein"};
 const char *const CoordNames[6] = {"x1", "y1", "z1", "x2", "y2", "z2"};
 const char *const FaceValueNames[3] = {"texture", "motion", "spare"};
@@ -25,25 +28,20 @@ QString refused(const QString &why) {
     return QStringLiteral("Enregistrement refusé : ") + why;
 }
 
-void putWord(std::vector<uint8_t> &out, unsigned w) {
-    out.push_back(uint8_t(w / 256));
-    out.push_back(uint8_t(w - 256 * (w / 256)));
-}
-
 int faceValue(const Face &f, int k) {
     return k == 0 ? f.texture : k == 1 ? f.motion : f.spare;
 }
 
 } // namespace
 
-double coordinateWord(double c, int axis) {
-    const double w = axis == 1 ? -c * 100 + 30000 : c * 100 + 30000;
-    return std::nearbyint(w); // ties go to the even word under the default rounding mode
+// The file's y is down, the editor's up.
+double wordFromCoordinate(double c, int axis) {
+    return ::wordFromCoordinate(axis == 1 ? -c : c);
 }
 
-double decodeCoordinate(unsigned word, int axis) {
-    const double w = word;
-    return axis == 1 ? (30000 - w) / 100 : (w - 30000) / 100;
+double coordinateFromWord(unsigned word, int axis) {
+    const double c = ::coordinateFromWord(int(word));
+    return axis == 1 ? 0.0 - c : c; // 0 - c: the origin's word reads as 0, not -0
 }
 
 QString localPath(const QString &path) {
@@ -68,7 +66,7 @@ std::optional<QString> checkSavable(const Document &doc) {
             for (int k = 0; k < 6; ++k) {
                 const int axis = k % 3;
                 const double c = b.coord(k / 3, axis);
-                const double w = coordinateWord(c, axis);
+                const double w = wordFromCoordinate(c, axis);
                 if (std::isfinite(w) && w >= 0 && w <= 65535)
                     continue;
                 const QString range =
@@ -98,19 +96,27 @@ std::optional<QString> checkSavable(const Document &doc) {
     return std::nullopt;
 }
 
+// The block as the file holds it: y down, faces 1..6.
+static ::Block fileBlock(const Block &b) {
+    ::Block g{};
+    g.X1 = b.x1;
+    g.Y1 = -b.y1;
+    g.Z1 = b.z1;
+    g.X2 = b.x2;
+    g.Y2 = -b.y2;
+    g.Z2 = b.z2;
+    for (int f = 1; f <= 6; ++f)
+        g.faces[f] = {b.faces[f].texture, b.faces[f].motion, b.faces[f].spare};
+    return g;
+}
+
 std::vector<uint8_t> encodeMap(const Document &doc) {
     std::vector<uint8_t> out;
-    out.reserve(4 + RecordSize * (doc.empty().count + doc.full().count));
+    out.reserve(4 + MapRecordSize * size_t(doc.empty().count + doc.full().count));
     for (const BlockList &bl : doc.lists) {
-        putWord(out, unsigned(bl.count));
-        for (int n = 1; n <= bl.count; ++n) {
-            const Block &b = bl.at(n);
-            for (int k = 0; k < 6; ++k)
-                putWord(out, unsigned(coordinateWord(b.coord(k / 3, k % 3), k % 3)));
-            for (int f = 1; f <= 6; ++f)
-                for (int k = 0; k < 3; ++k)
-                    out.push_back(uint8_t(faceValue(b.faces[f], k)));
-        }
+        appendCount(out, bl.count);
+        for (int n = 1; n <= bl.count; ++n)
+            appendBlock(out, fileBlock(bl.at(n)));
     }
     return out;
 }
@@ -185,8 +191,8 @@ ReadReport decodeMap(const std::vector<uint8_t> &bytes, Document &doc, bool appe
         pos += 2;
         report.inFile[l] = int(n);
         BlockList &bl = doc.lists[l];
-        for (unsigned k = 0; k < n; ++k, pos += RecordSize) {
-            if (pos + RecordSize > bytes.size()) {
+        for (unsigned k = 0; k < n; ++k, pos += MapRecordSize) {
+            if (pos + MapRecordSize > bytes.size()) {
                 report.truncated = true;
                 return report;
             }
@@ -198,7 +204,7 @@ ReadReport decodeMap(const std::vector<uint8_t> &bytes, Document &doc, bool appe
             if (append)
                 b.sel1 = b.sel2 = true;
             for (int c = 0; c < 6; ++c)
-                b.coord(c / 3, c % 3) = decodeCoordinate(word(pos + 2 * c), c % 3);
+                b.coord(c / 3, c % 3) = coordinateFromWord(word(pos + 2 * c), c % 3);
             for (int f = 1; f <= 6; ++f) {
                 const size_t at = pos + 12 + 3 * (f - 1);
                 b.faces[f] = Face{bytes[at], bytes[at + 1], bytes[at + 2]};

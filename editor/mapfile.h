@@ -1,5 +1,5 @@
-// Reading and writing the map file: big-endian words, coordinates in
-// hundredths around 30000, the editor's y negated.
+// Reading and writing the map file (mapformat/mapformat.h) with the editor's
+// y negated.
 #pragma once
 
 #include "document.h"
@@ -12,12 +12,13 @@
 namespace mapper {
 
 // The game keeps 99 blocks per list; a longer list would be cut short there.
-constexpr int GameMaxBlocks = 99;
+constexpr int GameMaxBlocks = 99; // the map format's MaxBlocks
 
-// Word of a coordinate: c * 100 + 30000 for x and z, -c * 100 + 30000 for y,
-// rounded half to even. May fall outside 0..65535; checkSavable says so.
-double coordinateWord(double c, int axis);
-double decodeCoordinate(unsigned word, int axis);
+// The file's word of an editor coordinate on an axis (0 x, 1 y, 2 z), rounded
+// half to even. May fall outside 0..65535; checkSavable says so.
+double wordFromCoordinate(double c, int axis);
+// The editor coordinate a file word stands for on an axis.
+double coordinateFromWord(unsigned word, int axis);
 
 // Windows-style "map\base1.map" becomes "map/base1.map".
 QString localPath(const QString &path);

@@ -3,7 +3,7 @@
 // join, leave and decided match, until SIGINT or SIGTERM.
 #include "net/server/server.h"
 #include "platform/platform.h"
-#include "rules/actors/kinds.h"
+#include "modeltable/kinds.h"
 #include "rules/actors/level_start.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"

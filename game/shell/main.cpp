@@ -4,7 +4,7 @@
 #include "shell/launcher.h"
 #include "shell/prefs_file.h"
 
-#include "desktop.h"
+#include "desktop/desktop.h"
 
 #include <GL/freeglut.h>
 #include <QApplication>

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,10 @@ TEST(CrossMap, ShippedMapsReadAlikeInBothPrograms) {
         expectSameBlocks(doc.empty(), emptyBlocks);
         expectSameBlocks(doc.full(), fullBlocks);
         EXPECT_TRUE(capturedBoxes().empty()) << name;
+        // Saved again by Mapper, byte for byte what assetgen wrote.
+        std::ifstream file(name, std::ios::binary);
+        const std::vector<uint8_t> shipped{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_EQ(mapper::encodeMap(doc), shipped) << name;
     }
 }
 

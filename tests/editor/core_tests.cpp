@@ -93,9 +93,9 @@ TEST(MapFile, CoordinateWords) {
         {300.0, 1, 0},      {355.36, 0, 65536}, {-300.01, 0, -1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(coordinateWord(c.c, c.axis), c.word) << c.c << " axis " << c.axis;
-    EXPECT_DOUBLE_EQ(decodeCoordinate(0x811A, 0), 30.5);
-    EXPECT_DOUBLE_EQ(decodeCoordinate(29900, 1), 1.0);
+        EXPECT_EQ(wordFromCoordinate(c.c, c.axis), c.word) << c.c << " axis " << c.axis;
+    EXPECT_DOUBLE_EQ(coordinateFromWord(0x811A, 0), 30.5);
+    EXPECT_DOUBLE_EQ(coordinateFromWord(29900, 1), 1.0);
 }
 
 TEST(MapFile, RoundTripKeepsEveryValue) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -60,9 +61,40 @@ TEST(MapWords, SpecimenBytes) {
         {0xFF, 0xFF, 355.35}, {0x81, 0x1A, 30.5}, {-1, -1, -302.57}, // both bytes past the end
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(coordinateWord(c.high, c.low), c.value) << c.high << " " << c.low;
+        EXPECT_DOUBLE_EQ(coordinateFromWord(countWord(c.high, c.low)), c.value)
+            << c.high << " " << c.low;
     EXPECT_EQ(countWord(-1, -1), -257);
     EXPECT_EQ(countWord(1, 2), 258);
+}
+
+// What the shared writer stores, the game's reader reads back; a value the
+// file cannot hold goes to its nearest end (Mapper refuses such a map first).
+TEST(MapWriter, TheReaderReadsBackWhatItWrites) {
+    struct {
+        double written, read;
+    } cases[] = {
+        {0.0, 0.0},    {-12.5, -12.5},  {355.35, 355.35}, {-300.0, -300.0},       {0.125, 0.12},
+        {0.375, 0.38}, {400.0, 355.35}, {-301.0, -300.0}, {std::nan(""), -300.0}, {1e300, 355.35},
+    };
+    for (const auto &c : cases) {
+        Block b{};
+        b.X1 = c.written;
+        b.faces[1] = {12, 7, 255};
+        b.faces[6] = {1, 2, 3};
+        Bytes out;
+        appendCount(out, 1);
+        appendBlock(out, b);
+        appendCount(out, 0);
+        ASSERT_EQ(out.size(), size_t(4 + MapRecordSize));
+        emptyT.count = fullT.count = 0;
+        decode(out, emptyT, fullT);
+        ASSERT_EQ(emptyT.count, 1);
+        EXPECT_DOUBLE_EQ(emptyT.slots[1].X1, c.read) << c.written;
+        EXPECT_EQ(emptyT.slots[1].faces[1].motion, 7);
+        EXPECT_EQ(emptyT.slots[1].faces[1].spare, 255);
+        EXPECT_EQ(emptyT.slots[1].faces[6].texture, 1);
+        EXPECT_EQ(fullT.count, 0);
+    }
 }
 
 TEST(MapReader, FourZeroBytesAreAnEmptyMap) {

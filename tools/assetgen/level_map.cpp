@@ -1,5 +1,7 @@
 #include "level_map.h"
 
+#include "mapformat/mapformat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -159,24 +161,24 @@ bool faceSeen(const MapData &map, size_t j, int face) {
     return false;
 }
 
-void putWord(std::vector<uint8_t> &out, unsigned w) {
-    out.push_back(uint8_t(w / 256));
-    out.push_back(uint8_t(w % 256));
-}
-
-void putCoordinate(std::vector<uint8_t> &out, double c) {
-    const long w = std::lround(c * 100.0 + 30000.0);
-    putWord(out, unsigned(std::clamp(w, 0L, 65535L)));
+// The block as the map format holds it: its faces numbered from 1.
+::Block fileBlock(const Block &b) {
+    ::Block g{};
+    g.X1 = b.box.x1;
+    g.Y1 = b.box.y1;
+    g.Z1 = b.box.z1;
+    g.X2 = b.box.x2;
+    g.Y2 = b.box.y2;
+    g.Z2 = b.box.z2;
+    for (size_t f = 0; f < b.faces.size(); ++f)
+        g.faces[f + 1] = {b.faces[f].texture, b.faces[f].motion, b.faces[f].spare};
+    return g;
 }
 
 void putBlocks(std::vector<uint8_t> &out, const std::vector<Block> &blocks) {
-    putWord(out, unsigned(blocks.size()));
-    for (const Block &b : blocks) {
-        for (double c : {b.box.x1, b.box.y1, b.box.z1, b.box.x2, b.box.y2, b.box.z2})
-            putCoordinate(out, c);
-        for (const Face &f : b.faces)
-            out.insert(out.end(), {f.texture, f.motion, f.spare});
-    }
+    appendCount(out, int(blocks.size()));
+    for (const Block &b : blocks)
+        appendBlock(out, fileBlock(b));
 }
 
 } // namespace
@@ -324,7 +326,7 @@ bool isOpen(const MapData &map, double x, double y, double z, int skipFull) {
 
 std::vector<uint8_t> encodeMap(const MapData &map) {
     std::vector<uint8_t> out;
-    out.reserve(4 + 30 * (map.empties.size() + map.fulls.size()));
+    out.reserve(4 + MapRecordSize * (map.empties.size() + map.fulls.size()));
     putBlocks(out, map.empties);
     putBlocks(out, map.fulls);
     return out;

@@ -1,6 +1,6 @@
 #include "net/protocol/messages.h"
 
-#include "rules/actors/kinds.h"
+#include "modeltable/kinds.h"
 #include "rules/config/config.h"
 #include "rules/session/session.h"
 

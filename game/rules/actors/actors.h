@@ -1,6 +1,6 @@
 // The actor table: every fighter and carryable object of a match.
 #pragma once
-#include "rules/actors/kinds.h"
+#include "modeltable/kinds.h"
 
 #include <cstdint>
 

@@ -1,8 +1,7 @@
-// The walkable-point test on any pair of block tables; no globals, so the map
-// editor links it alone to check maps with the game's own rule.
-#include "rules/world/collision.h"
+// The walkable-point test on any pair of block tables.
+#include "mapformat/walkable.h"
 
-#include "rules/world/map.h"
+#include "mapformat/mapformat.h"
 
 // X bounds count as inside, Y and Z bounds as outside, for both tables alike.
 static bool contains(const Block &b, double X, double Y, double Z) {

@@ -1,0 +1,8 @@
+// Whether a point of the world is open to an actor: inside an empty block and
+// in no full block. The game judges moves with it, Mapper judges maps.
+#pragma once
+
+struct BlockTable;
+
+// (x, y, z) in actor coordinates (map X and Z negated).
+bool walkableIn(const BlockTable &empty, const BlockTable &full, double x, double y, double z);
