@@ -31,6 +31,14 @@ void startGame(int playersIndex, int resolutionIndex, int displayIndex,
     if (resolutionIndex >= 0 && resolutionIndex < 4) {
         session.screenWidth = sizes[resolutionIndex][0];
         session.screenHeight = sizes[resolutionIndex][1];
+    } else if (resolutionIndex == 4) {
+        // The item after the fixed ones: the desktop's own size.
+        SDL_DisplayMode desktop;
+        if ((SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) &&
+            SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            session.screenWidth = desktop.w;
+            session.screenHeight = desktop.h;
+        }
     }
     session.fullScreen = displayIndex == 1;
     if (session.fullScreen)

@@ -131,7 +131,7 @@ void sdlReadCursorAndCenter(int cx, int cy, int &x, int &y) {
     }
 }
 
-// The window whose full-screen mode changed the display, until restored.
+// The window that covers the screen, until it is a window again.
 static SDL_Window *switchedWindow = nullptr;
 
 void restoreDisplayMode() {
@@ -145,37 +145,21 @@ static void restoreAtExit() {
     restoreDisplayMode();
 }
 
-bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore) {
+bool changeDisplayMode(SDL_Window *window, int, int, bool restore) {
     if (restore) {
         restoreDisplayMode();
         return true;
     }
     if (!window)
-        return true; // the display changes through the window, once it exists
-    // Only the exact size: a near mode would crop or stretch the view.
-    const int display = SDL_GetWindowDisplayIndex(window);
-    SDL_DisplayMode want, mode;
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &want) != 0)
+        return true; // the window covers the screen once it exists
+    // The desktop keeps its own mode (most cannot change it, none need to):
+    // the window covers the whole screen and the frame is scaled into it.
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return false;
-    want.w = width;
-    want.h = height;
-    if (!SDL_GetClosestDisplayMode(display, &want, &mode) || mode.w != width || mode.h != height)
-        return false;
-    if (SDL_SetWindowDisplayMode(window, &mode) != 0 ||
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-        SDL_SetWindowFullscreen(window, 0);
-        return false;
-    }
     static bool atExitSet = false;
     if (!atExitSet)
         atExitSet = std::atexit(restoreAtExit) == 0;
     switchedWindow = window;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w != width || h != height) {
-        restoreDisplayMode(); // the server kept another size
-        return false;
-    }
     return true;
 }
 

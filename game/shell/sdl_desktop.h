@@ -19,9 +19,10 @@ void sdlReadCursorAndCenter(int cx, int cy, int &x, int &y);
 int showCursor(bool show);
 int cursorCounter();
 
-// Full-screen display mode: switches only to a mode of exactly the given size,
-// through the window (without one it has nothing to do yet). Restore returns
-// to the desktop mode; so do exiting, a stop message box and closing.
+// Full screen: the window covers the whole screen, whose mode stays the
+// desktop's (without a window there is nothing to do yet); the size is the
+// caller's to draw at. Restore makes it a window again; so do exiting, a stop
+// message box and closing.
 bool changeDisplayMode(SDL_Window *window, int width, int height, bool restore);
 void restoreDisplayMode();
 

@@ -90,6 +90,10 @@ void titleScreenPass() {
     if (!session.assetsReady)
         return;
     stepTitleScreen();
+    // The title has the whole window and its proportions, with two players too.
+    const ViewRect whole = wholeViewRect(session.screenWidth, session.screenHeight);
+    useViewport(whole);
+    loadProjection(65, rectAspect(whole));
     drawTitleFrame();
     presentFrame();
 }

@@ -5,10 +5,13 @@
 #include "render/hud/font.h"
 #include "render/world/view.h"
 #include "rules/session/session.h"
+#include "shell/present.h"
 #include "shell/sdl_desktop.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
+
+#include <utility>
 
 SDL_Window *gameWindow = nullptr;
 void *glContext = nullptr;
@@ -41,8 +44,14 @@ void setupPixelFormat() {
 }
 
 static SDL_Window *openWindow(Uint32 flags, int w, int h) {
-    const int pos = session.fullScreen ? 0 : SDL_WINDOWPOS_UNDEFINED;
-    return SDL_CreateWindow("KORVANE", pos, pos, w, h, flags);
+    if (!session.fullScreen)
+        return SDL_CreateWindow("KORVANE", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                flags);
+    // The screen's own size from the start: without a window manager, a
+    // window made full screen later keeps its first size.
+    SDL_Rect screen{0, 0, w, h};
+    SDL_GetDisplayBounds(0, &screen);
+    return SDL_CreateWindow("KORVANE", screen.x, screen.y, screen.w, screen.h, flags);
 }
 
 // Creates the window and its context, trying each pixel format in turn.
@@ -63,13 +72,25 @@ static bool createWithFormats(Uint32 flags) {
     return false;
 }
 
+// The size the game draws at. In full screen, the chosen size, off screen
+// and scaled to the screen, where it is not the screen's own; without
+// framebuffer objects, the screen's size.
+static std::pair<int, int> drawingSize() {
+    int w = session.screenWidth, h = session.screenHeight;
+    int screenW = 0, screenH = 0;
+    SDL_GL_GetDrawableSize(gameWindow, &screenW, &screenH);
+    if (!session.fullScreen || ((screenW != w || screenH != h) && !startOffscreen(w, h)))
+        return {screenW, screenH};
+    return {w, h};
+}
+
 bool createGameWindow() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         platform::exitProcess(1);
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-    // Full screen is a borderless window of the chosen size; the display takes
-    // that size too when it offers it, else the desktop stays as it is.
+    // Full screen is a borderless window over the whole screen, whose mode
+    // stays the desktop's; the window manager is then told it is full screen.
     flags |= session.fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
     setupPixelFormat();
     if (!createWithFormats(flags)) {
@@ -96,10 +117,8 @@ bool createGameWindow() {
     SDL_GL_SetSwapInterval(1);
     SDL_WarpMouseInWindow(gameWindow, 400, 300);
     platform::showCursor(false);
-    int w = session.screenWidth, h = session.screenHeight;
-    if (!session.fullScreen)
-        SDL_GL_GetDrawableSize(gameWindow, &w, &h);
-    resizeView(w, h);
+    const std::pair<int, int> size = drawingSize();
+    resizeView(size.first, size.second);
     return true;
 }
 
@@ -140,6 +159,10 @@ void onClose() {
 }
 
 void presentFrame() {
-    if (gameWindow && glContext)
+    if (!gameWindow || !glContext)
+        return;
+    if (offscreenActive())
+        presentOffscreen(gameWindow);
+    else
         platform::swapBuffers(gameWindow);
 }

@@ -4,7 +4,9 @@
 #include "audio/sound.h"
 #include "glcontext.h"
 #include "render/capture/screenshot.h"
+#include "render/hud/font.h"
 #include "render/hud/hud.h"
+#include "render/world/view.h"
 #include "rules/actors/actors.h"
 #include "shell/event_loop.h"
 #include "shell/input.h"
@@ -16,8 +18,11 @@
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -116,30 +121,73 @@ Box drawnBox(int w, int h) {
     return b;
 }
 
-// Full screen at 1024 x 768 on a larger desktop that has no such mode (the
-// virtual display offers one mode): the desktop stays, and the game draws in a
-// borderless 1024 x 768 window in its corner, exactly as the windowed game.
-TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
+// The root window's pixels as RGB, top row first, as the screen shows them.
+std::vector<unsigned char> rootPixels(int &w, int &h) {
+    std::vector<unsigned char> out;
+    Display *d = XOpenDisplay(nullptr);
+    if (!d)
+        return out;
+    XWindowAttributes a;
+    XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+    w = a.width;
+    h = a.height;
+    XImage *img =
+        XGetImage(d, DefaultRootWindow(d), 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (img) {
+        out.resize(size_t(w) * size_t(h) * 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned long p = XGetPixel(img, x, y);
+                unsigned char *o = &out[(size_t(y) * size_t(w) + size_t(x)) * 3];
+                o[0] = (p >> 16) & 0xff;
+                o[1] = (p >> 8) & 0xff;
+                o[2] = p & 0xff;
+            }
+        XDestroyImage(img);
+    }
+    XCloseDisplay(d);
+    return out;
+}
+
+// Where anything was drawn in a part of the drawing area (GL's bottom-up rows).
+Box drawnBoxIn(const ViewRect &r, int w, int h) {
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    Box b;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            const unsigned char *p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            if (p[0] + p[1] + p[2] > 60) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+        }
+    return b;
+}
+
+// Full screen at 1024 x 768 on a 1920 x 1080 display with that one mode:
+// the window covers the screen, the desktop keeps its mode, the game draws
+// 1024 x 768 off screen and the screen shows it as the centred 1440 x 1080
+// area, black around it.
+TEST(FullScreen, FillsTheScreenInProportion) {
     REQUIRE_DISPLAY(videoAvailable());
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    if (desktop.w <= 1024 || desktop.h <= 768 || SDL_GetNumDisplayModes(0) != 1)
-        GTEST_SKIP() << "needs a one-mode display larger than 1024 x 768";
+    if (desktop.w != 1920 || desktop.h != 1080)
+        GTEST_SKIP() << "needs a 1920 x 1080 display";
     launch(0, 1);
     ASSERT_NE(gameWindow, nullptr);
     constexpr int W = 1024, H = 768;
     int w = 0, h = 0, x = -1, y = -1;
     SDL_GetWindowSize(gameWindow, &w, &h);
-    EXPECT_EQ(w, W);
-    EXPECT_EQ(h, H);
-    SDL_GL_GetDrawableSize(gameWindow, &w, &h);
-    EXPECT_EQ(w, W);
-    EXPECT_EQ(h, H);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
     SDL_GetWindowPosition(gameWindow, &x, &y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    EXPECT_TRUE(SDL_GetWindowFlags(gameWindow) & SDL_WINDOW_BORDERLESS);
-    EXPECT_FALSE(SDL_GetWindowFlags(gameWindow) & SDL_WINDOW_FULLSCREEN);
     SDL_DisplayMode now;
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &now), 0);
     EXPECT_EQ(now.w, desktop.w);
@@ -162,9 +210,29 @@ TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
     EXPECT_EQ(session.screenWidth, W);
     EXPECT_EQ(session.screenHeight, H);
 
-    // The capture is the chosen size.
-    const std::string shot = "fullscreen_capture_" + std::to_string(getpid()) + ".ppm";
+    // The screen: black outside the centred 1440 x 1080, the title inside.
     gameFrame();
+    gameFrame();
+    glFinish();
+    int rw = 0, rh = 0;
+    const std::vector<unsigned char> root = rootPixels(rw, rh);
+    ASSERT_EQ(rw, 1920);
+    ASSERT_EQ(rh, 1080);
+    int litOutside = 0, litInside = 0;
+    for (int py = 0; py < rh; py += 3)
+        for (int px = 0; px < rw; px += 3) {
+            const unsigned char *p = &root[(size_t(py) * size_t(rw) + size_t(px)) * 3];
+            const bool lit = p[0] + p[1] + p[2] > 0;
+            if (px < 240 || px >= 1680)
+                litOutside += lit;
+            else
+                litInside += lit;
+        }
+    EXPECT_EQ(litOutside, 0) << "the bars beside the picture are not black";
+    EXPECT_GT(litInside, 1000) << "the game is not in the centre";
+
+    // The capture is the game's own frame, at the chosen size.
+    const std::string shot = "fullscreen_capture_" + std::to_string(getpid()) + ".ppm";
     saveScreenshot(shot.c_str());
     std::ifstream in(shot, std::ios::binary);
     std::string magic;
@@ -176,10 +244,8 @@ TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
     EXPECT_EQ(cw, W);
     EXPECT_EQ(ch, H);
 
-    // The crosshair sits at the centre of the drawing area, and the waiting
-    // lines stay inside it (the cropped view put them at its right edge).
+    // The crosshair sits at the centre of the drawing area.
     session.gameState = Playing;
-    // The projection and culling a view pass leaves for its crosshair and HUD.
     resizeView(session.screenWidth, session.screenHeight);
     glDisable(GL_CULL_FACE);
     glClearColor(0, 0, 0, 0);
@@ -189,16 +255,67 @@ TEST(FullScreen, RefusedSwitchDrawsAtTheChosenSize) {
     ASSERT_GE(cross.x1, cross.x0) << "no crosshair drawn";
     EXPECT_NEAR((cross.x0 + cross.x1) / 2.0, W / 2.0, 2.0);
     EXPECT_NEAR((cross.y0 + cross.y1) / 2.0, H / 2.0, 2.0);
-    session.gameState = Waiting;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawHud();
-    const Box hud = drawnBox(W, H);
-    ASSERT_GE(hud.x1, hud.x0) << "no HUD drawn";
-    EXPECT_GT(hud.x0, 0);
-    EXPECT_LT(hud.x1, W - 1);
-    EXPECT_GT(hud.y0, 0);
-    EXPECT_LT(hud.y1, H - 1);
     platform::changeDisplayMode(gameWindow, 0, 0, true);
+    EXPECT_FALSE(SDL_GetWindowFlags(gameWindow) & SDL_WINDOW_FULLSCREEN);
+    closeSound();
+}
+
+// The desktop's own size (the launcher's fifth item), one and two players:
+// the HUD lines, the waiting texts and the end-of-match texts stay inside each
+// view, and their letters keep the proportions they have in a 4:3 view.
+TEST(Wide, ViewsKeepTheirProportions) {
+    REQUIRE_DISPLAY(videoAvailable());
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    launch(4);
+    ASSERT_NE(gameWindow, nullptr);
+    const int W = session.screenWidth, H = session.screenHeight;
+    EXPECT_EQ(W, desktop.w);
+    EXPECT_EQ(H, desktop.h);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 0);
+    match.viewActor = Player1Actor;
+    match.actors[Player1Actor].health = 100;
+    match.winner = Player1Actor;
+
+    // Width over height of what a state's texts cover in a view.
+    const auto textBox = [&](int state, const ViewRect &r) {
+        session.gameState = state;
+        glViewport(0, 0, W, H);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        useViewport(r);
+        beginView(viewFrom(Player1Actor, r)); // the view's own projection
+        glDisable(GL_CULL_FACE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (state == MatchOver) {
+            // Only the texts: the end screen's picture fills its middle.
+            glDisable(GL_DEPTH_TEST);
+            printText(0, 0, 1, "Sauter pour recommencer");
+            printText(0, 30, 1, "WWWWWWWW");
+        } else {
+            drawHud();
+        }
+        return drawnBoxIn(r, W, H);
+    };
+    const ViewRect square{0, 0, std::min(W, H * 4 / 3), std::min(H, W * 3 / 4)};
+    for (int state : {Waiting, MatchOver}) {
+        SCOPED_TRACE(state);
+        const Box ref = textBox(state, square);
+        ASSERT_GE(ref.x1, ref.x0) << "nothing drawn in a 4:3 view";
+        const double refRatio = double(ref.x1 - ref.x0 + 1) / double(ref.y1 - ref.y0 + 1);
+        const ViewRect views[] = {wholeViewRect(W, H), lowerViewRect(W, H), upperViewRect(W, H)};
+        for (const ViewRect &r : views) {
+            SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
+            const Box b = textBox(state, r);
+            ASSERT_GE(b.x1, b.x0) << "nothing drawn";
+            EXPECT_GT(b.x0, r.x);
+            EXPECT_LT(b.x1, r.x + r.width - 1);
+            EXPECT_GT(b.y0, r.y);
+            EXPECT_LT(b.y1, r.y + r.height - 1);
+            const double ratio = double(b.x1 - b.x0 + 1) / double(b.y1 - b.y0 + 1);
+            EXPECT_NEAR(ratio / refRatio, 1.0, 0.05) << "the letters are stretched";
+        }
+    }
     closeSound();
 }
 

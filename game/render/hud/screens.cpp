@@ -121,8 +121,18 @@ static void drawWinnerModel() {
     drawCharacterModel(w.kind, w.frame);
 }
 
-void drawMatchOverScreen() {
+// Clears the view only: with two players, the other view stays as drawn.
+static void clearView() {
+    GLint view[4] = {};
+    glGetIntegerv(GL_VIEWPORT, view);
+    glScissor(view[0], view[1], view[2], view[3]);
+    glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void drawMatchOverScreen() {
+    clearView();
     // The picture, logo and model stand in a frame of their own in front of
     // the viewer, where they can be seen, rather than where the last HUD
     // text left the matrix (a speck at the frag line).

@@ -38,6 +38,11 @@ static double windowAspect() {
                                     : 1.0;
 }
 
+double rectAspect(const ViewRect &rect) {
+    return rect.width > 0 && rect.height > 0 ? double(rect.width) / double(rect.height)
+                                             : windowAspect();
+}
+
 static void drawWeaponInView(const Actor &v) {
     glDisable(GL_CULL_FACE);
     glTranslatef(0, 0, -weaponOffset);
@@ -67,8 +72,9 @@ static void drawCentreCross() {
 void beginView(const View &view) {
     const Actor &v = match.actors[view.viewer];
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (view.fov != projectionFov)
-        loadProjection(view.fov, windowAspect());
+    // Each view has its own proportions (two players' views are wider than
+    // the window), so nothing in it is stretched.
+    loadProjection(view.fov, rectAspect(view.rect));
     glLoadIdentity();
     glColor3f(baseGrey, baseGrey, baseGrey);
     if (v.health > 0)

@@ -14,6 +14,8 @@ void drawViewBodies(const View &view);
 void drawViewSurroundings(const View &view);
 // The perspective of the views, kept until a view asks for another field of view.
 void loadProjection(double fovDegrees, double aspect);
+// Width over height of a part of the window; the window's own for an empty part.
+double rectAspect(const ViewRect &rect);
 int projectionFovInForce();
 // The part of the window the next view draws into.
 void useViewport(const ViewRect &rect);
