@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -150,6 +151,14 @@ void PictureView::mouseReleaseEvent(QMouseEvent *event) {
         onRelease(event->button(), float(v.x()), float(v.y()));
 }
 
+void PictureView::wheelEvent(QWheelEvent *event) {
+    const int notches = event->angleDelta().y() / 120;
+    if (onWheel && notches != 0)
+        onWheel(notches);
+    else
+        QWidget::wheelEvent(event);
+}
+
 void PictureView::keyPressEvent(QKeyEvent *event) {
     if (onKey)
         onKey(event->key());
@@ -203,6 +212,7 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
         pic->onRelease = [this, v](Qt::MouseButton b, float x, float y) {
             viewRelease(v, b, x, y);
         };
+        pic->onWheel = [this](int notches) { viewWheel(notches); };
         pictures_[size_t(v)] = pic;
     }
     // Only the front view takes keys.
@@ -1329,6 +1339,21 @@ void Form1::viewRelease(int, Qt::MouseButton button, float, float) {
         session_.endGesture(QStringLiteral("Déplacer")); // the whole drag is one step
     if (clicked)
         refreshAll();
+}
+
+void Form1::viewWheel(int notches) {
+    QString key = QStringLiteral("heading");
+    for (size_t i = 0; i < session_.picked().starts.size(); ++i)
+        if (session_.picked().starts[i])
+            key += QStringLiteral(" %1").arg(i);
+    session_.changeMerging(QStringLiteral("Cap"), key, [&](Content &c) {
+        for (size_t i = 0; i < c.match.starts.size() && i < c.picked.starts.size(); ++i)
+            if (c.picked.starts[i]) {
+                const double turned = std::fmod(c.match.starts[i].heading + 15.0 * notches, 360.0);
+                c.match.starts[i].heading = turned < 0 ? turned + 360 : turned;
+            }
+    });
+    refreshAll();
 }
 
 void Form1::viewKey(int v, int key) {

@@ -48,6 +48,8 @@ class PictureView : public QWidget {
     std::function<void(Qt::MouseButtons, float, float)> onMove;
     std::function<void(Qt::MouseButton, float, float)> onRelease;
     std::function<void(int key)> onKey;
+    // Wheel steps (120 to a notch, up positive).
+    std::function<void(int steps)> onWheel;
 
   protected:
     void paintEvent(QPaintEvent *) override;
@@ -55,6 +57,7 @@ class PictureView : public QWidget {
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
   private:
     QPointF toView(QPointF pixels) const;
@@ -156,6 +159,8 @@ class Form1 : public QMainWindow {
     void viewMove(int v, Qt::MouseButtons buttons, float px, float py);
     void viewRelease(int v, Qt::MouseButton button, float px, float py);
     void viewKey(int v, int key);
+    // The wheel turns the picked start points by 15° a notch.
+    void viewWheel(int notches);
 
     // Properties panel
     void showFaceValues();

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -1157,12 +1158,27 @@ TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
     EXPECT_EQ(s.match().fighters[0].control, ControlPlayer);
     EXPECT_EQ(form->undoStack()->count(), steps + 2); // one fighter's fields, one step
 
+    // The wheel over a view turns the picked start.
+    form->viewPress(TopView, Qt::LeftButton, 20.1f, 20.1f); // the fighter again
+    form->viewRelease(TopView, Qt::LeftButton, 20.1f, 20.1f);
+    s.pickNone();
+    s.picked().starts[0] = true;
+    const int before = form->undoStack()->count();
+    QWheelEvent notch(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(form->picture(TopView), &notch);
+    QCoreApplication::sendEvent(form->picture(TopView), &notch);
+    EXPECT_EQ(s.match().starts[0].heading, 330);
+    EXPECT_EQ(form->undoStack()->count(), before + 1); // turning on is one step
+    EXPECT_EQ(child<QLineEdit>("Heading")->text(), QStringLiteral("330"));
+    s.picked().fighters[0] = true;
+
     form->deleteSelection();
-    EXPECT_TRUE(s.match().fighters.empty());
-    EXPECT_EQ(s.match().starts.size(), 1u);
+    EXPECT_TRUE(s.match().starts.empty());
     form->undoStack()->undo();
     ASSERT_EQ(s.match().fighters.size(), 1u);
     EXPECT_EQ(s.match().fighters[0].weapon, 4);
+    form->undoStack()->undo();
     form->undoStack()->undo();
     form->undoStack()->undo();
     EXPECT_NEAR(s.match().fighters[0].x, 0, 1e-9);
