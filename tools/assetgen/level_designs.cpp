@@ -24,7 +24,7 @@ constexpr double Pool = 0.2;
 } // namespace
 
 // The bots walk straight at whoever they hunt, jump when they scrape along a
-// wall, and are pushed back where a corner catches them. So every map's open
+// wall, and are stopped where a corner catches them. So every map's open
 // space is one rectangle seen from above, with no corner of a wall turning in
 // to snag on; rooms are told apart by their ceilings, floors, walls and rows
 // of columns, and everything standing on the floor in the way is either low
@@ -63,6 +63,11 @@ LevelPlan arenaPlan() {
     // A low dais in the middle, its top a turning metal seal: a jump gets on it.
     m.solid(span(-1.5, -1.5, 1.5, 1.5, 0, 0.6),
             {tex(Metal, Spin), tex(Metal), tex(Metal), tex(Metal), tex(Metal), tex(Metal)});
+    // Four marble columns, floor to roof, along the sides of the nave: cover
+    // with corners, which no fighter is pushed through.
+    for (double x : {-9.5, 9.5})
+        for (double z : {-6.0, 6.0})
+            m.pillar(x, z, 0.6, 0, 9, tex(Marble), tex(Stone));
     // Low crates for cover, a jump high.
     m.crate(-6.5, -7.5, 0.8, 0, tex(CrateWood));
     m.crate(-5.7, -7.5, 0.8, 0, tex(CrateWood));
