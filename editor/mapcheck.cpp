@@ -54,9 +54,12 @@ struct Fighter {
     double height() const { return foot + head; }
 };
 
+int kindIndex(double kind) {
+    return kind >= 0 && kind < KindCount ? int(kind) : 0; // as the game reads a stray kind
+}
+
 Fighter fighterOfKind(double kind) {
-    const int k = kind >= 0 && kind < KindCount ? int(kind) : 0; // as the game reads a stray kind
-    const CharacterKind &row = characterKindRows[k];
+    const CharacterKind &row = characterKindRows[kindIndex(kind)];
     return {row.halfWidth, row.footDepth, row.headHeight};
 }
 
@@ -118,7 +121,23 @@ struct Start {
     QString who;
     double X, Y, Z; // map point
     Fighter fighter;
+    int fighterIndex = -1, startIndex = -1;
 };
+
+// Two bodies standing where they start take up some of the same room.
+bool inEachOther(const Start &a, const Start &b) {
+    const double reach = a.fighter.r + b.fighter.r;
+    return std::fabs(a.X - b.X) < reach && std::fabs(a.Z - b.Z) < reach &&
+           a.Y - a.fighter.head < b.Y + b.fighter.foot &&
+           b.Y - b.fighter.head < a.Y + a.fighter.foot;
+}
+
+// Player 1 always fights; any other fighter when the computer drives it. Objects
+// that can be carried never do.
+bool canFight(const MatchFighter &f, int slot) {
+    return !characterKindRows[kindIndex(f.kind)].carryable && f.health > 0 &&
+           (slot == 0 || f.control == BotControl);
+}
 
 // How far a fighter rises by jumping, with the shipped speed and gravity.
 constexpr double JumpRise = 1.0;
@@ -233,14 +252,83 @@ std::vector<bool> reachedRooms(const GameTables &t, const Fighter &f,
     return reached;
 }
 
+// At least two fighters who can fight, on two teams when teams are on.
+std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
+                                   const QString &matchName, int teamPlay, bool judgeFighters);
+
+template <typename Say>
+void checkFighters(const MatchData &m, const QString &matchName, int teamPlay, const Say &say) {
+    std::vector<int> fighters;
+    for (size_t i = 0; i < m.fighters.size(); ++i)
+        if (canFight(m.fighters[i], int(i)))
+            fighters.push_back(int(i));
+    if (fighters.size() < 2) {
+        say(QStringLiteral("%1 n'a que %2 combattant(s) (le joueur 1 et les personnages que "
+                           "l'ordinateur conduit) : il en faut deux pour une partie.")
+                .arg(matchName)
+                .arg(fighters.size()),
+            fighters.empty() ? -1 : fighters.front(), -1);
+        return;
+    }
+    if (teamPlay != 1)
+        return;
+    bool teams[MatchTeams] = {};
+    int teamCount = 0;
+    for (int i : fighters) {
+        const int t = m.fighters[size_t(i)].team;
+        if (t >= 0 && t < MatchTeams && !teams[t])
+            teams[t] = true, ++teamCount;
+    }
+    if (teamCount < 2)
+        say(QStringLiteral("%1 se joue en équipes, mais ses combattants sont tous de la même "
+                           "équipe : personne à affronter.")
+                .arg(matchName),
+            fighters.front(), -1);
+}
+
 } // namespace
 
 std::vector<CheckLine> checkMap(const Document &doc, const MatchActors *match,
                                 const QString &matchName) {
+    if (!match)
+        return checkMap(doc, static_cast<const MatchData *>(nullptr), matchName);
+    MatchData data;
+    const int actors = std::min(match->actorsRead, MaxMatchEntries);
+    for (int i = 0; i < actors; ++i) {
+        const MatchActor &a = match->actors[size_t(i)];
+        MatchFighter f;
+        f.x = a.x, f.y = a.y, f.z = a.z;
+        f.kind = kindIndex(a.kind);
+        f.control = int(a.control);
+        f.targetable = int(a.targetable);
+        data.fighters.push_back(f);
+    }
+    for (int i = 0; i < std::clamp(match->spawnCount, 0, MaxMatchEntries); ++i) {
+        const MatchSpawn &s = match->spawns[size_t(i)];
+        data.starts.push_back({s.x, s.y, s.z, 0});
+    }
+    // That reader keeps no health or team: only the places are judged.
+    return checkPlaces(doc, &data, matchName, 0, false);
+}
+
+std::vector<CheckLine> checkMap(const Document &doc, const MatchData *match,
+                                const QString &matchName, int teamPlay) {
+    return checkPlaces(doc, match, matchName, teamPlay, true);
+}
+
+namespace {
+
+std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
+                                   const QString &matchName, int teamPlay, bool judgeFighters) {
     std::vector<CheckLine> lines;
     const auto say = [&](const QString &text, int list = -1, int block = 0) {
         lines.push_back({text, list, block});
     };
+    const auto sayAbout = [&](const QString &text, int fighter, int start) {
+        lines.push_back({text, -1, 0, fighter, start});
+    };
+    if (match && judgeFighters)
+        checkFighters(*match, matchName, teamPlay, sayAbout);
 
     for (int l = 0; l < 2; ++l)
         if (doc.lists[l].count > GameMaxBlocks)
@@ -312,20 +400,18 @@ std::vector<CheckLine> checkMap(const Document &doc, const MatchActors *match,
     Fighter biggest = fighterOfKind(0);
     std::vector<Start> starts;
     if (match) {
-        const int actors = std::min(match->actorsRead, MaxMatchEntries);
-        for (int i = 0; i < actors; ++i) {
-            const MatchActor &a = match->actors[size_t(i)];
+        for (size_t i = 0; i < match->fighters.size(); ++i) {
+            const MatchFighter &a = match->fighters[i];
             const Fighter f = fighterOfKind(a.kind);
-            const int kind = a.kind >= 0 && a.kind < KindCount ? int(a.kind) : 0;
-            if (!characterKindRows[kind].carryable && f.height() > biggest.height())
+            if (!characterKindRows[kindIndex(a.kind)].carryable && f.height() > biggest.height())
                 biggest = f;
-            starts.push_back({QStringLiteral("Personnage %1").arg(i + 1), -a.x, a.y, -a.z, f});
+            starts.push_back(
+                {QStringLiteral("Personnage %1").arg(i + 1), -a.x, a.y, -a.z, f, int(i), -1});
         }
-        const int spawns = std::clamp(match->spawnCount, 0, MaxMatchEntries);
-        for (int i = 0; i < spawns; ++i) {
-            const MatchSpawn &s = match->spawns[size_t(i)];
+        for (size_t i = 0; i < match->starts.size(); ++i) {
+            const MatchStart &s = match->starts[i];
             starts.push_back({QStringLiteral("Point de réapparition %1").arg(i + 1), -s.x, s.y,
-                              -s.z, fighterOfKind(0)});
+                              -s.z, fighterOfKind(0), -1, int(i)});
         }
     }
 
@@ -345,11 +431,24 @@ std::vector<CheckLine> checkMap(const Document &doc, const MatchActors *match,
         }
         const QString where =
             block ? QStringLiteral(" (%1)").arg(blockName(list, block)) : QString();
-        say(QStringLiteral("%1 de %2 : son départ (%3 ; %4 ; %5) n'est pas debout dans un "
-                           "espace libre%6 ; il restera bloqué.")
-                .arg(s.who, matchName, num(-s.X), num(s.Y), num(-s.Z), where),
-            list, block);
+        lines.push_back({QStringLiteral("%1 de %2 : son départ (%3 ; %4 ; %5) n'est pas debout "
+                                        "dans un espace libre%6 ; il restera bloqué.")
+                             .arg(s.who, matchName, num(-s.X), num(s.Y), num(-s.Z), where),
+                         list, block, s.fighterIndex, s.startIndex});
     }
+
+    // Fighters that start in one another, and start points that overlap: two
+    // fighters coming back at once would stand in each other.
+    for (size_t i = 0; i < starts.size(); ++i)
+        for (size_t j = i + 1; j < starts.size(); ++j) {
+            const Start &a = starts[i], &b = starts[j];
+            if ((a.fighterIndex >= 0) != (b.fighterIndex >= 0) || !inEachOther(a, b))
+                continue;
+            lines.push_back({QStringLiteral("%1 et %2 de %3 partent l'un dans l'autre ; "
+                                            "écartez-les.")
+                                 .arg(a.who, b.who, matchName),
+                             -1, 0, b.fighterIndex, b.startIndex});
+        }
 
     // Doorways: where two empty blocks overlap, the opening must let a fighter through.
     for (int i = 1; i <= empties; ++i)
@@ -378,5 +477,7 @@ std::vector<CheckLine> checkMap(const Document &doc, const MatchActors *match,
                 EmptyList, j);
     return lines;
 }
+
+} // namespace
 
 } // namespace mapper

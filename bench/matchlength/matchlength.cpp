@@ -3,7 +3,7 @@
 // fake clock. Run from anywhere; the run folder is the first argument.
 //
 //   matchlength [run-folder] [starts per frame time] [frame limit]
-#include "matchplay.h"
+#include "rules/matchplay/matchplay.h"
 
 #include "rules/config/config.h"
 

@@ -2,7 +2,7 @@
 // bots alone with player 1 standing still: every match is decided within
 // 10,800 frames (3 minutes at 60 a second) at every frame time, and no bot is
 // ever pushed out of the map. A map edit that traps the bots fails here.
-#include "matchplay.h"
+#include "rules/matchplay/matchplay.h"
 
 #include "rules/config/config.h"
 

@@ -1,6 +1,7 @@
 // The match file and the level list as Mapper writes them, judged by the
 // game's own readers.
 #include "levellist.h"
+#include "mapcheck.h"
 #include "matchdata.h"
 
 #include "rules/actors/actors.h"
@@ -293,6 +294,88 @@ TEST(LevelList, NamesAreFoundFromTheGameFolder) {
     EXPECT_EQ(nameInGameFolder(game, QStringLiteral("/jeu/korvane/map/salle.map")),
               std::optional<std::string>("map/salle.map"));
     EXPECT_EQ(nameInGameFolder(game, QStringLiteral("/jeu/autre/salle.map")), std::nullopt);
+}
+
+// One room 12 x 4 x 12, floor at 0; a bot and player 1 apart, two start
+// points apart, as placed in the editor's axes.
+struct Level {
+    Document doc;
+    MatchData match;
+};
+
+Level duelRoom() {
+    Level l;
+    Block &b = l.doc.empty().at(++l.doc.empty().count);
+    b.x1 = -6, b.y1 = 4, b.z1 = -6, b.x2 = 6, b.y2 = 0, b.z2 = 6;
+    l.match.fighters.resize(2);
+    l.match.fighters[0].control = 0;
+    l.match.fighters[1].team = 1;
+    setFromEditorPoint(l.match.fighters[0].x, l.match.fighters[0].y, l.match.fighters[0].z,
+                       {-4, 0.5, 0});
+    setFromEditorPoint(l.match.fighters[1].x, l.match.fighters[1].y, l.match.fighters[1].z,
+                       {4, 0.5, 0});
+    l.match.starts.resize(2);
+    setFromEditorPoint(l.match.starts[0].x, l.match.starts[0].y, l.match.starts[0].z,
+                       {-3, 0.5, -3});
+    setFromEditorPoint(l.match.starts[1].x, l.match.starts[1].y, l.match.starts[1].z, {3, 0.5, 3});
+    return l;
+}
+
+TEST(MatchCheck, FightersAndStartsAreJudged) {
+    struct Case {
+        const char *name;
+        std::function<void(MatchData &)> edit;
+        int teamPlay;
+        const char *said; // empty: nothing said about the match
+        int fighter, start;
+    };
+    const auto move = [](auto &who, EditorPoint p) { setFromEditorPoint(who.x, who.y, who.z, p); };
+    const std::vector<Case> cases = {
+        {"a fair duel", [](MatchData &) {}, 0, "", -1, -1},
+        {"teams apart", [](MatchData &) {}, 1, "", -1, -1},
+        {"in the wall",
+         [&](MatchData &m) {
+             move(m.fighters[1], {7, 0.5, 0});
+         },
+         0, "n'est pas debout", 1, -1},
+        {"start under the floor",
+         [&](MatchData &m) {
+             move(m.starts[1], {3, -1, 3});
+         },
+         0, "n'est pas debout", -1, 1},
+        {"fighters in each other",
+         [&](MatchData &m) {
+             move(m.fighters[1], {-3.8, 0.5, 0.1});
+         },
+         0, "l'un dans l'autre", 1, -1},
+        {"starts in each other",
+         [&](MatchData &m) {
+             move(m.starts[1], {-3, 0.5, -3.2});
+         },
+         0, "l'un dans l'autre", -1, 1},
+        {"a fighter and a crate", [](MatchData &m) { m.fighters[1].kind = 5; }, 0, "1 combattant",
+         0, -1},
+        {"bot left idle", [](MatchData &m) { m.fighters[1].control = 0; }, 0, "1 combattant", 0,
+         -1},
+        {"one team", [](MatchData &m) { m.fighters[1].team = 0; }, 1, "même équipe", 0, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Level l = duelRoom();
+        c.edit(l.match);
+        const auto lines = checkMap(l.doc, &l.match, QStringLiteral("Duel.cfg"), c.teamPlay);
+        if (!*c.said) {
+            for (const CheckLine &line : lines)
+                ADD_FAILURE() << line.text.toStdString();
+            continue;
+        }
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const CheckLine &line) {
+            return line.text.contains(QString::fromUtf8(c.said));
+        });
+        ASSERT_NE(found, lines.end());
+        EXPECT_EQ(found->fighter, c.fighter) << found->text.toStdString();
+        EXPECT_EQ(found->start, c.start);
+    }
 }
 
 } // namespace

@@ -6,19 +6,15 @@
 #include "rules/session/session.h"
 #include "rules/world/map.h"
 
-void loadLevel() {
-    // Rows past the list (an empty or short list) load as empty names.
-    static const LevelEntry none{};
-    const LevelEntry &entry = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
-                                  ? settings.levels[settings.currentLevel]
-                                  : none;
+void loadLevel(const LevelEntry &row, const char *mapFile, const char *matchFile,
+               const char *weaponsFile) {
     // The settings and the session carry over whole; the resets say what else does.
-    resetLevel(entry);
-    loadMap(entry.mapFile);
-    readWeaponsFile(entry.weaponsFile);
+    resetLevel(row);
+    loadMap(mapFile);
+    readWeaponsFile(weaponsFile);
     resetMatch();
     resetEffects();
-    readMatchFile(entry.matchFile);
+    readMatchFile(matchFile);
     if (session.playerCount == 2)
         match.actors[Player2Actor].control = -1;
     Actor &camera = match.actors[CameraActor];
@@ -26,4 +22,13 @@ void loadLevel() {
     camera.y = -8.0;
     camera.pitch = 45.0;
     camera.fov = 65;
+}
+
+void loadLevel() {
+    // Rows past the list (an empty or short list) load as empty names.
+    static const LevelEntry none{};
+    const LevelEntry &entry = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
+                                  ? settings.levels[settings.currentLevel]
+                                  : none;
+    loadLevel(entry, entry.mapFile, entry.matchFile, entry.weaponsFile);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace matchplay {
@@ -26,11 +27,23 @@ struct Outcome {
     int longestStillFrames = 0;
     int stillActor = -1;
     double stillX = 0, stillZ = 0; // map X, Z of that place
+    double stillY = 0;             // and the map Y where it stood when it stopped
     bool playerAlive = true;       // player 1 at the end
     int playerDeathFrame = -1;
     // Bots found outside every open block: pushed through a wall, they never come back.
     int escapedBots = 0;
     double escapeX = 0, escapeZ = 0; // map X, Z where the first one was last seen inside
+    // What the readers said while the level loaded (a missing file), empty when
+    // nothing was said; the match is then not played.
+    std::string loadMessage;
+};
+
+// A level given by its files, which need not be in the level list.
+struct LevelFiles {
+    std::string mapFile, matchFile, weaponsFile;
+    float gravity = 0.007f;
+    int teamPlay = 0; // exactly 1: teams
+    int fog = 0;
 };
 
 // A bot that moves less than this far (across, map units) has stood still.
@@ -47,6 +60,11 @@ std::vector<Start> startsFor(double msPerFrame, int count);
 // the bots leave player 1 alone unless he hurts them.
 Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored = false,
              const std::function<void(int frame)> &afterFrame = {});
+
+// Plays a level given by its files, the settings file left unread. A file that
+// cannot be read ends nothing: the readers' message comes back in the outcome.
+Outcome play(const LevelFiles &level, const Start &start, int frameLimit,
+             bool playerIgnored = false, const std::function<void(int frame)> &afterFrame = {});
 
 // Levels listed by the settings file of the current folder.
 int levelCount();

@@ -8,8 +8,9 @@
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
+#include "rules/actors/level_start.h"
+#include "rules/session/session.h"
 #include "rules/world/map.h"
-#include "shell/shell.h"
 
 #include <cmath>
 
@@ -27,14 +28,31 @@ void centredCursor(int cx, int cy, int &x, int &y) {
 }
 
 bool settingsRead = false;
+bool kindsFilled = false;
+
+void fillKindsOnce() {
+    if (!kindsFilled)
+        fillParticleKinds();
+    kindsFilled = true;
+}
 
 void readSettingsOnce() {
     if (settingsRead)
         return;
     readSettingsFile("Config.cfg");
-    fillParticleKinds();
+    fillKindsOnce();
     settingsRead = true;
 }
+
+// While a level loads outside the game, the readers' messages are kept and
+// their exit is refused: whoever plays it goes on and reports.
+std::string heard;
+void keepMessage(const std::string &text, const std::string &, platform::Icon) {
+    if (!heard.empty())
+        heard += "\n";
+    heard += text;
+}
+void refuseExit(int) {}
 
 // Inside some open block, walls and solids aside: the map is still around it.
 bool insideMap(const Actor &a) {
@@ -49,7 +67,7 @@ bool insideMap(const Actor &a) {
 
 struct Stillness {
     bool placed = false;
-    double x = 0, z = 0;
+    double x = 0, y = 0, z = 0;
     int since = 0;
 };
 
@@ -74,9 +92,10 @@ int levelCount() {
     return settings.levelCount;
 }
 
-Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
-             const std::function<void(int frame)> &afterFrame) {
-    readSettingsOnce();
+namespace {
+
+Outcome playLoaded(const std::function<bool()> &load, const Start &start, int frameLimit,
+                   bool playerIgnored, const std::function<void(int frame)> &afterFrame) {
     platform::ticks = fakeTicks;
     platform::readCursorAndCenter = centredCursor;
     session.playerCount = 1;
@@ -88,8 +107,8 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     resetGameRandom();
     for (int i = 0; i < start.drawsBefore; ++i)
         gameRandom();
-    settings.currentLevel = level;
-    loadLevel();
+    if (!load())
+        frameLimit = 0;
     match.actors[Player1Actor].yaw = start.playerYaw;
     if (playerIgnored)
         match.actors[Player1Actor].targetable = 0;
@@ -145,13 +164,14 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
             // Map X, Z are the actor's x, z mirrored.
             const double x = -a.x, z = -a.z;
             if (!s.placed || std::hypot(x - s.x, z - s.z) > StillRadius) {
-                s = Stillness{true, x, z, frame};
+                s = Stillness{true, x, a.y, z, frame};
                 continue;
             }
             if (frame - s.since > out.longestStillFrames) {
                 out.longestStillFrames = frame - s.since;
                 out.stillActor = i;
                 out.stillX = s.x;
+                out.stillY = s.y;
                 out.stillZ = s.z;
             }
         }
@@ -160,6 +180,49 @@ Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
     out.decided = session.gameState == MatchOver;
     out.winner = out.decided ? match.winner : -1;
     out.playerAlive = match.actors[Player1Actor].health > 0;
+    return out;
+}
+
+} // namespace
+
+Outcome play(int level, const Start &start, int frameLimit, bool playerIgnored,
+             const std::function<void(int frame)> &afterFrame) {
+    readSettingsOnce();
+    return playLoaded(
+        [&] {
+            settings.currentLevel = level;
+            loadLevel();
+            return true;
+        },
+        start, frameLimit, playerIgnored, afterFrame);
+}
+
+Outcome play(const LevelFiles &level, const Start &start, int frameLimit, bool playerIgnored,
+             const std::function<void(int frame)> &afterFrame) {
+    fillKindsOnce();
+    const auto message = platform::showMessage;
+    const auto exit = platform::exitProcess;
+    const auto ticks = platform::ticks;
+    const auto cursor = platform::readCursorAndCenter;
+    platform::showMessage = keepMessage;
+    platform::exitProcess = refuseExit;
+    heard.clear();
+    LevelEntry row{};
+    row.gravity = level.gravity;
+    row.teamPlay = level.teamPlay;
+    row.fog = level.fog;
+    Outcome out = playLoaded(
+        [&] {
+            loadLevel(row, level.mapFile.c_str(), level.matchFile.c_str(),
+                      level.weaponsFile.c_str());
+            return heard.empty();
+        },
+        start, frameLimit, playerIgnored, afterFrame);
+    platform::showMessage = message;
+    platform::exitProcess = exit;
+    platform::ticks = ticks;
+    platform::readCursorAndCenter = cursor;
+    out.loadMessage = heard;
     return out;
 }
 
