@@ -316,6 +316,8 @@ void Form1::buildMenus() {
     entry(file, QStringLiteral("Ouvrir"), "open", [this] { openMap(); });
     entry(file, QStringLiteral("Enregister"), "saveS", [this] { saveMap(); });
     entry(file, QStringLiteral("Enregistrer sous"), "saveM", [this] { saveMapAs(); });
+    entry(file, QStringLiteral("Enregistrer le match"), "enregistrerMatch",
+          [this] { saveMatchFile(); });
     file->addSeparator();
     entry(file, QStringLiteral("&Importer"), "imperter", [this] { importMap(); });
     file->addSeparator();
@@ -325,6 +327,7 @@ void Form1::buildMenus() {
     entry(
         file, QStringLiteral("Tester la carte (F5)"), "tester", [this] { playTestMap(); },
         QKeySequence(Qt::Key_F5));
+    entry(file, QStringLiteral("Ajouter au jeu"), "ajouterAuJeu", [this] { addToGame(); });
 
     QMenu *edit = menu(QStringLiteral("&Edition"), "edit");
     entry(
@@ -379,6 +382,7 @@ void Form1::buildMenus() {
     entry(tool, QStringLiteral("Vérifier la carte"), "verifier", [this] { showMapCheck(); });
     entry(tool, QStringLiteral("Fichier de partie..."), "fichierPartie",
           [this] { chooseMatchFile(); });
+    entry(tool, QStringLiteral("Jouer la partie"), "jouerPartie", [this] { playLevel(); });
 
     QMenu *help = menu(QStringLiteral("&?"), "aidemenu");
     entry(
@@ -1136,9 +1140,8 @@ void Form1::readGameCfg() {
 }
 
 void Form1::showMapCheck() {
-    std::optional<MatchActors> match;
-    if (const auto text = readTextFile(matchPath_))
-        match = readMatchActors(*text);
+    const MatchData *match =
+        QFileInfo::exists(matchPath_) || !session_.matchPath().isEmpty() ? &levelMatch() : nullptr;
     const QString name = QFileInfo(matchPath_).fileName();
     if (!checkWindow_) {
         checkWindow_ = new MapCheckWindow(this);
@@ -1146,7 +1149,8 @@ void Form1::showMapCheck() {
         checkWindow_->onRecheck = [this] { showMapCheck(); };
         checkWindow_->onChooseMatch = [this] { chooseMatchFile(); };
     }
-    checkWindow_->showLines(checkMap(doc_, match ? &*match : nullptr, name),
+    const std::optional<LevelRow> row = levelRow();
+    checkWindow_->showLines(checkMap(doc_, match, name, row ? row->teamPlay : 0),
                             match ? matchPath_ : QString());
     checkWindow_->show();
     checkWindow_->raise();

@@ -3,6 +3,7 @@
 
 #include "document.h"
 #include "forms.h"
+#include "gamewindows.h"
 #include "mapfile.h"
 #include "matchfile.h"
 #include "recovery.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -153,6 +155,21 @@ class Form1 : public QMainWindow {
     void setMatchFile(const QString &path) { matchPath_ = path; }
     MapCheckWindow *checkWindow() const { return checkWindow_; }
 
+    // The level on its way into the game (form1_game.cpp).
+    // The match the level is played with: the session's, read from the match
+    // file the first time a command needs it.
+    const MatchData &levelMatch();
+    // The row of the current folder's Config.cfg that names this map, if any.
+    std::optional<LevelRow> levelRow() const;
+    void saveMatchFile(); // "Enregistrer le match"
+    void playLevel();     // "Jouer la partie"
+    void addToGame();     // "Ajouter au jeu"
+    // Selects a fighter (when one is named) and centres the three views on a place.
+    void showPlace(const EditorPoint &place, int fighter);
+    // Shows the "Ajouter au jeu" dialog; true when the user asks to add. Tests replace it.
+    std::function<bool(AddLevelDialog &dialog)> askLevel;
+    PlayReportWindow *playWindow() const { return playWindow_; }
+
     // Views
     void zoomAll(double delta);
     void viewPress(int v, Qt::MouseButton button, float px, float py);
@@ -248,6 +265,7 @@ class Form1 : public QMainWindow {
     QPointer<MatchSettingsWindow> matchSettingsWindow_;
     QPointer<Form2> view3d_;
     QPointer<MapCheckWindow> checkWindow_;
+    QPointer<PlayReportWindow> playWindow_;
     QString matchPath_; // the match file the map is checked and tried with
     QString runFolder_;
     struct Trial {

@@ -74,7 +74,9 @@ LevelRow AddLevelDialog::row() const {
 QString AddLevelDialog::problem() const {
     const LevelRow r = row();
     const std::pair<const char *, const std::string *> files[] = {
-        {"La carte", &r.mapFile}, {"Le match", &r.matchFile}, {"Le fichier d'armes", &r.weaponsFile}};
+        {"La carte", &r.mapFile},
+        {"Le match", &r.matchFile},
+        {"Le fichier d'armes", &r.weaponsFile}};
     for (const auto &[what, name] : files) {
         const QString shown = QString::fromStdString(*name);
         if (name->empty())

@@ -122,8 +122,7 @@ PlayReport playLevel(const Document &doc, const MatchData &match, const PlaySetu
                             "par image), vers (%4 ; %5 ; %6).")
                  .arg(stillest.stillActor + 1)
                  .arg(duration(stillest.longestStillFrames * stillestMs / 1000),
-                      frameTime(stillestMs), number(place.x), number(place.y),
-                      number(place.z)),
+                      frameTime(stillestMs), number(place.x), number(place.y), number(place.z)),
              true, place, stillest.stillActor});
     }
     return report;

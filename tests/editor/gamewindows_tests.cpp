@@ -1,5 +1,8 @@
 // The "Ajouter au jeu" dialog and the "Jouer la partie" report, offscreen.
+#include "form1.h"
 #include "gamewindows.h"
+
+#include "rules/matchplay/matchplay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +12,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <deque>
 #include <gtest/gtest.h>
 
 using namespace mapper;
@@ -78,6 +82,98 @@ TEST(PlayReportWindow, ClickingALineWithAPlaceShowsIt) {
     EXPECT_EQ(shown[0].x, 1.5);
     EXPECT_EQ(shown[0].z, -2);
     EXPECT_EQ(fighter, 1);
+}
+
+const char *const Weapons = "Weapons 2\n"
+                            "Speed 0.15 Damage 50 MuzzleDrop 0.02 ReloadMs 800 ViewFrame 0 "
+                            "EnergyCost 12\n"
+                            "Speed 0.3 Damage 20 MuzzleDrop 0.02 ReloadMs 400 ViewFrame 0 "
+                            "EnergyCost 4\n";
+const char *const Settings = "GameSpeed 1.5 HitEffects 1 Spare 0 Levels 1\n"
+                             "Map map/base1.map Match Game.cfg Weapons wearpon.cfg "
+                             "Gravity 0.007 TeamPlay 0 Fog 0\n";
+
+void writeText(const QString &path, const char *text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// A new level made from nothing with Mapper's commands, from the room to the
+// game's list, then played by the game's own rules to a decided match.
+TEST(LevelInTheGame, MadeWithMappersCommandsAndPlayed) {
+    QTemporaryDir game;
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(game.path());
+    QDir().mkdir(QStringLiteral("map"));
+    writeText(QStringLiteral("wearpon.cfg"), Weapons);
+    writeText(QStringLiteral("Config.cfg"), Settings);
+    std::vector<QString> told;
+    std::deque<QString> files = {game.filePath(QStringLiteral("map/salle.map")),
+                                 game.filePath(QStringLiteral("Salle.cfg"))};
+    Prompts p;
+    p.tell = [&](QWidget *, const QString &, const QString &text, QMessageBox::Icon) {
+        told.push_back(text);
+    };
+    p.confirm = [](QWidget *, const QString &, const QString &) { return true; };
+    p.ask = [](QWidget *, const QString &, const QString &, QMessageBox::StandardButtons) {
+        return QMessageBox::Discard;
+    };
+    p.chooseFile = [&](QWidget *, bool, const QString &) {
+        const QString f = files.empty() ? QString() : files.front();
+        if (!files.empty())
+            files.pop_front();
+        return f;
+    };
+    {
+        Form1 form(p);
+        form.setMatchFile(QString()); // a new level: no match file yet
+        // A room: "Nouveau blok vide", its corners typed in.
+        form.session().change(QStringLiteral("salle"), [](Content &c) {
+            newBlock(c.map, EmptyList);
+            Block &b = c.map.empty().at(c.map.empty().count);
+            b.x1 = -6, b.y1 = 4, b.z1 = -6, b.x2 = 6, b.y2 = 0, b.z2 = 6;
+        });
+        form.saveMap(); // no file yet: asks for one
+        ASSERT_FALSE(form.modified()) << (told.empty() ? "" : told.back().toStdString());
+        // Player 1 and two fighters, two start points.
+        const EditorPoint at[3] = {{-4, 0.5, 0}, {4, 0.5, 0}, {0, 0.5, 4}};
+        for (int i = 0; i < 3; ++i) {
+            MatchFighter f;
+            f.control = i == 0 ? 1 : BotControl;
+            f.weapon = 2;
+            f.team = i;
+            setFromEditorPoint(f.x, f.y, f.z, at[i]);
+            ASSERT_TRUE(form.session().addFighter(f));
+        }
+        for (const EditorPoint &e : {EditorPoint{-3, 0.5, -3}, EditorPoint{3, 0.5, 3}}) {
+            MatchStart s;
+            setFromEditorPoint(s.x, s.y, s.z, e);
+            ASSERT_TRUE(form.session().addStart(s));
+        }
+        form.session().setRules(1, 1, 1, "Salle");
+        form.saveMatchFile(); // asks for its name
+        ASSERT_EQ(form.session().matchPath(), game.filePath(QStringLiteral("Salle.cfg")))
+            << (told.empty() ? "" : told.back().toStdString());
+
+        form.askLevel = [](AddLevelDialog &dialog) {
+            dialog.gravityBox()->setValue(0.007);
+            return true;
+        };
+        form.addToGame();
+        ASSERT_FALSE(told.empty());
+        EXPECT_TRUE(told.back().contains(QStringLiteral("niveau 2"))) << told.back().toStdString();
+
+        form.playLevel();
+        ASSERT_NE(form.playWindow(), nullptr);
+        EXPECT_TRUE(
+            form.playWindow()->list()->item(0)->text().contains(QStringLiteral("partie décidée")));
+    }
+    // The game's settings reader, level start and frame, from its folder.
+    ASSERT_EQ(matchplay::levelCount(), 2);
+    const matchplay::Outcome o = matchplay::play(1, matchplay::startsFor(16.7, 1)[0], 18000);
+    EXPECT_TRUE(o.decided);
+    QDir::setCurrent(home);
 }
 
 } // namespace

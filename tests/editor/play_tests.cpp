@@ -126,8 +126,7 @@ TEST_F(GameFolder, JouerLaPartieReportsTheOutcomeAndAPlace) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_NE(report.lines[size_t(i)].text.indexOf(QStringLiteral("partie décidée")), -1)
             << report.lines[size_t(i)].text.toStdString();
-        EXPECT_NE(report.lines[size_t(i)].text.indexOf(QStringLiteral("gagnant : Personnage")),
-                  -1);
+        EXPECT_NE(report.lines[size_t(i)].text.indexOf(QStringLiteral("gagnant : Personnage")), -1);
     }
     const PlayLine &still = report.lines.back();
     ASSERT_TRUE(still.hasPlace) << still.text.toStdString();

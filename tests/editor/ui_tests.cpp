@@ -401,8 +401,9 @@ TEST_F(EditorWindow, MapCheckListsProblemsAndAClickSelectsTheBlock) {
     const QString match = dir.filePath(QStringLiteral("duel.cfg"));
     QFile f(match);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("GameMode 1 MaxFrag 5 Regeneration 1 Description Duel Actors 1\n"
+    f.write("GameMode 1 MaxFrag 5 Regeneration 1 Description Duel Actors 2\n"
             "X 0 Y -0.48 Z 0 Health 100 Kind 0 Weapon 1 Control 1 Targetable 1 Team 0\n"
+            "X 3 Y -0.48 Z 3 Health 100 Kind 0 Weapon 1 Control 2 Targetable 1 Team 1\n"
             "Spawns 0\n");
     f.close();
     form->setMatchFile(match);

@@ -1,0 +1,149 @@
+// Form1's commands that take the level into the game: the match saved, the
+// level played headless, the level added to the game's list.
+#include "form1.h"
+#include "levellist.h"
+#include "matchdata.h"
+#include "playlevel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace mapper {
+
+namespace {
+
+const QString ConfigFile = QStringLiteral("Config.cfg");
+
+} // namespace
+
+const MatchData &Form1::levelMatch() {
+    // The match file named for the map (at start, or chosen since) comes into the
+    // session as one undo step, unless the session's match has edits of its own.
+    if (session_.matchPath() != matchPath_ && !session_.matchModified() &&
+        QFileInfo::exists(matchPath_)) {
+        const MatchRead read = session_.openMatch(matchPath_);
+        if (!read.warning.isEmpty())
+            prompts_.tell(this, ProgramTitle, read.warning, QMessageBox::Warning);
+    }
+    return session_.match();
+}
+
+std::optional<LevelRow> Form1::levelRow() const {
+    QFile file(QDir::current().filePath(ConfigFile));
+    if (session_.path().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto name = nameInGameFolder(QDir::current(), session_.path());
+    const LevelList list = readLevelList(file.readAll().toStdString());
+    for (const LevelRow &row : list.rows)
+        if (name && row.mapFile == *name)
+            return row;
+    return std::nullopt;
+}
+
+void Form1::saveMatchFile() {
+    const MatchData match = levelMatch();
+    QString path = session_.matchPath();
+    if (path.isEmpty())
+        path = prompts_.chooseFile(this, true, QStringLiteral("*.cfg"));
+    if (path.isEmpty())
+        return;
+    if (const auto problem = saveMatch(match, path)) {
+        prompts_.tell(this, ProgramTitle, *problem, QMessageBox::Warning);
+        return;
+    }
+    session_.setMatchPath(path);
+    session_.markMatchSaved();
+    matchPath_ = path;
+    refreshAll();
+}
+
+void Form1::playLevel() {
+    PlaySetup setup;
+    if (const std::optional<LevelRow> row = levelRow()) {
+        setup.weaponsFile = QString::fromStdString(row->weaponsFile);
+        setup.gravity = row->gravity;
+        setup.teamPlay = row->teamPlay;
+        setup.fog = row->fog;
+    }
+    // As a save would write it: corners in order.
+    Document copy = doc_;
+    orderCorners(copy);
+    const PlayReport report = mapper::playLevel(copy, levelMatch(), setup);
+    if (!playWindow_) {
+        playWindow_ = new PlayReportWindow(this);
+        playWindow_->onPlace = [this](const EditorPoint &place, int fighter) {
+            showPlace(place, fighter);
+        };
+        playWindow_->onReplay = [this] { playLevel(); };
+    }
+    playWindow_->showReport(report);
+    playWindow_->show();
+    playWindow_->raise();
+}
+
+void Form1::showPlace(const EditorPoint &place, int fighter) {
+    if (fighter >= 0 && size_t(fighter) < session_.match().fighters.size())
+        session_.change(QString(), [&](Content &c) {
+            selectNone(c.map);
+            c.picked.fighters.assign(c.match.fighters.size(), false);
+            c.picked.starts.assign(c.match.starts.size(), false);
+            c.picked.fighters[size_t(fighter)] = true;
+        });
+    // Each view puts the place at its centre: front (x, y), top (x, z), side (z, y).
+    const double across[3] = {place.x, place.x, place.z};
+    const double down[3] = {-place.y, place.z, -place.y};
+    for (int v = 0; v < 3; ++v) {
+        views_[size_t(v)].offH = float(-across[v]);
+        views_[size_t(v)].offV = float(-down[v]);
+    }
+    refreshAll();
+}
+
+void Form1::addToGame() {
+    const auto tell = [&](const QString &text, QMessageBox::Icon icon) {
+        prompts_.tell(this, ProgramTitle, text, icon);
+    };
+    levelMatch();
+    if (session_.path().isEmpty() || modified())
+        return tell(QStringLiteral("Enregistrez d'abord la carte (Enregister) : le jeu lit la "
+                                   "carte depuis son fichier."),
+                    QMessageBox::Information);
+    if (session_.matchPath().isEmpty() || session_.matchModified())
+        return tell(QStringLiteral("Enregistrez d'abord le match (Enregistrer le match) : le jeu "
+                                   "le lit depuis son fichier."),
+                    QMessageBox::Information);
+    const QDir game = QDir::current();
+    LevelRow proposed;
+    const auto named = [&](const QString &path) {
+        return nameInGameFolder(game, path).value_or(path.toStdString());
+    };
+    proposed.mapFile = named(session_.path());
+    proposed.matchFile = named(session_.matchPath());
+    proposed.weaponsFile = "wearpon.cfg";
+    AddLevelDialog dialog(game, proposed, this);
+    for (;;) {
+        const bool add = askLevel ? askLevel(dialog) : dialog.exec() == QDialog::Accepted;
+        if (!add)
+            return;
+        const QString problem = dialog.problem();
+        if (problem.isEmpty())
+            break;
+        tell(problem, QMessageBox::Warning);
+        if (askLevel)
+            return; // a test's answer would come back the same
+    }
+    const QString config = game.filePath(ConfigFile);
+    if (const auto problem = addLevelToFile(config, dialog.row()))
+        return tell(*problem, QMessageBox::Warning);
+    QFile file(config);
+    const LevelList list =
+        file.open(QIODevice::ReadOnly) ? readLevelList(file.readAll().toStdString()) : LevelList{};
+    tell(QStringLiteral("Le niveau est ajouté au jeu : il est le niveau %1 de %2, joué après "
+                        "les autres.")
+             .arg(list.levelCount)
+             .arg(QDir::toNativeSeparators(config)),
+         QMessageBox::Information);
+}
+
+} // namespace mapper
