@@ -7,8 +7,8 @@
 // Prints the figures in dBFS (a full-scale square wave is 0 dBFS).
 //
 //   mix_bench [run-folder]
-#include "matchplay.h"
 #include "mixlevels.h"
+#include "rules/matchplay/matchplay.h"
 
 #include "audio/sound.h"
 #include "rules/actors/actors.h"

@@ -3,12 +3,12 @@
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
+#include "rules/actors/level_start.h"
 #include "rules/actors/movement.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
-#include "rules/actors/level_start.h"
 #include "rules/session/session.h"
 #include "rules/world/map.h"
 
