@@ -1140,9 +1140,11 @@ void Form1::readGameCfg() {
 }
 
 void Form1::showMapCheck() {
-    const MatchData *match =
-        QFileInfo::exists(matchPath_) || !session_.matchPath().isEmpty() ? &levelMatch() : nullptr;
-    const QString name = QFileInfo(matchPath_).fileName();
+    // The session's match, from its file or made here; none when there is neither.
+    const MatchData &level = levelMatch();
+    const QString file = session_.matchPath();
+    const MatchData *match = !file.isEmpty() || session_.matchModified() ? &level : nullptr;
+    const QString name = file.isEmpty() ? QStringLiteral("ce match") : QFileInfo(file).fileName();
     if (!checkWindow_) {
         checkWindow_ = new MapCheckWindow(this);
         checkWindow_->onPick = [this](int list, int block) { selectBlock(list, block); };
@@ -1150,8 +1152,7 @@ void Form1::showMapCheck() {
         checkWindow_->onChooseMatch = [this] { chooseMatchFile(); };
     }
     const std::optional<LevelRow> row = levelRow();
-    checkWindow_->showLines(checkMap(doc_, match, name, row ? row->teamPlay : 0),
-                            match ? matchPath_ : QString());
+    checkWindow_->showLines(checkMap(doc_, match, name, row ? row->teamPlay : 0), file);
     checkWindow_->show();
     checkWindow_->raise();
 }
@@ -1232,6 +1233,7 @@ void Form1::chooseMatchFile() {
     if (path.isEmpty())
         return;
     matchPath_ = path;
+    session_.openMatch(path);
     if (checkWindow_ && checkWindow_->isVisible())
         showMapCheck();
 }

@@ -157,7 +157,8 @@ class Form1 : public QMainWindow {
 
     // The level on its way into the game (form1_game.cpp).
     // The match the level is played with: the session's, read from the match
-    // file the first time a command needs it.
+    // file named at start the first time a command needs it, when the session
+    // has none of its own.
     const MatchData &levelMatch();
     // The row of the current folder's Config.cfg that names this map, if any.
     std::optional<LevelRow> levelRow() const;

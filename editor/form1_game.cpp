@@ -18,9 +18,9 @@ const QString ConfigFile = QStringLiteral("Config.cfg");
 } // namespace
 
 const MatchData &Form1::levelMatch() {
-    // The match file named for the map (at start, or chosen since) comes into the
-    // session as one undo step, unless the session's match has edits of its own.
-    if (session_.matchPath() != matchPath_ && !session_.matchModified() &&
+    // With no match file of its own and no edits, the session takes the match
+    // file named at start (one undo step).
+    if (session_.matchPath().isEmpty() && !session_.matchModified() &&
         QFileInfo::exists(matchPath_)) {
         const MatchRead read = session_.openMatch(matchPath_);
         if (!read.warning.isEmpty())
