@@ -1,9 +1,9 @@
 // The dedicated server: `korvane --server [--port N] [--folder DIR]`. Runs the
 // levels of the folder's Config.cfg with no window, sound or GL, one line per
 // join, leave and decided match, until SIGINT or SIGTERM.
+#include "modeltable/kinds.h"
 #include "net/server/server.h"
 #include "platform/platform.h"
-#include "modeltable/kinds.h"
 #include "rules/actors/level_start.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"

@@ -5,6 +5,8 @@
 #include "matchfile.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
+#include "platform/wholefile.h"
+#include "render/assets/texture.h"
 #include "rules/models/md2.h"
 #undef slots // Qt's keyword, a field name of the game's block tables
 #include "rules/world/map.h"
@@ -141,6 +143,32 @@ TEST(HugeCountsModels, Md2HeaderCounts) {
         EXPECT_EQ(mesh.numFrames, 0);
         EXPECT_TRUE(mesh.triangles.empty());
     }
+}
+
+// A refused file says why, for the line the game prints beside its box.
+TEST(Refusals, ReadersNameTheReason) {
+    std::string why;
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(platform::readWholeFile("/nonexistent/korvane.cfg", 100, bytes, &why));
+    EXPECT_NE(why.find("cannot be opened"), std::string::npos) << why;
+
+    ModelMesh mesh;
+    const LoadTransform same{1, 1, 1, 0};
+    EXPECT_FALSE(decodeMd2(std::vector<uint8_t>(10, 0), same, mesh, &why));
+    EXPECT_EQ(why, "file shorter than the header");
+    std::vector<uint8_t> header(68, 0);
+    header[20] = 255; // 255 skins
+    EXPECT_FALSE(decodeMd2(header, same, mesh, &why));
+    EXPECT_EQ(why, "counts beyond the reader's limits");
+    header[20] = 0;
+    header[40] = 1; // one frame of 40 bytes that the file lacks
+    EXPECT_FALSE(decodeMd2(header, same, mesh, &why));
+    EXPECT_EQ(why, "file shorter than its counts announce");
+
+    BmpPicture picture;
+    const uint8_t notBmp[40] = {'G', 'I', 'F'};
+    EXPECT_FALSE(decodeBmp(notBmp, sizeof notBmp, picture, &why));
+    EXPECT_EQ(why, "not a BMP file");
 }
 
 } // namespace

@@ -78,6 +78,7 @@ LoadTransform transformOf(const ModelFile &f) {
 struct PictureAhead {
     std::string path;
     bool read = false;
+    std::string why; // the reader's reason when not read
     BmpPicture picture;
     std::vector<MipLevel> levels;
 };
@@ -156,7 +157,7 @@ class PackAhead {
             return;
         PictureAhead &p = add(pictures_, path);
         pieces_.push_back([&p] {
-            p.read = readBmpFile(p.path.c_str(), p.picture);
+            p.read = readBmpFile(p.path.c_str(), p.picture, &p.why);
             if (p.read)
                 p.levels = buildMipChain(p.picture.rgb.get(), p.picture.width, p.picture.height);
         });
@@ -207,7 +208,7 @@ PackAhead &aheadFor(std::unique_ptr<PackAhead> &own, PackAhead::Parts part) {
 
 void uploadAhead(unsigned int *table, int slot, const PictureAhead &p) {
     if (!p.read) {
-        pictureMissing(p.path.c_str());
+        pictureMissing(p.path.c_str(), p.why);
         return;
     }
     uploadPicture(table, slot, p.picture.rgb.get(), p.picture.width, p.picture.height, &p.levels);

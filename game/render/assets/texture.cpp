@@ -38,15 +38,15 @@ static uint32_t little16(const uint8_t *p) {
 // sides 1..MaxPictureSide, a pixel format the decoder reads, and every row of
 // pixels inside the file. The decoder would read missing rows as black and
 // still pay for the whole picture.
-static bool bmpHeaderFits(const uint8_t *data, size_t size) {
+static const char *bmpHeaderRefusal(const uint8_t *data, size_t size) {
     const size_t fileHeader = 14;
     if (size < fileHeader + 12 || data[0] != 'B' || data[1] != 'M')
-        return false;
+        return "not a BMP file";
     const uint32_t infoSize = little32(data + 14);
     if (infoSize != 12 && infoSize != 40 && infoSize != 56 && infoSize != 108 && infoSize != 124)
-        return false;
+        return "unknown BMP header";
     if (size < fileHeader + infoSize)
-        return false;
+        return "file shorter than its header";
     const uint8_t *info = data + fileHeader;
     int64_t width, height;
     uint32_t planes, bits, compression = 0;
@@ -64,27 +64,36 @@ static bool bmpHeaderFits(const uint8_t *data, size_t size) {
     }
     if (height < 0)
         height = -height; // rows stored top first
-    if (width < 1 || width > MaxPictureSide || height < 1 || height > MaxPictureSide || planes != 1)
-        return false;
+    if (width < 1 || width > MaxPictureSide || height < 1 || height > MaxPictureSide)
+        return "sides outside 1 to 4096";
+    if (planes != 1)
+        return "more than one plane";
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return false;
+        return "unknown bits per pixel";
     if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32)))
-        return false;
+        return "compressed rows";
     const int64_t rowBytes = (width * bits + 31) / 32 * 4;
     const int64_t pixelsAt = little32(data + 10);
-    return pixelsAt + rowBytes * height <= int64_t(size);
+    return pixelsAt + rowBytes * height <= int64_t(size) ? nullptr : "file shorter than its rows";
 }
 
-bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out) {
-    if (!data || size > size_t(INT32_MAX) || !bmpHeaderFits(data, size))
+bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out, std::string *why) {
+    const auto refuse = [why](const char *reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (!data || size > size_t(INT32_MAX))
+        return refuse("not a BMP file");
+    if (const char *reason = bmpHeaderRefusal(data, size))
+        return refuse(reason);
     int w = 0, h = 0, channels = 0;
     stbi_uc *top = stbi_load_from_memory(data, int(size), &w, &h, &channels, 3);
     if (!top)
-        return false;
+        return refuse(stbi_failure_reason());
     if (w < 1 || h < 1) {
         stbi_image_free(top);
-        return false;
+        return refuse("no pixels");
     }
     // Turned over in place: the decoder gives the top row first.
     const size_t row = size_t(w) * 3;
@@ -103,17 +112,19 @@ bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out) {
 
 // The whole file, up to the largest picture a BMP can announce; anything
 // further cannot belong to a picture the decoder takes.
-static bool readPictureFile(const char *path, std::vector<uint8_t> &out) {
+static bool readPictureFile(const char *path, std::vector<uint8_t> &out, std::string *why) {
     const size_t limit = 14 + 124 + 1024 + 4 * size_t(MaxPictureSide) * MaxPictureSide;
-    return platform::readWholeFile(path, limit, out);
+    return platform::readWholeFile(path, limit, out, why);
 }
 
-bool readBmpFile(const char *path, BmpPicture &out) {
+bool readBmpFile(const char *path, BmpPicture &out, std::string *why) {
     std::vector<uint8_t> bytes;
-    return path && readPictureFile(path, bytes) && decodeBmp(bytes.data(), bytes.size(), out);
+    return path && readPictureFile(path, bytes, why) &&
+           decodeBmp(bytes.data(), bytes.size(), out, why);
 }
 
-void pictureMissing(const char *path) {
+void pictureMissing(const char *path, const std::string &why) {
+    platform::reportRefusal("picture", path, why);
     platform::showMessage(std::string("Failed to open DIB file ") + path + ".\n", "Error",
                           platform::Icon::Stop);
     platform::exitProcess(0);
@@ -123,8 +134,9 @@ void loadTexture(unsigned int *table, const char *path, int slot) {
     if (!path)
         return;
     BmpPicture picture;
-    if (!readBmpFile(path, picture)) {
-        pictureMissing(path);
+    std::string why;
+    if (!readBmpFile(path, picture, &why)) {
+        pictureMissing(path, why);
         return;
     }
     uploadPicture(table, slot, picture.rgb.get(), picture.width, picture.height);

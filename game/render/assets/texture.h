@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct SkinImage {
     char fileName[256];
@@ -33,7 +34,8 @@ constexpr int MaxPictureSide = 4096;
 // Decodes a BMP held in memory. Only BMP files are taken (no other picture
 // format), and only when their sides are 1..MaxPictureSide and the data holds
 // every row the header announces; false otherwise.
-bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out);
+// With why, the reason of a refusal is put there.
+bool decodeBmp(const uint8_t *data, size_t size, BmpPicture &out, std::string *why = nullptr);
 
 // Loads a BMP into the texture table's slot; a missing picture ends the game
 // with its message. No path leaves the slot as it is.
@@ -41,8 +43,8 @@ void loadTexture(unsigned int *table, const char *path, int slot);
 // The two halves of it that need no GL: reading the file (false when it is
 // missing or no picture the game takes), and the message and the end of the
 // game when a picture is missing.
-bool readBmpFile(const char *path, BmpPicture &out);
-void pictureMissing(const char *path);
+bool readBmpFile(const char *path, BmpPicture &out, std::string *why = nullptr);
+void pictureMissing(const char *path, const std::string &why);
 
 // Reads a PCX skin's size, palette indices and palette; false when the file is
 // missing, is no PCX, or has a size no skin can have (the record's size stays).

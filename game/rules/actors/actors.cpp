@@ -14,8 +14,8 @@ void addActor(double x, double y, double z, double health, int kind, int weapon,
     a.z = z;
     a.kind = kind;
     a.weapon = weapon;
-    a.anim = 2;
-    a.nextAnim = 2;
+    a.anim = RunAnimation;
+    a.nextAnim = RunAnimation;
     a.control = control;
     a.targetable = targetable;
     a.carried = -1;

@@ -11,33 +11,47 @@ constexpr int CameraActor = 9;
 constexpr int MaxShots = 255;
 constexpr int TeamCount = 4;
 
+// Who drives an actor: the value of the match file's Control field.
+constexpr int BotControl = 2;    // the bot logic thinks for it
+constexpr int NoBotControl = -1; // player 2's fighter in a two-player game
+// What a bot is doing, the value of `aiState`.
+constexpr int AiSearching = 1; // no target in sight: it wanders
+constexpr int AiAttacking = 2; // a target in sight (or one to avenge): it fights
+// The animation numbers of a model's records, as `anim` and `nextAnim` hold them.
+enum AnimationNumber {
+    StandAnimation = 1,
+    RunAnimation = 2,
+    AttackAnimation = 3,
+    PainAnimation = 4
+};
+
 struct Actor {
-    float lastShotTime;
-    int kind;
-    int targetable;
-    double x, y, z;
-    double pitch;
-    double yaw;
-    double roll;
-    double health;
-    int weapon;
-    float fallSpeed;
-    float deathRadius;
-    bool dying;
-    int carried;
-    int fov;
-    int control;
-    int target;
-    int aiState;
-    bool movedFreely;
-    bool avenge;
-    int attacker;
-    int frame;
-    int anim;
-    int nextAnim;
-    int frags;
-    int energy;
-    int team;
+    float lastShotTime; // ticks of its last shot, for the weapon's reload time
+    int kind;           // row of the character kinds, 0..6
+    int targetable;     // non-zero: bots may pick it as a target
+    double x, y, z;     // position, in the actors' coordinates
+    double pitch;       // degrees, looking down positive
+    double yaw;         // degrees
+    double roll;        // degrees: 45 while dead, else 0
+    double health;      // alive above 0
+    int weapon;         // row of the weapons file it fires
+    float fallSpeed;    // vertical speed, negative going up
+    float deathRadius;  // size of its death sphere while dying
+    bool dying;         // its death sphere is growing; it respawns once grown
+    int carried;        // actor it drags along in front of it, or -1
+    int fov;            // field of view, degrees (narrower when zoomed)
+    int control;        // BotControl: the bot logic drives it
+    int target;         // actor it aims at
+    int aiState;        // AiSearching or AiAttacking
+    bool movedFreely;   // its last step met no wall
+    bool avenge;        // hurt: it hunts its attacker
+    int attacker;       // actor that hurt it last by a direct hit
+    int frame;          // model frame shown
+    int anim;           // animation playing, an AnimationNumber
+    int nextAnim;       // animation that follows when this one ends
+    int frags;          // kills credited to it
+    int energy;         // what its shots cost; it regenerates
+    int team;           // 0..3 in team play
 };
 
 struct Shot {

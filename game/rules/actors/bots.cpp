@@ -39,7 +39,7 @@ bool alive(int i) {
 // Nearest living enemy within sight, walls or not.
 void searchTarget(int bot) {
     Actor &a = match.actors[bot];
-    a.aiState = 1;
+    a.aiState = AiSearching;
     int best = -1;
     double bestSquared = sightRangeSquared;
     for (int j = 0; j < match.actorCount; ++j) {
@@ -55,7 +55,7 @@ void searchTarget(int bot) {
     }
     if (best >= 0) {
         a.target = best;
-        a.aiState = 2;
+        a.aiState = AiAttacking;
     } else {
         a.target = 0;
     }
@@ -67,11 +67,11 @@ void seekRevenge(Actor &a) {
         return;
     if (!alive(a.attacker)) {
         a.avenge = false;
-        a.aiState = 1;
+        a.aiState = AiSearching;
         return;
     }
     a.target = a.attacker;
-    a.aiState = 2;
+    a.aiState = AiAttacking;
 }
 
 void attack(int bot, double h, double d, Flags &f) {
@@ -112,14 +112,14 @@ void botThink(int actor) {
     searchTarget(actor);
     seekRevenge(a);
     Flags f;
-    if (a.aiState == 1) {
+    if (a.aiState == AiSearching) {
         if (a.movedFreely) {
             f.forward = true;
         } else {
             f.back = true;
             f.turnLeft = true;
         }
-    } else if (a.aiState == 2) {
+    } else if (a.aiState == AiAttacking) {
         attack(actor, h, d, f);
     }
     a.movedFreely = movementStep(actor, f.forward, f.back, f.left, f.right, f.turnLeft, f.turnRight,
@@ -131,7 +131,7 @@ void thinkPass() {
         gravityStep(i);
         regenerateEnergy(i);
         const Actor &a = match.actors[i];
-        if (a.health > 0 && i != match.viewActor && a.control == 2)
+        if (a.health > 0 && i != match.viewActor && a.control == BotControl)
             botThink(i);
     }
 }

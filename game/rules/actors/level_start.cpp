@@ -16,7 +16,7 @@ void loadLevel(const LevelEntry &row, const char *mapFile, const char *matchFile
     resetEffects();
     readMatchFile(matchFile);
     if (session.playerCount == 2)
-        match.actors[Player2Actor].control = -1;
+        match.actors[Player2Actor].control = NoBotControl;
     Actor &camera = match.actors[CameraActor];
     camera.health = 100.0;
     camera.y = -8.0;

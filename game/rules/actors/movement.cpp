@@ -39,9 +39,9 @@ void chooseStep(Actor &a, bool forward, bool back, bool left, bool right, double
             continue;
         dx = f.sign * std::cos(f.angle * degToRad) * v;
         dz = f.sign * std::sin(f.angle * degToRad) * v;
-        if (a.anim == 1)
-            a.anim = 2;
-        a.nextAnim = 2;
+        if (a.anim == StandAnimation)
+            a.anim = RunAnimation;
+        a.nextAnim = RunAnimation;
     }
 }
 

@@ -34,7 +34,7 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffect
     if (direct)
         v.attacker = shooter;
     v.avenge = true;
-    v.anim = v.nextAnim = 4;
+    v.anim = v.nextAnim = PainAnimation;
     events::announceHurt(victim);
     if (withEffects && settings.hitEffects)
         startParticle(v.x, v.y, v.z, vx / 2, vy / 2, vz / 2, 2);
@@ -51,7 +51,7 @@ void hurtActor(int victim, int damage, int shooter, bool direct, bool withEffect
 void creditKill(int killer, int victim) {
     if (killer < 0 || killer >= MaxActors || victim < 0 || victim >= MaxActors)
         return;
-    if (match.actors[victim].aiState != 2)
+    if (match.actors[victim].aiState != AiAttacking)
         return;
     const Actor &k = match.actors[killer];
     if (!thisLevel.teamPlay) {
@@ -79,7 +79,7 @@ static int lastActorStanding() {
     int found = -1, count = 0;
     for (int i = 0; i < match.actorCount; ++i) {
         const Actor &a = match.actors[i];
-        if (a.health > 0 && a.aiState == 2) {
+        if (a.health > 0 && a.aiState == AiAttacking) {
             found = i;
             ++count;
         }
@@ -92,7 +92,7 @@ static int lastTeamStanding() {
     bool standing[TeamCount] = {};
     for (int i = 0; i < match.actorCount; ++i) {
         const Actor &a = match.actors[i];
-        if (a.health > 0 && a.aiState == 2 && validTeam(a.team))
+        if (a.health > 0 && a.aiState == AiAttacking && validTeam(a.team))
             standing[a.team] = true;
     }
     int found = -1, count = 0;

@@ -65,7 +65,7 @@ void fireFirearm(int actor) {
     a.energy -= w.energyCost;
     events::announceShot(actor);
     a.lastShotTime = now;
-    a.anim = a.nextAnim = 3;
+    a.anim = a.nextAnim = AttackAnimation;
     Shot &s = match.shots[takeShotSlot()];
     const double th = a.yaw * pi / 180.0;
     const double ph = a.pitch * pi / 180.0;

@@ -21,9 +21,9 @@ void resetLevel(const LevelEntry &entry) {
     thisLevel.fog = entry.fog == 1;
 }
 
-bool readTextFile(const char *fileName, std::string &out) {
+bool readTextFile(const char *fileName, std::string &out, std::string *why) {
     std::vector<uint8_t> bytes;
-    if (!platform::readWholeFile(fileName, platform::NoFileLimit, bytes))
+    if (!platform::readWholeFile(fileName, platform::NoFileLimit, bytes, why))
         return false;
     out.assign(bytes.begin(), bytes.end());
     return true;
@@ -31,8 +31,10 @@ bool readTextFile(const char *fileName, std::string &out) {
 
 // A missing settings file ends the program with its message and exit code 1.
 bool openOrExit(const char *fileName, const char *message, std::string &text) {
-    if (readTextFile(fileName, text))
+    std::string why;
+    if (readTextFile(fileName, text, &why))
         return true;
+    platform::reportRefusal("settings file", fileName, why);
     platform::showMessage(message, "Error", platform::Icon::None);
     platform::exitProcess(1);
     return false;

@@ -92,7 +92,7 @@ void readWeaponsFile(const char *fileName);
 using text::WordReader;
 
 // Reads a whole file as text; false when it cannot be opened.
-bool readTextFile(const char *fileName, std::string &out);
+bool readTextFile(const char *fileName, std::string &out, std::string *why = nullptr);
 // The three files' reading: the whole text, or the message and exit code 1;
 // every value follows one label word, never compared.
 bool openOrExit(const char *fileName, const char *message, std::string &text);

@@ -15,8 +15,8 @@ void stepMatchOverScreen() {
     session.titleAngle += 3.0f;
     Actor &w = match.actors[winnerModelActor(thisLevel.teamPlay, match.winner, match.actors,
                                              match.actorCount)];
-    w.anim = 1;
+    w.anim = StandAnimation;
     const int kind = w.kind >= 0 && w.kind < AnimatedSlots ? w.kind : 0;
-    const AnimationRecord &stand = animations[kind][1];
+    const AnimationRecord &stand = animations[kind][StandAnimation];
     w.frame = stepStandFrame(w.frame, session.frameTick, stand.first, stand.last);
 }

@@ -53,16 +53,17 @@ struct Counts {
     int skins, verts, texCoords, tris, frames;
 };
 
-// Counts within the reader's limits and a file long enough for every section.
-bool countsFit(const Counts &c, size_t fileSize) {
+// Why the counts do not fit: beyond the reader's limits, or a file too short
+// for every section; nullptr when they fit.
+const char *countsRefusal(const Counts &c, size_t fileSize) {
     if (c.skins < 0 || c.skins > Md2MaxSkins || c.texCoords < 0 || c.texCoords > Md2MaxTexCoords ||
         c.verts < 0 || c.verts > Md2MaxVertices || c.tris < 0 || c.frames < 0)
-        return false;
+        return "counts beyond the reader's limits";
     const uint64_t frameSize = frameHeaderSize + 4 * uint64_t(c.verts);
     const uint64_t needed = headerSize + skinNameSize * uint64_t(c.skins) +
                             4 * uint64_t(c.texCoords) + 12 * uint64_t(c.tris) +
                             frameSize * uint64_t(c.frames);
-    return needed <= fileSize;
+    return needed <= fileSize ? nullptr : "file shorter than its counts announce";
 }
 
 // Triangles with their corners reversed; false on an index out of range.
@@ -104,9 +105,10 @@ void readFrame(ByteReader &in, int verts, const LoadTransform &t, std::vector<Me
     }
 }
 
-bool parseMd2(const std::vector<uint8_t> &bytes, const LoadTransform &t, ModelMesh &mesh) {
+// Nullptr when read, else why not.
+const char *parseMd2(const std::vector<uint8_t> &bytes, const LoadTransform &t, ModelMesh &mesh) {
     if (bytes.size() < headerSize)
-        return false;
+        return "file shorter than the header";
     ByteReader in(bytes);
     Counts c;
     in.seek(20);
@@ -116,21 +118,21 @@ bool parseMd2(const std::vector<uint8_t> &bytes, const LoadTransform &t, ModelMe
     c.tris = in.s32();
     in.seek(40);
     c.frames = in.s32();
-    if (!countsFit(c, bytes.size()))
-        return false;
+    if (const char *why = countsRefusal(c, bytes.size()))
+        return why;
     in.seek(headerSize + skinNameSize * size_t(c.skins));
     std::vector<int16_t> st(2 * size_t(c.texCoords));
     for (int16_t &v : st)
         v = in.s16();
     if (!readTriangles(in, c, st, mesh.triangles))
-        return false;
+        return "a triangle names a vertex or texture coordinate out of range";
     mesh.frames.resize(size_t(c.frames));
     for (std::vector<MeshVertex> &frame : mesh.frames)
         readFrame(in, c.verts, t, frame);
     mesh.numFrames = c.frames;
     mesh.numVerts = c.verts;
     mesh.numTris = c.tris;
-    return true;
+    return nullptr;
 }
 
 } // namespace
@@ -145,10 +147,13 @@ void setLoadTransform(double scaleX, double scaleY, double scaleZ, double lift) 
     loadTransform = {scaleX, scaleY, scaleZ, lift};
 }
 
-bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform, ModelMesh &mesh) {
+bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform, ModelMesh &mesh,
+               std::string *why) {
     mesh.clear();
-    if (!parseMd2(bytes, transform, mesh)) {
+    if (const char *refusal = parseMd2(bytes, transform, mesh)) {
         mesh.clear();
+        if (why)
+            *why = refusal;
         return false;
     }
     return true;
@@ -157,9 +162,13 @@ bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform
 int readMd2(ModelMesh &mesh, const char *path, const LoadTransform &transform) {
     mesh.clear();
     std::vector<uint8_t> bytes;
-    if (!platform::readWholeFile(path, platform::NoFileLimit, bytes))
+    std::string why;
+    if (!platform::readWholeFile(path, platform::NoFileLimit, bytes, &why) ||
+        !decodeMd2(bytes, transform, mesh, &why)) {
+        platform::reportRefusal("model", path, why);
         return 0;
-    return decodeMd2(bytes, transform, mesh) ? 1 : 0;
+    }
+    return 1;
 }
 
 int readMd2(ModelMesh &mesh, const char *path) {
@@ -192,7 +201,7 @@ void stepAnimation(int kind, int &frame, int &anim, int &nextAnim) {
     if (frame > current.last || frame < current.first) {
         frame = animationOf(kind, nextAnim).first;
         anim = nextAnim;
-        nextAnim = 1;
+        nextAnim = StandAnimation;
     }
 }
 

@@ -1,6 +1,7 @@
 // MD2 models: reading and animation.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One triangle, corners in drawing order: vertex index and skin pixel (s, t).
@@ -33,8 +34,10 @@ struct LoadTransform {
     double scaleX, scaleY, scaleZ, lift;
 };
 // The same reading from bytes already in memory, with its own transform (the
-// one set above is left alone); false, with the mesh left empty, when refused.
-bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform, ModelMesh &mesh);
+// one set above is left alone); false, with the mesh left empty and the reason
+// in why, when refused.
+bool decodeMd2(const std::vector<uint8_t> &bytes, const LoadTransform &transform, ModelMesh &mesh,
+               std::string *why = nullptr);
 // readMd2 with a transform of its own, for readers on other threads.
 int readMd2(ModelMesh &mesh, const char *path, const LoadTransform &transform);
 // 1 when the file was read; 0 when it could not be opened or was refused
