@@ -1,7 +1,10 @@
 // What one frame of play costs against the least any frame can cost: each
 // shipped level in play at 1024 x 768 (its fighters moving, shots flying),
-// and in the same run, frame by frame, one full-screen textured quad. The
-// ratio of the two medians is the figure; swaps are not paced.
+// and in the same run, frame by frame, one full-screen textured quad, under
+// the level's fog when it has one. The ratio of the two medians is the
+// figure; swaps are not paced. After the shipped levels comes a map at the
+// format's limit: 99 rooms side by side, a pillar in each, every face
+// textured, fought over by the first level's match.
 //
 //   frame_bench [frames per level] [run folder]
 //   frame_bench --cpu [frames per level] [run folder]
@@ -12,6 +15,7 @@
 //     pixel must leave the digests as they were.
 //   (needs a display: xvfb-run -s "-screen 0 1280x1024x24")
 #include "audio/sound.h"
+#include "mapformat/mapformat.h"
 #include "platform/platform.h"
 #include "render/assets/catalogue.h"
 #include "render/hud/quad.h"
@@ -84,11 +88,15 @@ int shotsFlying() {
     return n;
 }
 
-// One textured quad over the whole drawing area, the game's state kept.
+// One textured quad over the whole drawing area, under the level's fog (the
+// least a frame of a fogged level can cost), the game's state kept.
 void drawQuadFrame() {
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_FOG);
+    if (thisLevel.fog)
+        glEnable(GL_FOG);
+    else
+        glDisable(GL_FOG);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);
@@ -105,6 +113,59 @@ void drawQuadFrame() {
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
     presentFrame();
+}
+
+// A block of the limit map: actor (x, z) is map (-x, -z); the floor is at 0
+// and the file's Y grows downwards.
+Block limitBlock(double x1, double z1, double x2, double z2, double top, int texture, int motion) {
+    Block b{};
+    b.X1 = x1;
+    b.X2 = x2;
+    b.Y1 = -top;
+    b.Y2 = 0;
+    b.Z1 = z1;
+    b.Z2 = z2;
+    for (int f = 1; f <= 6; ++f)
+        b.faces[f] = {1 + (texture + f) % 12, motion, 0};
+    return b;
+}
+
+// 99 rooms of 6 x 6 on a 10 x 10 grid around the first level's fighters,
+// overlapping a little so the open space is one, and 99 pillars.
+std::vector<uint8_t> limitMapBytes() {
+    constexpr double Side = 6, Join = 0.01, Height = 3;
+    std::vector<uint8_t> out;
+    for (int list = 0; list < 2; ++list) {
+        appendCount(out, MaxBlocks);
+        for (int n = 0; n < MaxBlocks; ++n) {
+            const double x = -30 + Side * (n % 10), z = -30 + Side * (n / 10);
+            appendBlock(
+                out, list == 0 ? limitBlock(x - Join, z - Join, x + Side + Join, z + Side + Join,
+                                            Height, n, 0)
+                               : limitBlock(x + 4.5, z + 4.5, x + 5, z + 5, Height, n, 2 + n % 6));
+        }
+    }
+    return out;
+}
+
+// The limit map as one more level after the shipped ones; false when it
+// cannot be written.
+bool addLimitLevel(char (&path)[NameSize]) {
+    std::snprintf(path, NameSize, "/tmp/korvane_limit_%d.map", int(getpid()));
+    const std::vector<uint8_t> bytes = limitMapBytes();
+    std::FILE *f = std::fopen(path, "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !written || settings.levelCount < 1 ||
+        settings.levelCount >= MaxLevels)
+        return false;
+    LevelEntry &limit = settings.levels[settings.levelCount];
+    limit = settings.levels[0];
+    std::snprintf(limit.mapFile, NameSize, "%s", path);
+    limit.fog = 0;
+    ++settings.levelCount;
+    return true;
 }
 
 struct LevelResult {
@@ -217,11 +278,16 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "frame_bench: no 1024 x 768 window (is there a display?)\n");
         return 1;
     }
+    const int shipped = settings.levelCount;
+    char limitPath[NameSize] = {};
+    if (!addLimitLevel(limitPath))
+        std::fprintf(stderr, "frame_bench: no map at the format's limit (%s)\n", limitPath);
     if (digest) {
         for (int level = 0; level < settings.levelCount && level < MaxLevels; ++level)
             std::printf("%s %016llx\n", settings.levels[level].mapFile,
                         static_cast<unsigned long long>(levelDigest(level, frames)));
         std::fflush(stdout);
+        std::remove(limitPath);
         closeSound();
         std::_Exit(0);
     }
@@ -231,9 +297,9 @@ int main(int argc, char **argv) {
                 "in play", "shots", "frame ms", "quad ms", "ratio");
     std::printf(
         "|----------------|-------|--------|----------|--------|----------|---------|-------|\n");
-    // The largest level is the one with the most actors, then the most faces.
+    // The largest shipped level is the one with the most actors, then the most faces.
     int largest = -1, largestSize = -1;
-    double largestRatio = 0, worstRatio = 0;
+    double largestRatio = 0, worstRatio = 0, limitRatio = 0;
     for (int level = 0; level < settings.levelCount && level < MaxLevels; ++level) {
         const LevelResult r = measureLevel(level, 30, frames);
         const double ratio = r.frameMs / r.quadMs;
@@ -241,6 +307,10 @@ int main(int argc, char **argv) {
                     settings.levels[level].mapFile, r.faces, r.actors, r.fighters, r.shots,
                     r.frameMs, r.quadMs, ratio);
         std::fflush(stdout);
+        if (level >= shipped) {
+            limitRatio = ratio;
+            continue;
+        }
         worstRatio = std::max(worstRatio, ratio);
         if (r.actors * 10000 + r.faces > largestSize) {
             largest = level;
@@ -249,9 +319,11 @@ int main(int argc, char **argv) {
         }
     }
     if (largest >= 0)
-        std::printf("\nlargest level %s: %.2f times the quad; worst level: %.2f\n",
-                    settings.levels[largest].mapFile, largestRatio, worstRatio);
+        std::printf("\nlargest level %s: %.2f times the quad; worst shipped level: %.2f; the "
+                    "map at the limit: %.2f\n",
+                    settings.levels[largest].mapFile, largestRatio, worstRatio, limitRatio);
     std::fflush(stdout);
+    std::remove(limitPath);
     closeSound();
     std::_Exit(0); // the window and the context go with the process, as in the game
 }

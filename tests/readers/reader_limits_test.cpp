@@ -3,10 +3,10 @@
 #include "glcontext.h"
 #include "mapfile.h"
 #include "matchfile.h"
-#include "rules/actors/actors.h"
-#include "rules/config/config.h"
 #include "platform/wholefile.h"
 #include "render/assets/texture.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
 #include "rules/models/md2.h"
 #undef slots // Qt's keyword, a field name of the game's block tables
 #include "rules/world/map.h"
