@@ -46,6 +46,9 @@ void keyDown(int vk) {
     }
     Actor &p1 = match.actors[Player1Actor];
     switch (vk) {
+    case VkTab:
+        session.scoreboardShown = true;
+        break;
     case VkControl:
         session.hudInPlay = !session.hudInPlay;
         break;
@@ -94,6 +97,8 @@ void keyDown(int vk) {
 }
 
 void keyUp(int vk) {
+    if (vk == VkTab)
+        session.scoreboardShown = false;
     if (bool *flag = movementFlag(vk))
         *flag = false;
 }

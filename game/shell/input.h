@@ -4,6 +4,7 @@
 
 // Virtual-key codes of the key table.
 enum VirtualKey {
+    VkTab = 0x09,
     VkControl = 0x11,
     VkEscape = 0x1B,
     VkSpace = 0x20,

@@ -116,6 +116,8 @@ void viewPass(const ViewRect &rect) {
     drawViewSurroundings(view);
     if (session.hudInPlay || session.gameState != Playing)
         hudPass();
+    if (session.scoreboardShown)
+        drawScoreboard();
     presentFrame();
 }
 

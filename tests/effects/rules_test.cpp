@@ -4,6 +4,7 @@
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/hud/hudtext.h"
+#include "rules/hud/scoreboard.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,43 @@ TEST(EndScreen, StandAdvancesEverySixthFrameWithinItsRange) {
     EXPECT_EQ(stepStandFrame(39, 0, 0, 39), 0);
     EXPECT_EQ(stepStandFrame(52, 2, 32, 100), 52); // in range, no tick: kept
     EXPECT_EQ(stepStandFrame(10, 0, 32, 100), 32); // coming from another animation
+}
+
+// The Tab scoreboard: fighters only, most frags first, the team's counter
+// with teams on, names from the network or the local defaults.
+TEST(Scoreboard, FightersByFragsWithTheirNames) {
+    MatchState m;
+    resetMatch();
+    m.characterKinds[0] = match.characterKinds[0];
+    m.characterKinds[2] = match.characterKinds[2];
+    m.characterKinds[5] = match.characterKinds[5];
+    const struct {
+        int kind, team, frags;
+    } table[] = {{0, 0, 1}, {2, 1, 3}, {5, 0, 9}, {2, 2, 3}, {0, 1, 0}};
+    m.actorCount = 5;
+    for (int i = 0; i < 5; ++i) {
+        m.actors[i].kind = table[i].kind;
+        m.actors[i].team = table[i].team;
+        m.actors[i].frags = table[i].frags;
+    }
+    fighterNames[4] = "Zoe";
+    std::vector<ScoreRow> rows = scoreboardRows(m, false, 1);
+    fighterNames[4].clear();
+    ASSERT_EQ(rows.size(), 4u) << "the skull (kind 5) is no fighter";
+    EXPECT_EQ(rows[0].name, "Ordinateur 1");
+    EXPECT_EQ(rows[1].name, "Ordinateur 3");
+    EXPECT_EQ(rows[2].name, "Joueur 1");
+    EXPECT_EQ(rows[3].name, "Zoe");
+    EXPECT_EQ(scoreboardLine(rows[0]), "Ordinateur 1         Equipe 1  Frags 3");
+
+    m.teamFrags[1] = 7;
+    m.teamFrags[2] = 2;
+    rows = scoreboardRows(m, true, 2);
+    EXPECT_EQ(rows[0].frags, 7);
+    EXPECT_EQ(rows[0].team, 1);
+    EXPECT_EQ(rows[1].team, 1);
+    EXPECT_EQ(rows[2].frags, 2);
+    EXPECT_EQ(rows[3].name, "Joueur 1");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "rules/actors/scoring.h"
 #include "rules/config/config.h"
 #include "rules/hud/hudtext.h"
+#include "rules/hud/scoreboard.h"
 #include "rules/session/session.h"
 
 #include <GL/gl.h>
@@ -50,6 +51,23 @@ void drawHud() {
         printText(0, 30, 1, "VOUS ETES MORT !!!");
         glDisable(GL_BLEND);
     }
+    glEnable(GL_DEPTH_TEST);
+}
+
+void drawScoreboard() {
+    const FogOff noFog;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor3f(1.0f, 0.85f, 0.3f);
+    int y = 200;
+    printText(-250, y, 1, "Tableau des scores");
+    glColor3f(0.9f, 0.9f, 0.9f);
+    for (const ScoreRow &row : scoreboardRows(match, thisLevel.teamPlay, session.playerCount)) {
+        y -= 22;
+        printText(-250, y, 0, "%s", scoreboardLine(row).c_str());
+    }
+    glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }
 

@@ -3,3 +3,5 @@
 
 void drawHud();
 void drawCrosshair();
+// The scoreboard over the view, while Tab is held.
+void drawScoreboard();

@@ -12,7 +12,8 @@ struct Session {
     int screenHeight = 600;
     bool fullScreen = false;
     bool assetsReady = false;
-    bool hudInPlay = true; // the HUD during play, turned by the Ctrl key
+    bool hudInPlay = true;        // the HUD during play, turned by the Ctrl key
+    bool scoreboardShown = false; // while Tab is held
     int playTick = 0;
     int frameTick = 0;
     // Degrees; turned by the title frame (+1) and the end-of-match screen (+3).
