@@ -44,9 +44,6 @@ int lu(double units) {
     return int(std::lround(units * PixelsPerLayoutUnit));
 }
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
 QRect units(double left, double top, double width, double height) {
     return QRect(lu(left), lu(top), lu(width), lu(height));
 }
@@ -126,10 +123,10 @@ void PictureView::paintEvent(QPaintEvent *) {
     }
     if (!caption_.isEmpty()) {
         const QRect box = p.fontMetrics().boundingRect(caption_).adjusted(-3, -1, 3, 1);
-        const QRect at = box.translated(4 - box.left(), 3 - box.top());
-        p.fillRect(at, QColor(255, 255, 255, 200));
+        const QRect captionBox = box.translated(4 - box.left(), 3 - box.top());
+        p.fillRect(captionBox, QColor(255, 255, 255, 200));
         p.setPen(QColor(40, 40, 40));
-        p.drawText(at, Qt::AlignCenter, caption_);
+        p.drawText(captionBox, Qt::AlignCenter, caption_);
     }
 }
 

@@ -74,8 +74,8 @@ int recorded(const fs::path &wav) {
     const size_t alone = size_t(MusicAloneSeconds * Rate);
     const Stereo music(x.begin() + long(onset * 2 + Rate), x.begin() + long((onset + alone) * 2));
     const Stereo play(x.begin() + long(std::min(x.size(), (onset + alone) * 2)), x.end());
-    std::printf("Wave output: %.1f s recorded, the music starts at %.2f s\n", x.size() / 2.0 / Rate,
-                double(onset) / Rate);
+    std::printf("Wave output: %.1f s recorded, the music starts at %.2f s\n",
+                double(x.size()) / 2.0 / Rate, double(onset) / Rate);
     line("title, before the music (RMS)", rms(x, 0, onset ? onset - 1 : 0));
     line("music alone (RMS)", rms(music));
     line("music alone, loudest 50 ms (RMS)", loudestWindow(music, 0.05));

@@ -1102,9 +1102,10 @@ TEST_F(EditorWindow, EveryPanelFieldShowsItsValueAndCaptionAt1000By760) {
             EXPECT_GE(w->width(), w->minimumSizeHint().width()) << name;
             EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
         }
-        if (auto *box = qobject_cast<QLineEdit *>(w)) // the widest value it may show
+        if (auto *box = qobject_cast<QLineEdit *>(w)) { // the widest value it may show
             EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("-300,00")))
                 << name;
+        }
         for (QWidget *other : shown)
             if (other != w && other->geometry().intersects(w->geometry()))
                 ADD_FAILURE() << name << " covers " << other->objectName().toStdString();
