@@ -1,12 +1,11 @@
 #include "mapfile.h"
+#include "safefile.h"
 
 #include "mapformat/mapformat.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 
@@ -125,33 +124,11 @@ SaveResult save(const Document &doc, const QString &rawPath) {
     const QString path = localPath(rawPath);
     if (auto problem = checkSavable(doc))
         return {false, *problem};
-    const auto failed = [&](const QString &why) {
-        return SaveResult{false, QStringLiteral("Impossible d'enregistrer le fichier %1 : %2")
-                                     .arg(QDir::toNativeSeparators(path), why)};
-    };
-    if (path.isEmpty())
-        return failed(QStringLiteral("aucun nom de fichier."));
-    const QFileInfo info(path);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        return failed(QStringLiteral("le dossier %1 n'existe pas.").arg(info.absolutePath()));
-    if (info.isDir())
-        return failed(QStringLiteral("c'est un dossier."));
-    // The owner's write bit counts even for an administrator, who could replace the file anyway.
-    if (info.exists() && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable()))
-        return failed(QStringLiteral("le fichier est en lecture seule."));
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
     const std::vector<uint8_t> bytes = encodeMap(doc);
-    const qint64 size = qint64(bytes.size());
-    if (file.write(reinterpret_cast<const char *>(bytes.data()), size) != size) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failed(why);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+    if (auto problem =
+            writeFileSafely(path, QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                                             qsizetype(bytes.size()))))
+        return {false, *problem};
     return {true, QString()};
 }
 
