@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh HOURS: runs every file reader's libFuzzer harness in turn
-# and network message decoder (needs clang), sharing HOURS between them; scripts/fuzz.sh --seconds N gives
-# each harness N seconds (the CI smoke). Corpora start from the files of the
+# scripts/fuzz.sh HOURS: runs every file reader's and network message
+# decoder's libFuzzer harness in turn (needs clang), sharing HOURS between
+# them; scripts/fuzz.sh --seconds N gives each harness N seconds (the CI
+# smoke); scripts/fuzz.sh --runs N [HARNESS...] runs each harness named (all
+# by default) until it has tried N inputs. Corpora start from the files of the
 # generated run folder and the kept findings, and grow in
 # build-sanitize/fuzz/corpus/. Prints per reader the executions, the coverage
 # and the findings; fails when any reader crashed, hung or ballooned.
 set -eu
+readers="game_map mapper_map settings match weapons md2 pcx bmp mapper_match net_client net_server"
+usage="usage: scripts/fuzz.sh HOURS | --seconds N | --runs N [HARNESS...]"
+limit=()
 case "${1:-}" in
-  --seconds) each=${2:?usage: scripts/fuzz.sh --seconds N} ;;
-  ''|-*) echo "usage: scripts/fuzz.sh HOURS | --seconds N" >&2; exit 2 ;;
-  *) each=$(awk -v h="$1" 'BEGIN { printf "%d", h * 3600 / 11 }') ;;
+  --seconds) limit=(-max_total_time="${2:?$usage}") ;;
+  --runs)
+    limit=(-runs="${2:?$usage}")
+    shift 2
+    for r in "$@"; do
+      case " $readers " in *" $r "*) ;; *) echo "fuzz: no harness $r ($readers)" >&2; exit 2 ;; esac
+    done
+    [ $# -eq 0 ] || readers="$*" ;;
+  ''|-*) echo "$usage" >&2; exit 2 ;;
+  *) limit=(-max_total_time="$(awk -v h="$1" -v n="$(echo $readers | wc -w)" 'BEGIN { printf "%d", h * 3600 / n }')") ;;
 esac
 . "$(dirname "$0")/sanitizer-env.sh"
-readers="game_map mapper_map settings match weapons md2 pcx bmp mapper_match net_client net_server"
 case "${SAN_CONFIG[*]}" in
   *KORVANE_FUZZ=ON*) ;;
   *) echo "fuzz: clang with libFuzzer is missing (scripts/setup.sh --fuzz)" >&2; exit 1 ;;
@@ -50,7 +61,7 @@ for name in $readers; do
   mkdir -p "$corpus" "$findings" "$work/seeds/$name"
   seeds "$name" | xargs -r cp -t "$work/seeds/$name"
   [ -d "$fixtures/$name" ] && cp "$fixtures/$name"/* "$work/seeds/$name"/
-  opts=(-max_total_time="$each" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64
+  opts=("${limit[@]}" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64
         -print_final_stats=1 -artifact_prefix="$findings/")
   case "$name" in
     settings|match|weapons|mapper_match) opts+=(-dict="$root/tests/fuzz/settings.dict") ;;
@@ -58,7 +69,7 @@ for name in $readers; do
     md2|pcx|bmp) opts+=(-max_len=65536) ;;
   esac
   log="$work/$name.log"
-  echo "fuzz: $name for ${each}s"
+  echo "fuzz: $name (${limit[0]#-})"
   status=0
   nice "$SAN_DIR/tests/fuzz/fuzz_$name" "${opts[@]}" "$corpus" "$work/seeds/$name" >"$log" 2>&1 || status=$?
   runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1)
