@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUndoStack>
@@ -215,6 +216,8 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     // Only the front view takes keys.
     pictures_[FrontView]->setFocusPolicy(Qt::ClickFocus);
     pictures_[FrontView]->onKey = [this](int key) { viewKey(FrontView, key); };
+    auto *giveUp = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(giveUp, &QShortcut::activated, this, [this] { cancelPlacing(); });
     buildFrame(client_);
 
     mergeProgress_ = new QProgressBar(client_);
@@ -687,6 +690,12 @@ void Form1::showActorValues() {
     } else {
         actorCaption_->setText(QStringLiteral("Aucun combattant ni départ choisi"));
     }
+    if (placing_ != Placing::Nothing)
+        actorCaption_->setText(placing_ == Placing::Start
+                                   ? QStringLiteral("Cliquez dans une vue où placer le départ "
+                                                    "(Échap : annuler)")
+                                   : QStringLiteral("Cliquez dans une vue où placer le "
+                                                    "combattant (Échap : annuler)"));
 }
 
 void Form1::writeActorValues() {
@@ -723,39 +732,55 @@ void Form1::writeActorValues() {
 }
 
 void Form1::newFighterCommand() {
-    MatchFighter f;
-    const EditorPoint at = newActorPlace();
-    setFromEditorPoint(f.x, f.y, f.z, at);
-    if (!session_.addFighter(f)) {
-        prompts_.tell(this, ProgramTitle,
-                      QStringLiteral("Le jeu ne prend que %1 combattants.").arg(MatchMaxFighters),
-                      QMessageBox::Information);
-        return;
-    }
-    standOnFloor(session_.match(), session_.picked(), doc_);
-    refreshAll();
+    startPlacing(false);
 }
 
 void Form1::newStartCommand() {
-    MatchStart st;
-    const EditorPoint at = newActorPlace();
-    setFromEditorPoint(st.x, st.y, st.z, at);
-    if (!session_.addStart(st)) {
-        prompts_.tell(this, ProgramTitle,
-                      QStringLiteral("Le jeu ne prend que %1 départs.").arg(MatchMaxStarts),
-                      QMessageBox::Information);
+    startPlacing(true);
+}
+
+void Form1::startPlacing(bool start) {
+    const bool full = start ? int(session_.match().starts.size()) >= MatchMaxStarts
+                            : int(session_.match().fighters.size()) >= MatchMaxFighters;
+    if (full) {
+        prompts_.tell(
+            this, ProgramTitle,
+            start ? QStringLiteral("Le jeu ne prend que %1 départs.").arg(MatchMaxStarts)
+                  : QStringLiteral("Le jeu ne prend que %1 combattants.").arg(MatchMaxFighters),
+            QMessageBox::Information);
         return;
     }
-    standOnFloor(session_.match(), session_.picked(), doc_);
+    placing_ = start ? Placing::Start : Placing::Fighter;
+    // Shown at once where it would go with no pointer: the first room's middle.
+    ghost_ = defaultPlace(doc_, 0);
+    for (PictureView *pic : pictures_)
+        pic->setCursor(Qt::CrossCursor);
     refreshAll();
 }
 
-EditorPoint Form1::newActorPlace() const {
-    // The middle of the first room, else the origin.
-    if (doc_.empty().count == 0)
-        return {0, 0, 0};
-    const Block &room = doc_.empty().at(1);
-    return {(room.x1 + room.x2) / 2, (room.y1 + room.y2) / 2, (room.z1 + room.z2) / 2};
+void Form1::cancelPlacing() {
+    if (placing_ == Placing::Nothing)
+        return;
+    placing_ = Placing::Nothing;
+    ghost_.reset();
+    for (PictureView *pic : pictures_)
+        pic->unsetCursor();
+    refreshAll();
+}
+
+void Form1::placeAt(const EditorPoint &at) {
+    const bool start = placing_ == Placing::Start;
+    cancelPlacing();
+    if (start) {
+        MatchStart st;
+        setFromEditorPoint(st.x, st.y, st.z, at);
+        session_.addStart(st);
+    } else {
+        MatchFighter f;
+        setFromEditorPoint(f.x, f.y, f.z, at);
+        session_.addFighter(f);
+    }
+    refreshAll();
 }
 
 void Form1::standOnFloorCommand() {
@@ -806,8 +831,10 @@ void Form1::redrawView(int v) {
         mapper::pixelMap(pictures_[size_t(v)]->width(), pictures_[size_t(v)]->height(), state.span)
             .visible();
     addGrid(scene, state, gridStep_, gridColour_, &visible);
-    draw(scene, doc_, v, state, nullptr);
+    draw(scene, doc_, v, state);
     drawMatch(scene, session_.match(), session_.picked(), v, state);
+    if (ghost_)
+        drawGhost(scene, *ghost_, placing_ == Placing::Start, v, state);
     pictures_[size_t(v)]->setScene(std::move(scene), state.span, lineWidth_);
 }
 
@@ -829,8 +856,8 @@ void Form1::refreshAll() {
 }
 
 void Form1::showModified() {
-    setWindowTitle(modified() ? QStringLiteral("KORVANE MAP EDITOR *")
-                              : QStringLiteral("KORVANE MAP EDITOR"));
+    setWindowTitle(session_.changed() ? QStringLiteral("KORVANE MAP EDITOR *")
+                                      : QStringLiteral("KORVANE MAP EDITOR"));
 }
 
 // ---------------------------------------------------------------- file commands
@@ -860,23 +887,25 @@ QString Form1::readWarning(const ReadReport &report) const {
     return parts.join(QLatin1Char('\n'));
 }
 
-bool Form1::changesSettled() {
-    if (!modified())
+bool Form1::changesSettled(bool withMatch) {
+    const QString question = unsavedQuestion(session_, withMatch);
+    if (question.isEmpty())
         return true;
-    const QString name = session_.path().isEmpty() ? QStringLiteral("sans nom")
-                                                   : QDir::toNativeSeparators(session_.path());
     const auto answer =
-        prompts_.ask(this, ProgramTitle,
-                     QStringLiteral("La carte « %1 » a des modifications non enregistrées. "
-                                    "Les enregistrer ?")
-                         .arg(name),
+        prompts_.ask(this, ProgramTitle, question,
                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Discard)
         return true;
     if (answer != QMessageBox::Save)
         return false;
-    saveMap();
-    return !modified();
+    if (modified()) {
+        saveMap();
+        if (modified())
+            return false; // not saved: nothing else is written either
+    }
+    if (withMatch && session_.matchModified())
+        saveMatchFile();
+    return unsavedQuestion(session_, withMatch).isEmpty();
 }
 
 bool Form1::confirmReplace(const QString &path) {
@@ -912,7 +941,8 @@ bool Form1::saveTo(const QString &path) {
 }
 
 void Form1::openMap() {
-    if (!changesSettled())
+    // The match stays in the session whatever map is opened: only the map counts.
+    if (!changesSettled(false))
         return;
     // Every slot, not only those in use, so the blocks read come in unselected.
     clearAllSlotFlags(doc_);
@@ -967,7 +997,7 @@ void Form1::saveMapAs() {
 }
 
 void Form1::quitNow() {
-    if (!changesSettled())
+    if (!changesSettled(true))
         return;
     quitting_ = true;
     close();
@@ -982,8 +1012,8 @@ void Form1::about() {
 void Form1::closeEvent(QCloseEvent *event) {
     if (!quitting_) {
         // With unsaved changes the save question replaces the plain one.
-        const bool leave = modified()
-                               ? changesSettled()
+        const bool leave = session_.changed()
+                               ? changesSettled(true)
                                : prompts_.confirm(this, QStringLiteral("Map KORVANE"),
                                                   QStringLiteral("Voulez vous vaiment quitter ?"));
         if (!leave) {
@@ -1128,11 +1158,11 @@ void Form1::readGameCfg() {
                       QMessageBox::Warning);
         return;
     }
-    actors_ = readMatchActors(*text);
-    actorsRead_ = true;
+    // The counts as the file gives them; the session keeps what the game reads.
+    const MatchActors counted = readMatchActors(*text);
     session_.openMatch(QDir::current().absoluteFilePath(QStringLiteral("Game.cfg")));
     prompts_.tell(this, ProgramTitle,
-                  QStringLiteral("%1   %2").arg(actors_.actorCount).arg(actors_.spawnCount),
+                  QStringLiteral("%1   %2").arg(counted.actorCount).arg(counted.spawnCount),
                   QMessageBox::NoIcon);
 }
 
@@ -1258,6 +1288,11 @@ void Form1::viewPress(int v, Qt::MouseButton button, float px, float py) {
     state.lastPy = py;
     if (button != Qt::LeftButton)
         return;
+    if (placing_ != Placing::Nothing) {
+        // Where the ghost showed it: the click puts it there.
+        placeAt(placeAtPointer(doc_, v, state, px, py, snapStep_, 0));
+        return;
+    }
     session_.beginGesture();
     pressView_ = v;
     pressPx_ = px;
@@ -1294,6 +1329,12 @@ void Form1::viewPress(int v, Qt::MouseButton button, float px, float py) {
 void Form1::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
     ViewState &state = views_[size_t(v)];
     pointerLabel_->setText(statusText(v, state, px, py));
+    if (placing_ != Placing::Nothing && buttons == Qt::NoButton) {
+        ghost_ = placeAtPointer(doc_, v, state, px, py, snapStep_, 0);
+        for (int w = 0; w < 3; ++w)
+            redrawView(w); // it shows in every view at once
+        return;
+    }
     if (buttons == Qt::LeftButton && !dragging_) {
         // A hand's tremble during a click is not a drag.
         const double slack = ClickSlackPixels / pictures_[size_t(v)]->pixelMap().pixelsPerUnit;

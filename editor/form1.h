@@ -80,7 +80,6 @@ class Form1 : public QMainWindow {
     Document &document() { return session_.map(); }
     ViewState &view(int v) { return views_[size_t(v)]; }
     PictureView *picture(int v) { return pictures_[size_t(v)]; }
-    const MatchActors &matchActors() const { return actors_; }
     int gridStep() const { return gridStep_; }
 
     // Unsaved changes: the document differs from the file it was read from or saved to.
@@ -135,16 +134,20 @@ class Form1 : public QMainWindow {
     void autosaveTick();
     const RecoveryStore &recovery() const { return recovery_; }
     void chooseMatchFile();
-    // Fighters and start points of the match, placed in the first room and
-    // stood on its floor; the new one is picked.
+    // Fighters and start points of the match: the command shows where the new
+    // one would land (a ghost that follows the pointer over the views, snapped
+    // to the grid and stood on the floor under it) and a left click in a view
+    // adds it there, picked; Échap gives up.
     void newFighterCommand();
     void newStartCommand();
+    void cancelPlacing();
+    // Where the one being placed lands, while it is being placed.
+    const std::optional<EditorPoint> &ghost() const { return ghost_; }
     // Stands the picked fighters and starts on the floor under them.
     void standOnFloorCommand();
     // The picked fighter's or start's values in the panel, and back.
     void showActorValues();
     void writeActorValues();
-    EditorPoint newActorPlace() const;
     // The match's rules in the match settings window, when it is open.
     void showMatchRules();
     // Selects the one block, for a line of the map check.
@@ -209,11 +212,14 @@ class Form1 : public QMainWindow {
     void tellReport(const QString &warning);
     // Opens the map at path if it reads; false leaves the document empty and unnamed.
     bool startWith(const QString &path);
-    // Asks to save unsaved changes; false when the user cancels (or the save failed).
-    bool changesSettled();
+    // Asks to save unsaved changes, of the map and, with withMatch, of the
+    // match; false when the user cancels (or a save failed).
+    bool changesSettled(bool withMatch);
     bool confirmReplace(const QString &path);
     bool saveTo(const QString &path);
     void showModified();
+    void startPlacing(bool start);
+    void placeAt(const EditorPoint &at);
     // One undo step when the command changed the content.
     template <class F> void changing(const QString &what, F &&command) {
         session_.change(what, [&](Content &) { command(); });
@@ -228,8 +234,6 @@ class Form1 : public QMainWindow {
     int gridStep_ = 3;
     Rgb gridColour_ = GridColour;
     int lineWidth_ = 1;
-    MatchActors actors_;
-    bool actorsRead_ = false;
     bool quitting_ = false;
     bool filling_ = false; // showFaceValues is filling the boxes: not an edit
     // A left press on corners that were all selected: a click deselects them at
@@ -237,6 +241,9 @@ class Form1 : public QMainWindow {
     std::vector<CornerRef> pendingToggle_;
     bool dragging_ = false;
     bool actorDrag_ = false; // the press picked a fighter or start: the drag moves those
+    enum class Placing { Nothing, Fighter, Start };
+    Placing placing_ = Placing::Nothing;
+    std::optional<EditorPoint> ghost_;
     int pressView_ = -1;
     float pressPx_ = 0, pressPy_ = 0;
 

@@ -44,8 +44,11 @@ std::optional<LevelRow> Form1::levelRow() const {
 void Form1::saveMatchFile() {
     const MatchData match = levelMatch();
     QString path = session_.matchPath();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         path = prompts_.chooseFile(this, true, QStringLiteral("*.cfg"));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".cfg");
+    }
     if (path.isEmpty())
         return;
     if (const auto problem = saveMatch(match, path)) {
@@ -55,6 +58,10 @@ void Form1::saveMatchFile() {
     session_.setMatchPath(path);
     session_.markMatchSaved();
     matchPath_ = path;
+    if (!session_.modified()) {
+        recovery_.discard(); // nothing left that a crash could lose
+        unsavedSince_ = QDateTime();
+    }
     refreshAll();
 }
 

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <QDir>
 #include <QUndoCommand>
 
 namespace mapper {
@@ -73,15 +74,30 @@ bool sameContent(const Content &a, const Content &b) {
     return sameContent(a.map, b.map) && a.match == b.match;
 }
 
-namespace {} // namespace
+QString unsavedQuestion(const MapSession &session, bool withMatch) {
+    const auto named = [](const QString &path) {
+        return path.isEmpty() ? QStringLiteral("sans nom") : QDir::toNativeSeparators(path);
+    };
+    const bool map = session.modified();
+    const bool match = withMatch && session.matchModified();
+    QString who;
+    if (map && match)
+        who = QStringLiteral("La carte « %1 » et le match « %2 » ont")
+                  .arg(named(session.path()), named(session.matchPath()));
+    else if (map)
+        who = QStringLiteral("La carte « %1 » a").arg(named(session.path()));
+    else if (match)
+        who = QStringLiteral("Le match « %1 » a").arg(named(session.matchPath()));
+    else
+        return QString();
+    return who + QStringLiteral(" des modifications non enregistrées. Les enregistrer ?");
+}
 
 // One flag per entry, none set.
 void pickNone(Content &c) {
     c.picked.fighters.assign(c.match.fighters.size(), false);
     c.picked.starts.assign(c.match.starts.size(), false);
 }
-
-namespace {} // namespace
 
 MapSession::MapSession() : undo_(std::make_unique<QUndoStack>()) {
     undo_->setUndoLimit(200);

@@ -60,6 +60,9 @@ class MapSession {
     bool matchModified() const;
     // After the match was written to matchPath (or read from it).
     void markMatchSaved();
+    // Work that a quit would lose: the map's or the match's. The title's star,
+    // the quit question and autosave go by it.
+    bool changed() const { return modified() || matchModified(); }
 
     // ---- file commands
     // "Ouvrir": the file's blocks in place of the document. A file that cannot
@@ -132,6 +135,11 @@ class MapSession {
     MatchData savedMatch_;
     std::unique_ptr<QUndoStack> undo_;
 };
+
+// The question asked before unsaved work goes, naming each file that has
+// changes ("sans nom" for one never saved); with withMatch false only the
+// map counts. Empty when there is nothing to ask.
+QString unsavedQuestion(const MapSession &session, bool withMatch);
 
 // Nothing of the match picked, one flag per fighter and start.
 void pickNone(Content &c);

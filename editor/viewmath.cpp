@@ -66,8 +66,7 @@ void addCross(Scene &scene, ViewPoint p) {
 
 } // namespace
 
-void draw(Scene &scene, const Document &doc, int view, const ViewState &s,
-          const MatchActors *actors) {
+void draw(Scene &scene, const Document &doc, int view, const ViewState &s) {
     for (int l = 0; l < 2; ++l) {
         const BlockList &bl = doc.lists[l];
         for (int n = 1; n <= bl.count; ++n) {
@@ -80,12 +79,6 @@ void draw(Scene &scene, const Document &doc, int view, const ViewState &s,
                 addCross(scene, p2);
             scene.boxes.push_back({p1.x, p1.y, p2.x, p2.y, colourTable[b.selected() ? 2 + l : l]});
         }
-    }
-    if (view != FrontView || !actors)
-        return;
-    for (int i = 0; i < actors->actorsRead; ++i) {
-        const MatchActor &a = actors->actors[size_t(i)];
-        scene.circles.push_back({s.cx() + a.x, s.cy() + a.y, 3, ActorColour});
     }
 }
 
@@ -139,6 +132,93 @@ void drawMatch(Scene &scene, const MatchData &m, const MatchSelection &picked, i
                 {p.x, p.y, p.x + 0.8 * std::sin(a), p.y - 0.8 * std::cos(a), c});
         }
     }
+}
+
+void drawGhost(Scene &scene, const EditorPoint &at, bool start, int view, const ViewState &s) {
+    MatchData one;
+    if (start) {
+        one.starts.push_back({});
+        setFromEditorPoint(one.starts[0].x, one.starts[0].y, one.starts[0].z, at);
+    } else {
+        one.fighters.push_back({});
+        setFromEditorPoint(one.fighters[0].x, one.fighters[0].y, one.fighters[0].z, at);
+    }
+    Scene drawn;
+    drawMatch(drawn, one, MatchSelection{}, view, s);
+    for (Circle c : drawn.circles) {
+        c.colour = GhostColour;
+        scene.circles.push_back(c);
+    }
+    for (Line l : drawn.crosses) {
+        l.colour = GhostColour;
+        scene.crosses.push_back(l);
+    }
+    // A cross at its feet, so a small start still shows where it goes.
+    const ViewPoint p = viewPosition(view, s, at.x, at.y, at.z);
+    scene.crosses.push_back({p.x - 0.5, p.y, p.x + 0.5, p.y, GhostColour});
+    scene.crosses.push_back({p.x, p.y - 0.5, p.x, p.y + 0.5, GhostColour});
+}
+
+namespace {
+
+// The point stood on the floor under it, as the match's "Poser au sol" does.
+EditorPoint onTheFloor(const Document &doc, const EditorPoint &at, int kind, bool *onFloor) {
+    MatchData one;
+    one.fighters.push_back({});
+    one.fighters[0].kind = kind;
+    setFromEditorPoint(one.fighters[0].x, one.fighters[0].y, one.fighters[0].z, at);
+    MatchSelection picked;
+    picked.fighters = {true};
+    const bool found = standOnFloor(one, picked, doc);
+    if (onFloor)
+        *onFloor = found;
+    const MatchFighter &f = one.fighters[0];
+    return editorPointOf(f.x, f.y, f.z);
+}
+
+double middle(const Block &b, int axis) {
+    return (b.coord(0, axis) + b.coord(1, axis)) / 2;
+}
+
+} // namespace
+
+EditorPoint placeAtPointer(const Document &doc, int view, const ViewState &s, float px, float py,
+                           double snap, int kind, bool *onFloor) {
+    const ViewPoint p = pointerInPlane(view, s, px, py);
+    const auto snapped = [&](double v) { return snap > 0 ? std::round(v / snap) * snap + 0.0 : v; };
+    // The view's axes: front (x, y), top (x, z), side (z, y).
+    const int across = view == SideView ? 2 : 0;
+    const int down = view == TopView ? 2 : 1;
+    const int depth = 3 - across - down;
+    double at[3] = {0, 0, 0};
+    at[across] = snapped(p.x);
+    at[down] = snapped(p.y);
+    const BlockList &rooms = doc.empty();
+    const Block *room = rooms.count > 0 ? &rooms.at(1) : nullptr;
+    for (int n = 1; n <= rooms.count; ++n) {
+        const Block &b = rooms.at(n);
+        const auto inside = [&](int axis) {
+            const double lo = std::min(b.coord(0, axis), b.coord(1, axis));
+            const double hi = std::max(b.coord(0, axis), b.coord(1, axis));
+            return lo <= at[axis] && at[axis] <= hi;
+        };
+        if (inside(across) && inside(down)) {
+            room = &b;
+            break;
+        }
+    }
+    if (room)
+        at[depth] = middle(*room, depth);
+    return onTheFloor(doc, {at[0], at[1], at[2]}, kind, onFloor);
+}
+
+EditorPoint defaultPlace(const Document &doc, int kind, bool *onFloor) {
+    EditorPoint at{0, 0, 0};
+    if (doc.empty().count > 0) {
+        const Block &room = doc.empty().at(1);
+        at = {middle(room, 0), middle(room, 1), middle(room, 2)};
+    }
+    return onTheFloor(doc, at, kind, onFloor);
 }
 
 ActorRef actorUnder(const MatchData &m, int view, const ViewState &s, float px, float py) {

@@ -91,8 +91,7 @@ struct ViewRect {
 // the visible part of the view (0..span both ways unless told otherwise).
 void addGrid(Scene &scene, const ViewState &state, int step, Rgb gridColour = GridColour,
              const ViewRect *visible = nullptr);
-void draw(Scene &scene, const Document &doc, int view, const ViewState &state,
-          const MatchActors *actors);
+void draw(Scene &scene, const Document &doc, int view, const ViewState &state);
 
 constexpr Rgb FighterColour{255, 0, 0};
 constexpr Rgb PickedFighterColour{255, 150, 0};
@@ -102,6 +101,22 @@ constexpr Rgb PickedStartColour{0, 220, 0};
 // a line towards their heading, where they stand in each view.
 void drawMatch(Scene &scene, const MatchData &match, const MatchSelection &picked, int view,
                const ViewState &state);
+
+constexpr Rgb GhostColour{0, 200, 255};
+// The fighter (or start) about to be added, drawn where it will land as it
+// will be drawn once added, in its own colour.
+void drawGhost(Scene &scene, const EditorPoint &at, bool start, int view, const ViewState &state);
+
+// Where a fighter of kind (a start: at kind 0's size) added at the pointer in
+// view lands: the pointer names the view's two axes, each rounded to snap when
+// above 0; the third is the middle of the room the pointer is over (of the
+// first room when over none; 0 with no room); then its feet on the floor or
+// block top under it. onFloor says whether there was one (else it stays).
+EditorPoint placeAtPointer(const Document &doc, int view, const ViewState &state, float px,
+                           float py, double snap, int kind, bool *onFloor = nullptr);
+// The same with no pointer: the middle of the first room (the origin without
+// one), on the floor.
+EditorPoint defaultPlace(const Document &doc, int kind, bool *onFloor = nullptr);
 
 // A fighter or a start point of the match.
 struct ActorRef {

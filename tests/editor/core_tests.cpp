@@ -410,7 +410,7 @@ TEST(Views, NewBlockIsATwoUnitSquareAroundTheCentreInEveryView) {
     newBlock(doc, EmptyList);
     for (int v = 0; v < 3; ++v) {
         Scene scene;
-        draw(scene, doc, v, ViewState{}, nullptr);
+        draw(scene, doc, v, ViewState{});
         ASSERT_EQ(scene.boxes.size(), 1u);
         const Box &b = scene.boxes[0];
         EXPECT_EQ(std::min(b.x1, b.x2), 19) << v;
@@ -425,7 +425,7 @@ TEST(Views, NewBlockIsATwoUnitSquareAroundTheCentreInEveryView) {
     newBlock(doc, FullList);
     doc.full().at(1).sel1 = doc.full().at(1).sel2 = false;
     Scene scene;
-    draw(scene, doc, FrontView, ViewState{}, nullptr);
+    draw(scene, doc, FrontView, ViewState{});
     EXPECT_EQ(scene.boxes[0].colour, colourTable[2]);
     EXPECT_EQ(scene.boxes[1].colour, colourTable[1]);
     ASSERT_EQ(scene.crosses.size(), 2u);
@@ -465,20 +465,55 @@ TEST(Views, GridHasFourteenLinesEachWayAtStepThree) {
     EXPECT_EQ(leftmost, -8.5);
 }
 
-TEST(Views, ActorsAppearOnlyInTheFrontView) {
-    MatchActors actors;
-    actors.actorsRead = 2;
-    actors.actors[0].x = 4;
-    actors.actors[0].y = -2;
+TEST(Views, ANewFighterLandsWhereThePointerSaysOnTheFloorUnderIt) {
+    // A room 10 wide and 4 high with its floor at y 0, and a crate 1 high in it.
     Document doc;
-    Scene front, top;
-    draw(front, doc, FrontView, ViewState{}, &actors);
-    draw(top, doc, TopView, ViewState{}, &actors);
-    ASSERT_EQ(front.circles.size(), 2u);
-    EXPECT_EQ(front.circles[0].cx, 24);
-    EXPECT_EQ(front.circles[0].cy, 18);
-    EXPECT_EQ(front.circles[0].radius, 3);
-    EXPECT_TRUE(top.circles.empty());
+    newBlock(doc, EmptyList);
+    newBlock(doc, FullList);
+    Block &room = doc.empty().at(1);
+    room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
+    Block &crate = doc.full().at(1);
+    crate.x1 = 2, crate.y1 = 0, crate.z1 = 2, crate.x2 = 4, crate.y2 = 1, crate.z2 = 4;
+    const ViewState at{}; // the origin at (20, 20)
+    struct Case {
+        int view;
+        float px, py;
+        double snap;
+        EditorPoint lands;
+        bool onFloor;
+    } cases[] = {
+        {TopView, 21.3f, 19.2f, 0, {1.3, 0.48, -0.8}, true}, // feet on the room's floor
+        {TopView, 21.3f, 19.2f, 0.5, {1.5, 0.48, -1}, true}, // the grid's step
+        {TopView, 23, 23, 0, {3, 1.48, 3}, true},            // on the crate
+        {FrontView, 21, 17, 0, {1, 0.48, 0}, true},          // from head height down
+        {SideView, 18, 17, 0, {0, 0.48, -2}, true},          // the side view gives z
+        {TopView, 35, 35, 0, {15, 2, 15}, false},            // over no room: stays
+        {FrontView, 21, 22, 0, {1, -2, 0}, false},           // under the floor: stays
+    };
+    for (const Case &c : cases) {
+        bool onFloor = !c.onFloor;
+        const EditorPoint p = placeAtPointer(doc, c.view, at, c.px, c.py, c.snap, 0, &onFloor);
+        EXPECT_NEAR(p.x, c.lands.x, 1e-5) << c.view << " " << c.px;
+        EXPECT_NEAR(p.y, c.lands.y, 1e-5) << c.view << " " << c.px;
+        EXPECT_NEAR(p.z, c.lands.z, 1e-5) << c.view << " " << c.px;
+        EXPECT_EQ(onFloor, c.onFloor) << c.view << " " << c.px;
+    }
+    const EditorPoint first = defaultPlace(doc, 0);
+    EXPECT_NEAR(first.y, 0.48, 1e-9);
+    EXPECT_EQ(first.x, 0);
+
+    // The ghost is drawn where the one added will be, in its own colour.
+    Scene ghost, added;
+    drawGhost(ghost, {1.3, 0.48, -0.8}, false, TopView, at);
+    MatchData m;
+    m.fighters.push_back({});
+    setFromEditorPoint(m.fighters[0].x, m.fighters[0].y, m.fighters[0].z, {1.3, 0.48, -0.8});
+    drawMatch(added, m, MatchSelection{}, TopView, at);
+    ASSERT_EQ(ghost.circles.size(), 1u);
+    EXPECT_DOUBLE_EQ(ghost.circles[0].cx, added.circles[0].cx);
+    EXPECT_DOUBLE_EQ(ghost.circles[0].cy, added.circles[0].cy);
+    EXPECT_DOUBLE_EQ(ghost.circles[0].radius, added.circles[0].radius);
+    EXPECT_EQ(ghost.circles[0].colour, GhostColour);
 }
 
 TEST(Views, PickToleranceIsStrict) {

@@ -228,3 +228,40 @@ TEST(Session, TheMatchFileReadIsTheSavedMatch) {
     s.undo(); // the match read is one step
     EXPECT_TRUE(s.match().fighters.empty());
 }
+
+TEST(Session, MatchEditsAreUnsavedWorkAndTheQuestionNamesEachFile) {
+    QTemporaryDir dir;
+    const QString map = writeMap(dir, QStringLiteral("room.map"), blocks(1, 0));
+    MapSession s;
+    s.open(map);
+    EXPECT_FALSE(s.changed());
+    EXPECT_EQ(unsavedQuestion(s, true), QString());
+
+    s.addFighter(MatchFighter{}); // a match never saved
+    EXPECT_TRUE(s.changed());
+    EXPECT_FALSE(s.modified());
+    EXPECT_EQ(unsavedQuestion(s, true),
+              QStringLiteral("Le match « sans nom » a des modifications non enregistrées. Les "
+                             "enregistrer ?"));
+    EXPECT_EQ(unsavedQuestion(s, false), QString()); // opening another map keeps the match
+
+    s.change(QStringLiteral("Nouveau blok"), [](Content &c) { newBlock(c.map, FullList); });
+    const QString match = dir.filePath(QStringLiteral("duel.cfg"));
+    s.setMatchPath(match);
+    EXPECT_EQ(unsavedQuestion(s, true),
+              QStringLiteral("La carte « %1 » et le match « %2 » ont des modifications non "
+                             "enregistrées. Les enregistrer ?")
+                  .arg(map, match));
+    EXPECT_EQ(unsavedQuestion(s, false),
+              QStringLiteral("La carte « %1 » a des modifications non enregistrées. Les "
+                             "enregistrer ?")
+                  .arg(map));
+
+    s.markMatchSaved();
+    s.undo(); // the block goes: the map is as its file again
+    EXPECT_FALSE(s.changed());
+    s.setRules(2, 5, 1, "Partie"); // the match settings count too
+    EXPECT_TRUE(s.changed());
+    s.undo();
+    EXPECT_FALSE(s.changed());
+}

@@ -284,6 +284,36 @@ TEST_F(EditorWindow, UnsavedChangesAreMarkedAndAskedForBeforeTheyGo) {
     EXPECT_EQ(readAll(path).size(), 4 + 30 * 2);
 }
 
+TEST_F(EditorWindow, UnsavedMatchEditsAreMarkedAndAskedForOnQuit) {
+    const QString map = writeMap(QStringLiteral("kept.map"), blocks(1, 0));
+    files.push_back(map);
+    form->openMap();
+    form->newStartCommand();
+    form->viewPress(FrontView, Qt::LeftButton, 20, 20);
+    EXPECT_FALSE(form->modified()); // the map is as its file
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR *"));
+
+    answers = {QMessageBox::Cancel};
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(told.back().text, QStringLiteral("Le match « sans nom » a des modifications non "
+                                               "enregistrées. Les enregistrer ?"));
+    // Opening another map keeps the match: that asks nothing.
+    const size_t asked = told.size();
+    form->openMap();
+    EXPECT_EQ(told.size(), asked);
+
+    // Save asks where the match goes, writes it, and the window closes.
+    answers = {QMessageBox::Save};
+    const QString match = dir.filePath(QStringLiteral("duel"));
+    files.push_back(match);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    const MatchRead read = readMatchDataFile(match + QStringLiteral(".cfg"));
+    ASSERT_TRUE(read.opened);
+    EXPECT_EQ(read.data.starts.size(), 1u);
+}
+
 TEST_F(EditorWindow, AListTheGameCannotHoldOpensWithAWarning) {
     const QString path = writeMap(QStringLiteral("hundred.map"), blocks(100, 2));
     files.push_back(path);
@@ -1123,15 +1153,44 @@ TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
     form->refreshAll();
     MapSession &s = form->session();
 
+    // Before it is placed, a ghost shows where it would land: at first in the
+    // room's middle, then under the pointer, in every view.
     form->newFighterCommand();
+    EXPECT_TRUE(s.match().fighters.empty());
+    ASSERT_TRUE(form->ghost());
+    EXPECT_DOUBLE_EQ(form->ghost()->y, 0.48);
+    form->viewMove(TopView, Qt::NoButton, 23, 21);
+    EXPECT_DOUBLE_EQ(form->ghost()->x, 3);
+    for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(form->picture(v)->scene().circles.size(), 1u) << v;
+    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].colour, GhostColour);
+    // Échap gives up: nothing added, no ghost left.
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->ghost());
+    EXPECT_TRUE(form->picture(TopView)->scene().circles.empty());
+    form->viewPress(TopView, Qt::LeftButton, 23, 21); // an ordinary click again
+    EXPECT_TRUE(s.match().fighters.empty());
+
+    const int added = form->undoStack()->count();
+    form->newFighterCommand();
+    form->viewMove(TopView, Qt::NoButton, 20, 20);
+    form->viewPress(TopView, Qt::LeftButton, 20, 20);
+    form->viewRelease(TopView, Qt::LeftButton, 20, 20);
     ASSERT_EQ(s.match().fighters.size(), 1u);
+    EXPECT_FALSE(form->ghost());
+    EXPECT_EQ(form->undoStack()->count(), added + 1);
     const MatchFighter &f = s.match().fighters[0];
     // In the room's middle, its feet on the floor (the map's Y points down).
     EXPECT_EQ(f.x, 0);
     EXPECT_EQ(f.z, 0);
     EXPECT_DOUBLE_EQ(f.y, -0.48);
+    form->undoStack()->undo();
+    form->undoStack()->redo(); // lands where it was placed, on the floor
+    EXPECT_DOUBLE_EQ(s.match().fighters[0].y, -0.48);
     form->newStartCommand();
+    form->viewPress(FrontView, Qt::LeftButton, 20, 18);
     ASSERT_EQ(s.match().starts.size(), 1u);
+    EXPECT_DOUBLE_EQ(s.match().starts[0].y, -0.48);
     EXPECT_TRUE(s.picked().starts[0]);
     EXPECT_FALSE(s.picked().fighters[0]);
 
