@@ -1175,6 +1175,7 @@ void Form1::showMapCheck() {
     if (!checkWindow_) {
         checkWindow_ = new MapCheckWindow(this);
         checkWindow_->onPick = [this](int list, int block) { selectBlock(list, block); };
+        checkWindow_->onPickActor = [this](bool start, int index) { selectActor(start, index); };
         checkWindow_->onRecheck = [this] { showMapCheck(); };
         checkWindow_->onChooseMatch = [this] { chooseMatchFile(); };
     }
@@ -1270,6 +1271,22 @@ void Form1::selectBlock(int list, int block) {
         return;
     selectNone(doc_);
     doc_.lists[list].at(block).sel1 = doc_.lists[list].at(block).sel2 = true;
+    refreshAll();
+}
+
+void Form1::selectActor(bool start, int index) {
+    const MatchData &m = session_.match();
+    if (index < 0 || size_t(index) >= (start ? m.starts.size() : m.fighters.size()))
+        return;
+    selectNone(doc_);
+    session_.pickNone();
+    (start ? session_.picked().starts : session_.picked().fighters)[size_t(index)] = true;
+    const EditorPoint at =
+        start ? editorPointOf(m.starts[size_t(index)].x, m.starts[size_t(index)].y,
+                              m.starts[size_t(index)].z)
+              : editorPointOf(m.fighters[size_t(index)].x, m.fighters[size_t(index)].y,
+                              m.fighters[size_t(index)].z);
+    centreViewsOn(at);
     refreshAll();
 }
 

@@ -152,6 +152,8 @@ class Form1 : public QMainWindow {
     void showMatchRules();
     // Selects the one block, for a line of the map check.
     void selectBlock(int list, int block);
+    // Selects the one fighter (or start) and centres the views on it.
+    void selectActor(bool start, int index);
     QString matchFile() const { return matchPath_; }
     // The picked fighter (or start when start is true), -1 when none.
     int pickedActor(bool start) const;
@@ -219,6 +221,7 @@ class Form1 : public QMainWindow {
     bool saveTo(const QString &path);
     void showModified();
     void startPlacing(bool start);
+    void centreViewsOn(const EditorPoint &place);
     void placeAt(const EditorPoint &at);
     // One undo step when the command changed the content.
     template <class F> void changing(const QString &what, F &&command) {

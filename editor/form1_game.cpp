@@ -97,6 +97,11 @@ void Form1::showPlace(const EditorPoint &place, int fighter) {
             c.picked.starts.assign(c.match.starts.size(), false);
             c.picked.fighters[size_t(fighter)] = true;
         });
+    centreViewsOn(place);
+    refreshAll();
+}
+
+void Form1::centreViewsOn(const EditorPoint &place) {
     // Each view puts the place at its centre: front (x, y), top (x, z), side (z, y).
     const double across[3] = {place.x, place.x, place.z};
     const double down[3] = {-place.y, place.z, -place.y};
@@ -104,7 +109,6 @@ void Form1::showPlace(const EditorPoint &place, int fighter) {
         views_[size_t(v)].offH = float(-across[v]);
         views_[size_t(v)].offV = float(-down[v]);
     }
-    refreshAll();
 }
 
 void Form1::addToGame() {

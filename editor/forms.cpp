@@ -320,8 +320,17 @@ MapCheckWindow::MapCheckWindow(QWidget *parent) : QDialog(parent) {
     });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int at = list_->row(item);
-        if (at >= 0 && size_t(at) < lines_.size() && lines_[size_t(at)].block > 0 && onPick)
-            onPick(lines_[size_t(at)].list, lines_[size_t(at)].block);
+        if (at < 0 || size_t(at) >= lines_.size())
+            return;
+        const CheckLine &line = lines_[size_t(at)];
+        // A line about a fighter or start picks it, even when it names the
+        // block it stands in: the fighter is what is to be moved.
+        if (line.fighter >= 0 && onPickActor)
+            onPickActor(false, line.fighter);
+        else if (line.start >= 0 && onPickActor)
+            onPickActor(true, line.start);
+        else if (line.block > 0 && onPick)
+            onPick(line.list, line.block);
     });
 }
 

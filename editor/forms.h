@@ -102,6 +102,8 @@ class MapCheckWindow : public QDialog {
     const std::vector<CheckLine> &lines() const { return lines_; }
 
     std::function<void(int list, int block)> onPick;
+    // A line about a fighter (start false) or a start point, 0-based.
+    std::function<void(bool start, int index)> onPickActor;
     std::function<void()> onRecheck;
     std::function<void()> onChooseMatch;
 

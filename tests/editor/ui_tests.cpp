@@ -462,6 +462,53 @@ TEST_F(EditorWindow, MapCheckListsProblemsAndAClickSelectsTheBlock) {
     EXPECT_FALSE(d.full().at(1).selected());
 }
 
+TEST_F(EditorWindow, AMapCheckLineAboutAFighterOrStartSelectsItInTheViews) {
+    Document &d = form->document();
+    d = blocks(1, 1);
+    Block room;
+    room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
+    d.empty().at(1) = room;
+    Block crate;
+    crate.x1 = 1, crate.y1 = 0, crate.z1 = 1, crate.x2 = 2, crate.y2 = 1, crate.z2 = 2;
+    d.full().at(1) = crate;
+    MapSession &s = form->session();
+    s.change(QStringLiteral("match"), [](Content &c) {
+        MatchFighter f;
+        f.y = -0.48;
+        c.match.fighters = {f, f};
+        c.match.fighters[0].control = ControlPlayer;
+        c.match.fighters[1].x = -1.5, c.match.fighters[1].z = -1.5; // in the crate
+        c.match.starts = {{3, -0.48, 3, 0}, {3, -0.48, 3, 90}};     // in each other
+        pickNone(c);
+    });
+    d.full().at(1).sel1 = true;
+    form->refreshAll();
+    form->showMapCheck();
+    const std::vector<CheckLine> &lines = form->checkWindow()->lines();
+    QListWidget *list = form->checkWindow()->list();
+    const auto click = [&](int fighter, int start) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].fighter == fighter && lines[i].start == start) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(int(i))).center());
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(click(1, -1)) << "no line about the fighter in the crate";
+    EXPECT_EQ(s.picked().fighters, (std::vector<bool>{false, true}));
+    EXPECT_EQ(s.picked().starts, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(d.full().at(1).selected()); // the fighter, not the crate it stands in
+    // The views are centred on it: the top view shows it in its middle.
+    const Circle &shown = form->picture(TopView)->scene().circles[1];
+    EXPECT_NEAR(shown.cx, form->view(TopView).span / 2, 1e-6);
+    EXPECT_NEAR(shown.cy, form->view(TopView).span / 2, 1e-6);
+
+    ASSERT_TRUE(click(-1, 1)) << "no line about the starts in each other";
+    EXPECT_EQ(s.picked().starts, (std::vector<bool>{false, true}));
+    EXPECT_EQ(s.picked().fighters, (std::vector<bool>{false, false}));
+}
+
 TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     // A run folder with a stand-in for the game and its read-only files.
     QTemporaryDir run;
