@@ -31,6 +31,9 @@ void expectDefaults(const PlayerPrefs &p) {
     EXPECT_EQ(p.players, d.players);
     EXPECT_EQ(p.resolution, d.resolution);
     EXPECT_EQ(p.fullScreen, d.fullScreen);
+    EXPECT_EQ(p.netMode, d.netMode);
+    EXPECT_EQ(p.address, d.address);
+    EXPECT_EQ(p.playerName, d.playerName);
 }
 
 TEST(PrefsText, GoodValuesAreTaken) {
@@ -41,6 +44,9 @@ TEST(PrefsText, GoodValuesAreTaken) {
                                    "volume_effets = 0\n"
                                    "joueurs = 2\n"
                                    "resolution = 1920x1080\n"
+                                   "reseau = rejoindre\n"
+                                   "adresse = jeu.example.org:27951\n"
+                                   "nom = Zoé la rapide\n"
                                    "plein_ecran = 1"); // no final newline
     EXPECT_EQ(p.mouseSensitivity, 2.5);
     EXPECT_TRUE(p.invertLook);
@@ -49,6 +55,12 @@ TEST(PrefsText, GoodValuesAreTaken) {
     EXPECT_EQ(p.players, 2);
     EXPECT_EQ(p.resolution, "1920x1080");
     EXPECT_TRUE(p.fullScreen);
+    EXPECT_EQ(p.netMode, NetMode::Join);
+    EXPECT_EQ(p.address, "jeu.example.org:27951");
+    EXPECT_EQ(p.playerName, "Zoé la rapide");
+    EXPECT_EQ(fromText("reseau = heberger").netMode, NetMode::Host);
+    EXPECT_EQ(fromText("adresse = 1.2.3.4\nadresse =").address, "") << "an emptied box stays empty";
+    EXPECT_EQ(fromText("nom = " + std::string(31, 'n')).playerName, std::string(31, 'n'));
 }
 
 TEST(PrefsText, EachBadValueStaysAtItsDefault) {
@@ -77,6 +89,19 @@ TEST(PrefsText, EachBadValueStaysAtItsDefault) {
         "resolution = 1024x768x2",
         "resolution = -1024x768",
         "plein_ecran = vrai",
+        "reseau = Local",
+        "reseau = 1",
+        "reseau = heberger rejoindre",
+        "adresse = mon serveur",
+        "adresse = h\xc3\xa9te",
+        "nom = ",
+        "nom = \x01bip",
+        "nom = a\x7f",
+        "nom = \xff\xfe",
+        "nom = Zo\xc3",                           // a character cut in two
+        "nom = \xc0\xaf",                         // an overlong '/'
+        "nom = \xed\xa0\x80",                     // a surrogate
+        "nom = 12345678901234567890123456789012", // 32 bytes
         "sensibilite_souris 2",
         "= 3",
         "inconnu = 4",
@@ -106,7 +131,13 @@ TEST(PrefsText, WrittenSettingsReadBack) {
     p.players = 2;
     p.resolution = "2560x1080";
     p.fullScreen = true;
+    p.netMode = NetMode::Host;
+    p.address = "192.168.1.20:27960";
+    p.playerName = "Éloïse";
     const PlayerPrefs back = fromText(writePrefsText(p));
+    EXPECT_EQ(back.netMode, p.netMode);
+    EXPECT_EQ(back.address, p.address);
+    EXPECT_EQ(back.playerName, p.playerName);
     EXPECT_EQ(back.mouseSensitivity, p.mouseSensitivity);
     EXPECT_EQ(back.invertLook, p.invertLook);
     EXPECT_EQ(back.musicVolume, p.musicVolume);
@@ -114,6 +145,22 @@ TEST(PrefsText, WrittenSettingsReadBack) {
     EXPECT_EQ(back.players, p.players);
     EXPECT_EQ(back.resolution, p.resolution);
     EXPECT_EQ(back.fullScreen, p.fullScreen);
+}
+
+// The name box starts with the login name, cut to what a peer is sent
+// without splitting a character.
+TEST(PrefsName, DefaultIsTheLoginNameCutToAPlayersName) {
+    const PlayerPrefs d;
+    EXPECT_EQ(d.playerName, loginName());
+    EXPECT_EQ(d.netMode, NetMode::Local);
+    EXPECT_TRUE(d.playerName.empty() || validPlayerName(d.playerName));
+    std::string accents;
+    for (int i = 0; i < 20; ++i)
+        accents += "é"; // two bytes each
+    EXPECT_EQ(cutToNameLength(accents).size(), 30u);
+    EXPECT_TRUE(validPlayerName(cutToNameLength(accents)));
+    EXPECT_EQ(cutToNameLength("  Max  "), "Max");
+    EXPECT_EQ(cutToNameLength(std::string(40, 'a')), std::string(31, 'a'));
 }
 
 // The defaults give the game's own turn: a fifth of a degree of yaw and a

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 #include <vector>
 
 PlayerPrefs prefs;
@@ -52,6 +55,33 @@ std::string decimal(double v) {
     return ec == std::errc() ? std::string(buf, end) : std::string("1");
 }
 
+const char *const netModeWords[] = {"local", "heberger", "rejoindre"};
+
+// Length of the valid UTF-8 sequence at the start of s (1..4), 0 when none.
+size_t utf8Length(std::string_view s) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    size_t n = 0;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xc2 && c <= 0xdf)
+        n = 2;
+    else if (c >= 0xe0 && c <= 0xef)
+        n = 3;
+    else if (c >= 0xf0 && c <= 0xf4)
+        n = 4;
+    if (n == 0 || s.size() < n)
+        return 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((b(i) & 0xc0) != 0x80)
+            return 0;
+    // Overlong forms, surrogates and past U+10FFFF.
+    if ((c == 0xe0 && b(1) < 0xa0) || (c == 0xed && b(1) > 0x9f) || (c == 0xf0 && b(1) < 0x90) ||
+        (c == 0xf4 && b(1) > 0x8f))
+        return 0;
+    return n;
+}
+
 // One row per key: adding a setting is adding a row.
 struct PrefField {
     const char *key;
@@ -91,6 +121,32 @@ const PrefField fields[] = {
      [](const PlayerPrefs &p) { return p.resolution; }},
     {"plein_ecran", [](std::string_view s, PlayerPrefs &p) { return flag(s, p.fullScreen); },
      [](const PlayerPrefs &p) { return std::string(p.fullScreen ? "1" : "0"); }},
+    {"reseau",
+     [](std::string_view s, PlayerPrefs &p) {
+         for (int i = 0; i < 3; ++i)
+             if (s == netModeWords[i]) {
+                 p.netMode = NetMode(i);
+                 return true;
+             }
+         return false;
+     },
+     [](const PlayerPrefs &p) { return std::string(netModeWords[int(p.netMode)]); }},
+    {"adresse",
+     [](std::string_view s, PlayerPrefs &p) {
+         if (!s.empty() && !plausibleAddress(s))
+             return false;
+         p.address = std::string(s);
+         return true;
+     },
+     [](const PlayerPrefs &p) { return p.address; }},
+    {"nom",
+     [](std::string_view s, PlayerPrefs &p) {
+         if (!validPlayerName(s))
+             return false;
+         p.playerName = std::string(s);
+         return true;
+     },
+     [](const PlayerPrefs &p) { return p.playerName; }},
 };
 
 void readLine(std::string_view line, PlayerPrefs &out) {
@@ -107,6 +163,49 @@ void readLine(std::string_view line, PlayerPrefs &out) {
 }
 
 } // namespace
+
+std::string cutToNameLength(std::string_view name) {
+    size_t end = 0;
+    while (end < name.size()) {
+        const size_t n = utf8Length(name.substr(end));
+        if (n == 0 || end + n > MaxPlayerNameBytes)
+            break;
+        end += n;
+    }
+    return std::string(trimmed(name.substr(0, end)));
+}
+
+std::string loginName() {
+    std::string name;
+    if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_name)
+        name = pw->pw_name;
+    if (name.empty())
+        if (const char *user = std::getenv("USER"))
+            name = user;
+    name = cutToNameLength(name);
+    return validPlayerName(name) ? name : std::string();
+}
+
+bool validPlayerName(std::string_view name) {
+    if (name.empty() || name.size() > MaxPlayerNameBytes || trimmed(name) != name)
+        return false;
+    while (!name.empty()) {
+        const size_t n = utf8Length(name);
+        if (n == 0 || (n == 1 && (static_cast<unsigned char>(name[0]) < 0x20 || name[0] == 0x7f)))
+            return false;
+        name.remove_prefix(n);
+    }
+    return true;
+}
+
+bool plausibleAddress(std::string_view text) {
+    if (text.empty() || text.size() > MaxAddressBytes)
+        return false;
+    for (char c : text)
+        if (c <= ' ' || c > '~')
+            return false;
+    return true;
+}
 
 bool parseResolution(std::string_view text, int &width, int &height) {
     const size_t x = text.find('x');

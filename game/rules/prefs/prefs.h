@@ -7,6 +7,18 @@
 #include <string>
 #include <string_view>
 
+// How "&GO" starts: a match at this desk, one others may join, or joining one.
+enum class NetMode { Local, Host, Join };
+
+// The longest player's name a peer is sent, in bytes of UTF-8.
+constexpr size_t MaxPlayerNameBytes = 31;
+// An address as typed, "host[:port]": a host name is at most 253 bytes.
+constexpr size_t MaxAddressBytes = 260;
+
+// The login name of whoever runs the game, cut to a player's name; empty
+// when the system knows none.
+std::string loginName();
+
 struct PlayerPrefs {
     double mouseSensitivity = 1.0; // times the game's own turn per pixel of motion
     bool invertLook = false;       // moving the mouse forward looks down
@@ -16,6 +28,9 @@ struct PlayerPrefs {
     int players = 1;
     std::string resolution; // "WIDTHxHEIGHT"
     bool fullScreen = false;
+    NetMode netMode = NetMode::Local;
+    std::string address; // "host[:port]" to join; empty until one is typed
+    std::string playerName = loginName();
 };
 
 extern PlayerPrefs prefs;
@@ -34,6 +49,15 @@ std::string writePrefsText(const PlayerPrefs &p);
 // The settings of the file at path: defaults when it is missing, too large or
 // unreadable, each bad value at its default.
 PlayerPrefs readPrefsFile(const char *path);
+
+// A name a player may go by: valid UTF-8 of 1..MaxPlayerNameBytes bytes, no
+// control character, no blank at either end.
+bool validPlayerName(std::string_view name);
+// An address as one may be typed: 1..MaxAddressBytes printable ASCII
+// characters without blanks. Whether it names a host is the network's to say.
+bool plausibleAddress(std::string_view text);
+// `name` cut to MaxPlayerNameBytes without splitting a character.
+std::string cutToNameLength(std::string_view name);
 
 // "WIDTHxHEIGHT" with both sides 1..16384; false for anything else.
 bool parseResolution(std::string_view text, int &width, int &height);
