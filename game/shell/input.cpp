@@ -7,6 +7,7 @@
 #include "rules/actors/movement.h"
 #include "rules/actors/weapons.h"
 #include "rules/world/face_coords.h"
+#include "shell/netplay.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
@@ -30,6 +31,27 @@ static bool *movementFlag(int vk) {
     }
 }
 
+// A joined game's keys that act through the server; the others (the
+// scoreboard, the HUD, the capture, Esc) act as in local play.
+static bool joinedKeyDown(int vk) {
+    switch (vk) {
+    case VkSpace:
+        joinJump();
+        return true;
+    case VkA:
+        joinWeapon(-1);
+        return true;
+    case VkQ:
+        joinWeapon(1);
+        return true;
+    case VkP:
+    case VkF1:
+        return true; // the host's to decide
+    default:
+        return false;
+    }
+}
+
 // The hidden cursor gathers motion in every state; only what comes after
 // play starts turns the view.
 static void startPlaying() {
@@ -44,6 +66,8 @@ void keyDown(int vk) {
         *flag = true;
         return;
     }
+    if (joined() && joinedKeyDown(vk))
+        return;
     Actor &p1 = match.actors[Player1Actor];
     switch (vk) {
     case VkTab:
@@ -105,12 +129,18 @@ void keyUp(int vk) {
 
 void leftButtonDown() {
     p1Fire = true;
+    if (joined())
+        joinFire();
 }
 void leftButtonUp() {
     p1Fire = false;
 }
 
 void rightButtonDown() {
+    if (joined()) {
+        joinZoom();
+        return;
+    }
     switch (session.gameState) {
     case Playing:
         toggleZoom(Player1Actor);

@@ -8,6 +8,7 @@
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
+#include "shell/netplay.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 #include "shell/window.h"
@@ -54,6 +55,7 @@ void startGame(int playersIndex, int resolutionIndex, int displayIndex,
     platform::markLaunchStep("window");
     settings.currentLevel = 0;
     loadLevel();
+    hostLevelLoaded();
     platform::markLaunchStep("level");
     loadAssets();
     loadCharacterModels();

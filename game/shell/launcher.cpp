@@ -1,5 +1,7 @@
 #include "shell/launcher.h"
 
+#include "net/client/client.h"
+#include "net/protocol/messages.h"
 #include "rules/prefs/prefs.h"
 #include "shell/prefs_dialog.h"
 #include "shell/sdl_desktop.h"
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -78,6 +81,26 @@ QString sizeOf(const QString &item) {
     return item.section(' ', 0, 0);
 }
 
+// A line of text read on the same light ground as the lists, not on the
+// background picture; its room kept while hidden, so nothing moves when it shows.
+QLabel *makeNotice(QWidget *parent, const QString &text) {
+    auto *label = new QLabel(text, parent);
+    QSizePolicy keepRoom = label->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(keepRoom);
+    label->setAutoFillBackground(true);
+    QPalette plain = label->palette();
+    plain.setColor(QPalette::Window, plain.color(QPalette::Base));
+    plain.setColor(QPalette::WindowText, plain.color(QPalette::Text));
+    label->setPalette(plain);
+    label->setMargin(3);
+    label->hide();
+    return label;
+}
+
+const QStringList netModeItems = {QStringLiteral("Local"), QStringLiteral("Héberger"),
+                                  QStringLiteral("Rejoindre")};
+
 int rowOf(const QListWidget *list, const QString &text) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text() == text)
@@ -113,19 +136,25 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
     quit_ = makeButton(this, "&QUIT");
     calibrate_ = makeButton(this, "&CALIBRER");
     prefs_ = makeButton(this, "&Réglages");
-    padWarning_ = new QLabel(QStringLiteral("Aucune manette pour le joueur 2"), this);
-    // Its room is kept while hidden, so nothing moves when it shows.
-    QSizePolicy keepRoom = padWarning_->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    padWarning_->setSizePolicy(keepRoom);
-    padWarning_->setAutoFillBackground(true);
-    // Read on the same light ground as the lists, not on the background picture.
-    QPalette plain = padWarning_->palette();
-    plain.setColor(QPalette::Window, plain.color(QPalette::Base));
-    plain.setColor(QPalette::WindowText, plain.color(QPalette::Text));
-    padWarning_->setPalette(plain);
-    padWarning_->setMargin(3);
-    padWarning_->hide();
+    padWarning_ = makeNotice(this, QStringLiteral("Aucune manette pour le joueur 2"));
+    netModes_ = makeList(this, netModeItems, false);
+    address_ = new QLineEdit(this);
+    address_->setPlaceholderText(QStringLiteral("adresse[:port]"));
+    address_->setMaxLength(int(MaxAddressBytes));
+    name_ = new QLineEdit(this);
+    name_->setPlaceholderText(QStringLiteral("Nom"));
+    // Alt and the underlined letter reach the network choice and the name.
+    auto *netLabel = new QLabel(QStringLiteral("&Jeu en réseau"), this);
+    netLabel->setAutoFillBackground(true);
+    netLabel->setPalette(padWarning_->palette());
+    netLabel->setMargin(3);
+    netLabel->setBuddy(netModes_);
+    auto *nameLabel = new QLabel(QStringLiteral("&Nom"), this);
+    nameLabel->setAutoFillBackground(true);
+    nameLabel->setPalette(padWarning_->palette());
+    nameLabel->setMargin(3);
+    nameLabel->setBuddy(name_);
+    netWarning_ = makeNotice(this, QString());
 
     column_ = new QVBoxLayout;
     column_->setSpacing(0);
@@ -138,6 +167,19 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
         column_->addSpacing(4);
     }
     column_->addWidget(padWarning_);
+    column_->addSpacing(10);
+    column_->addWidget(netLabel);
+    column_->addWidget(netModes_);
+    column_->addSpacing(4);
+    column_->addWidget(address_);
+    column_->addSpacing(4);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(0);
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(name_, 1);
+    column_->addLayout(nameRow);
+    column_->addSpacing(4);
+    column_->addWidget(netWarning_);
     column_->addStretch(1);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
@@ -146,7 +188,10 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
     resize(QSize(600, 300).expandedTo(minimumSizeHint()));
 
     selectLastChoices();
+    hostKnown = [](const std::string &host) { return net::hostKnown(host); };
     QObject::connect(go_, &QPushButton::clicked, this, [this] {
+        if (!networkChoiceStarts())
+            return;
         keepChoices();
         if (onGo)
             onGo(players_->currentRow(), resolutions_->currentRow(), displays_->currentRow());
@@ -162,6 +207,54 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
     QObject::connect(players_, &QListWidget::currentRowChanged, this,
                      [this] { updatePadWarning(); });
     updatePadWarning();
+    QObject::connect(netModes_, &QListWidget::currentRowChanged, this, [this] {
+        netWarning_->hide();
+        updateAddressBox();
+    });
+    QObject::connect(address_, &QLineEdit::textEdited, netWarning_, &QLabel::hide);
+    updateAddressBox();
+}
+
+void LauncherWindow::updateAddressBox() {
+    address_->setEnabled(netModes_->currentRow() == int(NetMode::Join));
+}
+
+bool LauncherWindow::networkChoiceStarts() {
+    const auto refuse = [this](const QString &why) {
+        netWarning_->setText(why);
+        netWarning_->show();
+        // A longer line than the window had room for widens it.
+        resize(size().expandedTo(minimumSizeHint()));
+        return false;
+    };
+    // What was typed, as the message quotes it: the start of a long one.
+    const auto quoted = [](const std::string &text) {
+        const QString t = QString::fromStdString(text);
+        return t.size() > 32 ? t.left(32) + QStringLiteral("…") : t;
+    };
+    const int mode = netModes_->currentRow();
+    if (mode == int(NetMode::Join)) {
+        const std::string text = address_->text().trimmed().toStdString();
+        std::string host;
+        uint16_t port = net::DefaultPort;
+        if (text.empty())
+            return refuse(QStringLiteral("Indiquez l'adresse de la partie à rejoindre"));
+        if (!plausibleAddress(text) || !net::parseAddress(text, host, port))
+            return refuse(QStringLiteral("Adresse invalide : %1 (adresse ou adresse:port, port de "
+                                         "1 à 65535)")
+                              .arg(quoted(text)));
+        if (hostKnown && !hostKnown(host))
+            return refuse(QStringLiteral("Adresse inconnue : %1").arg(quoted(host)));
+    } else if (mode == int(NetMode::Host) && startHosting) {
+        std::string error;
+        if (!startHosting(error)) {
+            netModes_->setCurrentRow(int(NetMode::Local));
+            return refuse(
+                QStringLiteral("%1 : la partie reste locale").arg(QString::fromStdString(error)));
+        }
+    }
+    netWarning_->hide();
+    return true;
 }
 
 void LauncherWindow::updatePadWarning() {
@@ -178,6 +271,9 @@ void LauncherWindow::selectLastChoices() {
     resolutions_->setCurrentRow(row);
     const int display = rowOf(displays_, prefs.fullScreen ? "Plein Ecran" : "Fenètre");
     displays_->setCurrentRow(display < 0 ? 0 : display);
+    netModes_->setCurrentRow(int(prefs.netMode));
+    address_->setText(QString::fromStdString(prefs.address));
+    name_->setText(QString::fromStdString(prefs.playerName));
 }
 
 void LauncherWindow::keepChoices() const {
@@ -186,6 +282,15 @@ void LauncherWindow::keepChoices() const {
         prefs.resolution = sizeOf(item->text()).toStdString();
     if (const QListWidgetItem *item = displays_->currentItem())
         prefs.fullScreen = item->text() == "Plein Ecran";
+    const int mode = netModes_->currentRow();
+    prefs.netMode = mode >= 0 && mode <= int(NetMode::Join) ? NetMode(mode) : NetMode::Local;
+    const std::string address = address_->text().trimmed().toStdString();
+    if (address.empty() || plausibleAddress(address))
+        prefs.address = address;
+    // A name that cannot be one (emptied) leaves the one kept before.
+    const std::string name = cutToNameLength(name_->text().toStdString());
+    if (validPlayerName(name))
+        prefs.playerName = name;
 }
 
 void LauncherWindow::keyPressEvent(QKeyEvent *event) {

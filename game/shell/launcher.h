@@ -1,9 +1,12 @@
-// The options window shown at start: players, resolution, full screen.
+// The options window shown at start: players, resolution, full screen, and
+// whether to play at this desk, host a network match or join one.
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <string>
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
@@ -21,14 +24,29 @@ class LauncherWindow : public QWidget {
     QPushButton *calibrateButton() const { return calibrate_; }
     QPushButton *prefsButton() const { return prefs_; }
     QLabel *padWarning() const { return padWarning_; }
+    // "Local", "Héberger", "Rejoindre"; the address box, for "Rejoindre" only.
+    QListWidget *netModes() const { return netModes_; }
+    QLineEdit *addressBox() const { return address_; }
+    QLineEdit *nameBox() const { return name_; }
+    // Why "&GO" did not start: an address it cannot join, a port it cannot host on.
+    QLabel *netWarning() const { return netWarning_; }
     // The column of controls, top to bottom; more choices are added to it.
     QVBoxLayout *column() const { return column_; }
-    // What "&GO" runs with the selected indices; replaced in tests.
+    // What "&GO" runs with the selected indices once the network choices are
+    // kept in prefs; replaced in tests.
     std::function<void(int players, int resolution, int display)> onGo;
+    // Run by "&GO" with "Héberger" before onGo: false, with the reason, keeps
+    // the launcher open on "Local". Not set: nothing to check.
+    std::function<bool(std::string &error)> startHosting;
+    // Whether a host name is known (the address box's, before the port);
+    // replaced in tests.
+    std::function<bool(const std::string &host)> hostKnown;
     // Whether a joystick for player 2 is attached; replaced in tests.
     std::function<bool()> padAttached;
     // Shows or hides the warning that player 2 has no joystick.
     void updatePadWarning();
+    // The address box enabled for "Rejoindre" alone.
+    void updateAddressBox();
     // Selects the players, resolution and display of the player's last start.
     void selectLastChoices();
     // The selections as the player's last choices, into prefs.
@@ -47,7 +65,13 @@ class LauncherWindow : public QWidget {
     QPushButton *calibrate_;
     QPushButton *prefs_;
     QLabel *padWarning_;
+    QListWidget *netModes_;
+    QLineEdit *address_;
+    QLineEdit *name_;
+    QLabel *netWarning_;
     QVBoxLayout *column_;
+    // False, with netWarning_ saying why, when the network choice cannot start.
+    bool networkChoiceStarts();
 };
 
 // The resolution list's items: the four fixed sizes in sorted order, then the

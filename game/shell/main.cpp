@@ -2,7 +2,11 @@
 #include "shell/event_loop.h"
 #include "shell/launch.h"
 #include "shell/launcher.h"
+#include "shell/netplay.h"
 #include "shell/prefs_file.h"
+
+#include "net/protocol/messages.h"
+#include "rules/prefs/prefs.h"
 
 #include "desktop/desktop.h"
 
@@ -10,6 +14,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <SDL2/SDL.h>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -32,9 +37,32 @@ static int runDedicatedServer(char **argv) {
     return 1;
 }
 
+// The UDP port "Héberger" takes: `--port N`, else the game's own.
+static bool hostPortOf(int argc, char **argv, uint16_t &port) {
+    port = net::DefaultPort;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") != 0)
+            continue;
+        const char *text = i + 1 < argc ? argv[i + 1] : "";
+        const char *end = text + std::strlen(text);
+        unsigned value = 0;
+        const auto [p, ec] = std::from_chars(text, end, value);
+        if (ec != std::errc() || p != end || value < 1 || value > 65535)
+            return false;
+        port = uint16_t(value);
+    }
+    return true;
+}
+
 int main(int argc, char **argv) {
     if (argc > 1 && std::strcmp(argv[1], "--server") == 0)
         return runDedicatedServer(argv);
+    uint16_t hostPort = net::DefaultPort;
+    if (!hostPortOf(argc, argv, hostPort)) {
+        std::fprintf(stderr, "usage : korvane [--port N] | korvane --server [--port N] "
+                             "[--folder DOSSIER]\n");
+        return 2;
+    }
     int glutArgc = 1;
     char *glutArgv[] = {argv[0], nullptr};
     glutInit(&glutArgc, glutArgv);
@@ -47,9 +75,19 @@ int main(int argc, char **argv) {
         screen = s->geometry().size() * s->devicePixelRatio();
     LauncherWindow launcher(screen.width(), screen.height());
     bool started = false;
+    launcher.startHosting = [&](std::string &error) {
+        return hosting() || startHosting(hostPort, error);
+    };
     launcher.onGo = [&](int players, int resolution, int display) {
         savePrefs();
+        // A join plays one fighter: split screen is for play at one desk.
+        if (prefs.netMode == NetMode::Join)
+            players = 0;
         startGame(players, resolution, display, [&] { launcher.hide(); });
+        if (prefs.netMode == NetMode::Join)
+            startJoining(prefs.address, prefs.playerName);
+        else if (hosting())
+            nameHostPlayers(prefs.playerName);
         started = true;
         QApplication::exit(0);
     };
@@ -58,6 +96,7 @@ int main(int argc, char **argv) {
     if (!started)
         return code;
     runGameLoop();
+    endNetPlay();
     SDL_Quit();
     return 0;
 }

@@ -12,11 +12,13 @@
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
+#include "rules/hud/hudtext.h"
 #include "rules/hud/screen_steps.h"
 #include "rules/models/md2.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
 #include "shell/controls.h"
+#include "shell/netplay.h"
 #include "shell/sdl_desktop.h"
 #include "shell/window.h"
 
@@ -52,9 +54,11 @@ void restartLevel() {
     session.gameState = Waiting;
     loadLevel();
     applyFog();
+    hostLevelLoaded();
 }
 
 void shutdownGame() {
+    endNetPlay();
     if (session.fullScreen)
         platform::changeDisplayMode(gameWindow, 0, 0, true);
     closeSound();
@@ -106,13 +110,15 @@ void hudPass() {
 
 // Each rules step runs right before the part of the view that shows it; the
 // death spheres grow once drawn, before the HUD reads who is alive.
-void viewPass(const ViewRect &rect) {
+static void viewPassStepping(const ViewRect &rect, bool stepRules) {
     const View view = viewFrom(match.viewActor, rect);
     beginView(view);
     emitRocketTrails();
-    animateSeenActors(match.viewActor);
+    if (stepRules)
+        animateSeenActors(match.viewActor);
     drawViewBodies(view);
-    growDeathSpheres();
+    if (stepRules)
+        growDeathSpheres();
     drawViewSurroundings(view);
     if (session.hudInPlay || session.gameState != Playing)
         hudPass();
@@ -121,17 +127,28 @@ void viewPass(const ViewRect &rect) {
     presentFrame();
 }
 
+void viewPass(const ViewRect &rect) {
+    viewPassStepping(rect, true);
+}
+
+void shownViewPass(const ViewRect &rect) {
+    viewPassStepping(rect, false);
+}
+
 static void firstView(const ViewRect &rect) {
-    if (session.gameState == Playing)
+    if (session.gameState == Playing) {
         playerPass(Player1Actor, p1Forward, p1Back, p1Left, p1Right, p1Fire);
-    else
+        hostControls();
+    } else {
         turnCamera();
+    }
     if (showsView())
         viewPass(rect);
 }
 
 void frameDispatch() {
     platform::beginFrame();
+    hostFrameStart();
     if (session.gameState == Title)
         titleScreenPass();
     if (session.gameState == Playing) {
@@ -157,9 +174,35 @@ void frameDispatch() {
     }
     advanceTick(session.frameTick);
     advanceAnimationClock();
+    hostFrameEnd();
+}
+
+// The title with a line under it, for as long as a joined game has no view.
+static void noticeFrame(const std::string &text) {
+    const ViewRect whole = wholeViewRect(session.screenWidth, session.screenHeight);
+    useViewport(whole);
+    loadProjection(65, rectAspect(whole));
+    stepTitleScreen();
+    drawTitleFrame();
+    drawNoticeLine(fontText(text).c_str());
+    presentFrame();
+}
+
+// A joined game's frame: the server's state drawn from the seat's fighter.
+static void joinedFrame() {
+    platform::beginFrame();
+    if (joinStep())
+        shownViewPass(wholeViewRect(session.screenWidth, session.screenHeight));
+    else if (session.assetsReady)
+        noticeFrame(joinNotice());
+    advanceAnimationClock();
 }
 
 void gameFrame() {
+    if (joined()) {
+        joinedFrame();
+        return;
+    }
     pollJoystick(Player2Actor);
     frameDispatch();
 }

@@ -17,6 +17,9 @@ void shutdownGame();
 // present), and the HUD with the end-of-match screen's step.
 void titleScreenPass();
 void viewPass(const ViewRect &rect);
+// The same view of a state the rules do not step here (a joined game's):
+// animation frames and death spheres are shown as they are.
+void shownViewPass(const ViewRect &rect);
 void hudPass();
 
 // The views' parts of a w x h window: the whole of it for one player, the

@@ -4,6 +4,7 @@
 #include "netplay.h"
 
 #include "rules/actors/actors.h"
+#include "rules/actors/scoring.h"
 #include "rules/config/config.h"
 #include "rules/session/session.h"
 
@@ -149,11 +150,20 @@ TEST_F(Loopback, JoinAndLeaveInTheMiddleOfAMatch) {
     EXPECT_EQ(match.actors[seatB].control, 1);
     netplay::runUntil(
         {&a, &b}, [] { return false; }, 300);
+    // A seated player's fighter is a player's, whatever its bot was doing: its
+    // death credits no frag and it is never the last one standing.
+    EXPECT_EQ(match.actors[seatB].aiState, 0);
+    const int fragsBefore = match.actors[0].frags;
+    creditKill(0, seatB);
+    EXPECT_EQ(match.actors[0].frags, fragsBefore);
 
     net::clientLeave(b);
     ASSERT_TRUE(netplay::runUntil(
         {&a}, [&] { return net::connectedClients() == 1; }, 600));
     EXPECT_EQ(match.actors[seatB].control, 2) << "the computer drives the seat again";
+    netplay::runUntil(
+        {&a}, [] { return false; }, 10);
+    EXPECT_NE(match.actors[seatB].aiState, 0) << "and it is a bot again";
     ASSERT_TRUE(netplay::runUntil(
         {&a}, [&] { return session.gameState == MatchOver && a.matchesDecided; }, 60 * 60 * 20));
     expectAgreement(a);

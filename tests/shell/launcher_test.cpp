@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -75,12 +76,16 @@ TEST(Launcher, ControlsFitTheirItemsAtAnyFontSize) {
         LauncherWindow w(2560, 1080);
         w.padAttached = [] { return false; };
         w.players()->setCurrentRow(1);
+        w.netModes()->setCurrentRow(2);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         ASSERT_TRUE(w.padWarning()->isVisible());
+        QTest::mouseClick(w.goButton(), Qt::LeftButton); // no address: the warning shows
+        ASSERT_TRUE(w.netWarning()->isVisible());
         const QList<QWidget *> controls = {w.goButton(),    w.quitButton(),  w.calibrateButton(),
                                            w.prefsButton(), w.resolutions(), w.players(),
-                                           w.displays(),    w.padWarning()};
+                                           w.displays(),    w.padWarning(),  w.netModes(),
+                                           w.addressBox(),  w.nameBox(),     w.netWarning()};
         for (int i = 0; i < controls.size(); ++i) {
             const QRect r = controls[i]->geometry();
             EXPECT_TRUE(w.rect().contains(r)) << i;
@@ -88,7 +93,11 @@ TEST(Launcher, ControlsFitTheirItemsAtAnyFontSize) {
             for (int j = i + 1; j < controls.size(); ++j)
                 EXPECT_FALSE(r.intersects(controls[j]->geometry())) << i << " over " << j;
         }
-        for (QListWidget *list : {w.resolutions(), w.players(), w.displays()}) {
+        // The window opens whole on a small screen too.
+        if (!points) {
+            EXPECT_LE(w.height(), 600);
+        }
+        for (QListWidget *list : {w.resolutions(), w.players(), w.displays(), w.netModes()}) {
             EXPECT_FALSE(list->verticalScrollBar()->isVisible())
                 << texts(list).join(",").toStdString();
             EXPECT_FALSE(list->horizontalScrollBar()->isVisible())
@@ -134,6 +143,100 @@ TEST(Launcher, StartsWithTheLastChoicesAndKeepsTheNewOnes) {
     prefs.resolution = "1920x1080";
     LauncherWindow other(1280, 1024);
     EXPECT_EQ(other.resolutions()->currentRow(), 0);
+    prefs = PlayerPrefs{};
+}
+
+// "Rejoindre" takes an address the launcher can join, and says why not in
+// French before any window opens; "&GO" keeps the network choices.
+TEST(Launcher, NetworkChoicesAreCheckedAndKept) {
+    app();
+    prefs = PlayerPrefs{};
+    prefs.playerName = "Mireille";
+    LauncherWindow w;
+    EXPECT_EQ(texts(w.netModes()), QStringList({"Local", "Héberger", "Rejoindre"}));
+    EXPECT_EQ(w.netModes()->currentRow(), 0);
+    EXPECT_EQ(w.addressBox()->placeholderText(), "adresse[:port]");
+    EXPECT_EQ(w.nameBox()->text(), "Mireille");
+    EXPECT_FALSE(w.addressBox()->isEnabled());
+    w.netModes()->setCurrentRow(1);
+    EXPECT_FALSE(w.addressBox()->isEnabled());
+    w.netModes()->setCurrentRow(2);
+    EXPECT_TRUE(w.addressBox()->isEnabled());
+
+    int runs = 0;
+    w.onGo = [&](int, int, int) { ++runs; };
+    w.hostKnown = [](const std::string &host) { return host != "nulle.part"; };
+    w.show();
+    const struct {
+        const char *typed;
+        const char *says;
+    } refused[] = {
+        {"", "Indiquez l'adresse de la partie à rejoindre"},
+        {"   ", "Indiquez l'adresse de la partie à rejoindre"},
+        {"serveur:0", "Adresse invalide : serveur:0"},
+        {"serveur:65536", "Adresse invalide : serveur:65536"},
+        {"serveur:port", "Adresse invalide : serveur:port"},
+        {":27950", "Adresse invalide : :27950"},
+        {"mon serveur", "Adresse invalide : mon serveur"},
+        {"nulle.part:27950", "Adresse inconnue : nulle.part"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        w.addressBox()->setText(QString::fromUtf8(r.typed));
+        QTest::mouseClick(w.goButton(), Qt::LeftButton);
+        EXPECT_EQ(runs, 0);
+        EXPECT_TRUE(w.netWarning()->isVisible());
+        EXPECT_TRUE(w.netWarning()->text().startsWith(QString::fromUtf8(r.says)))
+            << w.netWarning()->text().toStdString();
+        EXPECT_EQ(prefs.netMode, NetMode::Local) << "nothing kept before it starts";
+    }
+    w.addressBox()->setText(" 127.0.0.1:27960 ");
+    w.nameBox()->setText("  Zoé  ");
+    QTest::mouseClick(w.goButton(), Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(w.netWarning()->isVisible());
+    EXPECT_EQ(prefs.netMode, NetMode::Join);
+    EXPECT_EQ(prefs.address, "127.0.0.1:27960");
+    EXPECT_EQ(prefs.playerName, "Zoé");
+
+    // An emptied name box keeps the name kept before.
+    w.nameBox()->setText("");
+    QTest::mouseClick(w.goButton(), Qt::LeftButton);
+    EXPECT_EQ(prefs.playerName, "Zoé");
+    prefs = PlayerPrefs{};
+}
+
+// A host that cannot take its port says why and goes back to a local game.
+TEST(Launcher, HostingThatCannotStartStaysLocal) {
+    app();
+    prefs = PlayerPrefs{};
+    prefs.netMode = NetMode::Host;
+    LauncherWindow w;
+    EXPECT_EQ(w.netModes()->currentItem()->text(), "Héberger");
+    int runs = 0, hosts = 0;
+    bool portFree = false;
+    w.onGo = [&](int, int, int) { ++runs; };
+    w.startHosting = [&](std::string &error) {
+        ++hosts;
+        error = "Le port UDP 27950 est déjà pris";
+        return portFree;
+    };
+    w.show();
+    QTest::mouseClick(w.goButton(), Qt::LeftButton);
+    EXPECT_EQ(hosts, 1);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(w.netWarning()->text(), "Le port UDP 27950 est déjà pris : la partie reste locale");
+    EXPECT_EQ(w.netModes()->currentItem()->text(), "Local");
+    QTest::mouseClick(w.goButton(), Qt::LeftButton); // now a local game
+    EXPECT_EQ(hosts, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(prefs.netMode, NetMode::Local);
+    portFree = true;
+    w.netModes()->setCurrentRow(1);
+    EXPECT_FALSE(w.netWarning()->isVisible());
+    QTest::mouseClick(w.goButton(), Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(prefs.netMode, NetMode::Host);
     prefs = PlayerPrefs{};
 }
 

@@ -2,11 +2,14 @@
 
 #include "net/files/levelfiles.h"
 #include "net/link/enet_setup.h"
+#include "rules/prefs/prefs.h"
 
 #include <charconv>
 #include <enet/enet.h>
 
 namespace net {
+
+static_assert(MaxNameBytes == MaxPlayerNameBytes, "a kept name is one a peer takes whole");
 
 namespace {
 
@@ -90,6 +93,8 @@ void takeSnapshot(NetClient &c, const Snapshot &s, uint32_t nowMs) {
     c.latest = s;
     c.latestAt = nowMs;
     ++c.snapshots;
+    for (int i = 0; i < s.eventCount && c.eventCount < NetClient::MaxHeldEvents; ++i)
+        c.events[c.eventCount++] = s.events[i];
 }
 
 void takePacket(NetClient &c, const ENetPacket &packet, uint32_t nowMs) {
@@ -153,6 +158,11 @@ bool parseAddress(const std::string &text, std::string &host, uint16_t &port) {
     while (!host.empty() && host.back() == ' ')
         host.pop_back();
     return !host.empty();
+}
+
+bool hostKnown(const std::string &host) {
+    ENetAddress a{};
+    return startEnet() && enet_address_set_host(&a, host.c_str()) == 0;
 }
 
 bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint32_t nowMs) {

@@ -46,6 +46,10 @@ struct NetClient {
     Snapshot latest, previous;
     uint32_t latestAt = 0, previousAt = 0;
     uint32_t snapshots = 0;
+    // Sounds and effects of every snapshot taken, until the game starts them.
+    static constexpr int MaxHeldEvents = 4 * MaxEvents;
+    NetEvent events[MaxHeldEvents];
+    int eventCount = 0;
     MatchDecided decided;
     uint32_t matchesDecided = 0;
     Roster roster;
@@ -57,6 +61,9 @@ struct NetClient {
 
 // "adresse[:port]": false when the port is not a number 1..65535 or the host is empty.
 bool parseAddress(const std::string &text, std::string &host, uint16_t &port);
+
+// Whether a host name or address resolves; may wait on the name service.
+bool hostKnown(const std::string &host);
 
 // Starts joining; false (with message) when the address cannot be resolved.
 bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint32_t nowMs);

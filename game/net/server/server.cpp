@@ -11,6 +11,7 @@
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/events/events.h"
+#include "rules/hud/hudtext.h"
 #include "rules/models/md2.h"
 #include "rules/session/session.h"
 #include "rules/world/face_coords.h"
@@ -120,6 +121,13 @@ void releaseSeat(ServerClient &c) {
 
 void sendRoster() {
     Roster r;
+    if (!server.dedicated)
+        for (int i = 0; i < session.playerCount && i < 2; ++i)
+            if (!server.localNames[i].empty()) {
+                r.actor[r.count] = uint8_t(i);
+                r.name[r.count] = cleanName(server.localNames[i]);
+                ++r.count;
+            }
     for (const ServerClient &c : server.clients) {
         if (!c.peer || !c.greeted || c.seat < 0 || r.count >= MaxActors)
             continue;
@@ -216,8 +224,12 @@ void takeReady(ServerClient &c, const Ready &r) {
     c.ready = true;
     c.hasControls = false;
     ++c.lookEpoch;
-    if (c.seat >= 0 && c.seat < match.actorCount)
+    if (c.seat >= 0 && c.seat < match.actorCount) {
+        // A player's fighter, as the ones at the desk: what the computer was
+        // doing with it is forgotten (it decided kills and who is standing).
         match.actors[c.seat].control = NetworkControl;
+        match.actors[c.seat].aiState = 0;
+    }
     sendRoster();
 }
 
@@ -659,6 +671,17 @@ void dedicatedFlow() {
         loadLevel();
         serverLevelLoaded();
     }
+}
+
+void serverFighterNames(std::string names[MaxActors]) {
+    for (int i = 0; i < MaxActors; ++i)
+        names[i].clear();
+    if (!server.dedicated)
+        for (int i = 0; i < session.playerCount && i < 2; ++i)
+            names[i] = fontText(server.localNames[i]);
+    for (const ServerClient &c : server.clients)
+        if (c.peer && c.greeted && c.ready && c.seat >= 0 && c.seat < MaxActors)
+            names[c.seat] = fontText(c.name);
 }
 
 int connectedClients() {

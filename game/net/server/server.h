@@ -57,6 +57,8 @@ struct ServerState {
     uint32_t joinWindowStart = 0;
     int joinsInWindow = 0;
     uint64_t badMessages = 0; // every bad message, for the log and tests
+    // The names of the players at the hosting desk, by actor, for every roster.
+    std::string localNames[2];
     // One line per join, leave and decided match; stdout when not set.
     void (*log)(const std::string &line) = nullptr;
 };
@@ -87,6 +89,10 @@ void dedicatedFrame();
 // The dedicated server's own level flow: a match starts when a player is in,
 // a decided one moves on to the next level after five seconds.
 void dedicatedFlow();
+
+// The scoreboard's names on the host: its own players' and each seated
+// client's; the others emptied (the computer's fighters).
+void serverFighterNames(std::string names[MaxActors]);
 
 int connectedClients();
 // Seat of each client in join order, for tests: -1 when it has none.

@@ -12,6 +12,7 @@
 #include "rules/session/session.h"
 
 #include <GL/gl.h>
+#include <cstring>
 
 static void sphereMapping(bool on) {
     if (on) {
@@ -70,6 +71,17 @@ void drawTitleFrame() {
     glTranslated(0, 0, -2);
     drawUnitQuad();
     glDisable(GL_BLEND);
+}
+
+void drawNoticeLine(const char *text) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor3f(1, 1, 1);
+    const int width = int(std::strlen(text)) * GlyphAdvance;
+    printText(-width / 2, -160, 1, "%s", text);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void drawWaitingOverlay() {

@@ -6,3 +6,5 @@
 void drawTitleFrame();
 void drawWaitingOverlay();
 void drawMatchOverScreen();
+// A line of text across the bottom of the title: joining, or why not.
+void drawNoticeLine(const char *text);

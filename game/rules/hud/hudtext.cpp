@@ -45,6 +45,35 @@ int hudFragCount(const Actor &a, bool teams, const int *teamCounters, int teamCo
     return teamCounters[a.team];
 }
 
+std::string fontText(const std::string &utf8) {
+    // U+00C0..U+00FF, without their accents.
+    static const char latin[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += c < 0x20 || c == 0x7f ? '?' : char(c);
+            ++i;
+            continue;
+        }
+        size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+        if (c == 0xc3 && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            if (next >= 0x80 && next <= 0xbf) {
+                out += latin[next - 0x80];
+                i += 2;
+                continue;
+            }
+        }
+        out += '?';
+        // The rest of the character's bytes, as far as they go.
+        i += 1;
+        while (--n > 0 && i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xc0) == 0x80)
+            ++i;
+    }
+    return out;
+}
+
 int clampTextSet(int set) {
     return set > 1 ? 1 : (set < 0 ? 0 : set);
 }

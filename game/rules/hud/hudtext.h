@@ -17,6 +17,10 @@ unsigned char fontTexelAlpha(unsigned char r, unsigned char g, unsigned char b);
 // or could not be formatted (the buffer then holds what fits, or nothing).
 bool formatText(char (&buffer)[TextBufferSize], const char *format, va_list args);
 
+// A UTF-8 text in the font's letters: accented Latin letters lose their
+// accents, anything else the font lacks reads as '?'.
+std::string fontText(const std::string &utf8);
+
 std::string healthLine(double health);
 std::string energyLine(int energy);
 std::string fragLine(int frags);

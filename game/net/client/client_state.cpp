@@ -1,0 +1,183 @@
+#include "net/client/client_state.h"
+
+#include "rules/actors/actors.h"
+#include "rules/actors/level_start.h"
+#include "rules/config/config.h"
+#include "rules/effects/particles.h"
+#include "rules/events/events.h"
+#include "rules/hud/hudtext.h"
+#include "rules/prefs/prefs.h"
+#include "rules/session/session.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace net {
+
+namespace {
+
+// A fighter that moved further than this between two snapshots came back
+// somewhere else: it is shown there at once, not sliding across the map.
+constexpr double JumpDistance = 2.0;
+
+double towards(double from, double to, double t) {
+    return from + (to - from) * t;
+}
+
+// The shorter way round, so a turn through 0° does not spin the other way.
+double angleTowards(double from, double to, double t) {
+    const double d = std::remainder(to - from, 360.0);
+    return from + d * t;
+}
+
+// Where between the previous and the latest snapshot to show, 0..1: each
+// snapshot is reached one snapshot period after it arrived.
+double shownPart(const NetClient &c, uint32_t nowMs) {
+    if (c.snapshots < 2 || c.latestAt == c.previousAt)
+        return 1.0;
+    const double period = double(c.latestAt - c.previousAt);
+    return std::clamp(double(int32_t(nowMs - c.latestAt)) / period, 0.0, 1.0);
+}
+
+void copyActor(const NetActor &n, Actor &a) {
+    a.x = n.x;
+    a.y = n.y;
+    a.z = n.z;
+    a.yaw = n.yaw;
+    a.pitch = n.pitch;
+    a.roll = n.health > 0 ? 0 : 45;
+    a.health = n.health;
+    a.kind = n.kind;
+    a.weapon = n.weapon;
+    a.team = n.team;
+    a.frags = n.frags;
+    a.anim = n.anim;
+    a.nextAnim = n.nextAnim;
+    a.frame = n.frame;
+    a.dying = n.dying;
+    a.deathRadius = n.deathRadius;
+    a.energy = n.energy;
+    a.fov = n.fov;
+    a.carried = n.carried;
+    a.control = n.human ? NoBotControl : BotControl;
+}
+
+} // namespace
+
+void turnOwnLook(const NetClient &c, OwnLook &look, int dx, int dy) {
+    const int seat = clientSeat(c);
+    if (seat < 0 || seat >= c.latest.actorCount)
+        return;
+    if (!look.known || look.epoch != c.latest.lookEpoch) {
+        look.known = true;
+        look.epoch = c.latest.lookEpoch;
+        look.yaw = c.latest.actors[seat].yaw;
+        look.pitch = c.latest.actors[seat].pitch;
+    }
+    look.yaw += yawTurn(dx, prefs);
+    look.pitch = std::clamp(look.pitch + pitchTurn(dy, prefs), -90.0, 90.0);
+}
+
+void loadClientLevel(const NetClient &c) {
+    const LevelInfo &l = c.level;
+    LevelEntry row{};
+    row.gravity = l.gravity;
+    row.teamPlay = l.teamPlay ? 1 : 0;
+    row.fog = l.fog ? 1 : 0;
+    settings.gameSpeed = l.gameSpeed;
+    settings.hitEffects = l.hitEffects;
+    settings.currentLevel = l.index;
+    std::string paths[LevelFileCount];
+    for (int f = 0; f < LevelFileCount; ++f)
+        paths[f] = c.folder == "." ? c.paths[f] : c.folder + "/" + c.paths[f];
+    loadLevel(row, paths[0].c_str(), paths[1].c_str(), paths[2].c_str());
+}
+
+void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs) {
+    if (!c.snapshots)
+        return;
+    const Snapshot &s = c.latest;
+    const Snapshot &p = c.previous;
+    const double t = shownPart(c, nowMs);
+    const int seat = clientSeat(c);
+    match.actorCount = s.actorCount;
+    for (int i = 0; i < s.actorCount; ++i) {
+        Actor &a = match.actors[i];
+        const NetActor &now = s.actors[i];
+        copyActor(now, a);
+        if (i == seat) {
+            if (look.known) {
+                a.yaw = look.yaw;
+                a.pitch = look.pitch;
+            }
+            continue;
+        }
+        if (c.snapshots < 2 || i >= p.actorCount)
+            continue;
+        const NetActor &was = p.actors[i];
+        const double dx = now.x - was.x, dy = now.y - was.y, dz = now.z - was.z;
+        if (dx * dx + dy * dy + dz * dz > JumpDistance * JumpDistance)
+            continue;
+        a.x = towards(was.x, now.x, t);
+        a.y = towards(was.y, now.y, t);
+        a.z = towards(was.z, now.z, t);
+        a.yaw = angleTowards(was.yaw, now.yaw, t);
+        a.pitch = towards(was.pitch, now.pitch, t);
+    }
+    for (Shot &shot : match.shots)
+        shot.active = false;
+    for (int i = 0; i < s.shotCount; ++i) {
+        const NetShot &n = s.shots[i];
+        Shot &shot = match.shots[n.slot];
+        shot = Shot{};
+        shot.x = n.x;
+        shot.y = n.y;
+        shot.z = n.z;
+        shot.yaw = n.yaw;
+        shot.pitch = n.pitch;
+        shot.weapon = n.weapon;
+        shot.owner = -1;
+        shot.active = true;
+    }
+    for (int team = 0; team < TeamCount; ++team)
+        match.teamFrags[team] = s.teamFrags[team];
+    match.winner = s.winner;
+    match.viewActor = seat >= 0 ? seat : CameraActor;
+    session.gameState = s.gameState;
+    session.playTick = s.playTick;
+    session.frameTick = s.frameTick;
+}
+
+void playClientEvents(NetClient &c) {
+    for (int i = 0; i < c.eventCount; ++i) {
+        const NetEvent &e = c.events[i];
+        switch (e.kind) {
+        case EventKind::ShotSound:
+            events::announceShot(e.actor);
+            break;
+        case EventKind::PainSound:
+            events::announceHurt(e.actor);
+            break;
+        case EventKind::BlastSound:
+            events::announceBlast(e.x, e.y, e.z);
+            break;
+        case EventKind::Explosion:
+            startExplosion(e.x, e.y, e.z, e.vx);
+            break;
+        case EventKind::Particle:
+            startParticle(e.x, e.y, e.z, e.vx, e.vy, e.vz, e.particleKind);
+            break;
+        }
+    }
+    c.eventCount = 0;
+}
+
+void rosterNames(const Roster &r, std::string names[MaxActors]) {
+    for (int i = 0; i < MaxActors; ++i)
+        names[i].clear();
+    for (int i = 0; i < r.count && i < MaxActors; ++i)
+        if (r.actor[i] < MaxActors)
+            names[r.actor[i]] = fontText(r.name[i]);
+}
+
+} // namespace net

@@ -1,0 +1,181 @@
+#include "shell/netplay.h"
+
+#include "audio/sound.h"
+#include "net/client/client.h"
+#include "net/client/client_state.h"
+#include "net/server/server.h"
+#include "platform/platform.h"
+#include "render/world/view.h"
+#include "rules/actors/actors.h"
+#include "rules/effects/particles.h"
+#include "rules/hud/scoreboard.h"
+#include "rules/session/session.h"
+#include "shell/controls.h"
+
+namespace {
+
+net::NetClient client;
+bool joining = false;
+net::OwnLook look;
+uint32_t levelsShown = 0;
+uint32_t endsAt = 0;
+bool musicStarted = false;
+std::string notice;
+// How long a refusal or a lost connection stays on screen before the game ends.
+const uint32_t NoticeMs = 2000;
+
+void sendControls() {
+    net::Controls &k = client.controls;
+    k.held = uint8_t((p1Forward ? net::HoldForward : 0) | (p1Back ? net::HoldBack : 0) |
+                     (p1Left ? net::HoldLeft : 0) | (p1Right ? net::HoldRight : 0) |
+                     (p1Fire ? net::HoldFire : 0));
+    if (look.known) {
+        k.lookEpoch = look.epoch;
+        k.yaw = look.yaw;
+        k.pitch = look.pitch;
+    }
+    net::clientSendControls(client);
+}
+
+// The mouse's motion since the last frame turns the own look during play;
+// outside play it is taken and dropped, as in local play.
+void readMouse() {
+    const int cx = session.screenWidth / 2, cy = session.screenHeight / 2;
+    int mx = cx, my = cy;
+    if (platform::readCursorAndCenter)
+        platform::readCursorAndCenter(cx, cy, mx, my);
+    const int seat = net::clientSeat(client);
+    // A new seat: its fighter's weapon in hand until the player changes it.
+    if ((!look.known || look.epoch != client.latest.lookEpoch) && seat >= 0 &&
+        seat < client.latest.actorCount)
+        client.controls.weapon = client.latest.actors[seat].weapon;
+    const bool playing = session.gameState == Playing;
+    net::turnOwnLook(client, look, playing ? mx - cx : 0, playing ? my - cy : 0);
+}
+
+bool ended() {
+    return client.phase == net::ClientPhase::Refused || client.phase == net::ClientPhase::Lost ||
+           client.phase == net::ClientPhase::Left;
+}
+
+} // namespace
+
+bool startHosting(uint16_t port, std::string &error) {
+    return net::startServer(port, false, error);
+}
+
+bool hosting() {
+    return net::serverRunning();
+}
+
+void nameHostPlayers(const std::string &playerName) {
+    net::server.localNames[0] = playerName.empty() ? "Joueur 1" : playerName;
+    net::server.localNames[1] = "Joueur 2";
+}
+
+void startJoining(const std::string &address, const std::string &playerName) {
+    joining = true;
+    std::string host;
+    uint16_t port = net::DefaultPort;
+    client.name = playerName;
+    client.folder = ".";
+    if (!net::parseAddress(address, host, port)) {
+        client.phase = net::ClientPhase::Refused;
+        client.message = "Adresse invalide : " + address;
+        return;
+    }
+    net::clientConnect(client, host, port, platform::ticks());
+}
+
+bool joined() {
+    return joining;
+}
+
+void hostFrameStart() {
+    if (net::serverRunning())
+        net::serverReceive(platform::ticks());
+}
+
+void hostControls() {
+    if (net::serverRunning())
+        net::serverApplyControls();
+}
+
+void hostFrameEnd() {
+    if (!net::serverRunning())
+        return;
+    net::serverFighterNames(fighterNames);
+    net::serverEndFrame();
+}
+
+void hostLevelLoaded() {
+    if (net::serverRunning())
+        net::serverLevelLoaded();
+}
+
+bool joinStep() {
+    const uint32_t now = platform::ticks();
+    net::clientReceive(client, now);
+    if (ended()) {
+        notice = client.message;
+        if (!endsAt)
+            endsAt = now + NoticeMs;
+        if (int32_t(now - endsAt) >= 0)
+            platform::postQuit();
+        return false;
+    }
+    if (client.levelsLoaded != levelsShown) {
+        levelsShown = client.levelsLoaded;
+        net::loadClientLevel(client);
+        applyFog();
+    }
+    const int seat = net::clientSeat(client);
+    if (client.phase != net::ClientPhase::Playing || seat < 0) {
+        notice = "Connexion...";
+        return false;
+    }
+    if (!musicStarted) {
+        musicStarted = true;
+        startMusic();
+    }
+    readMouse();
+    net::showSnapshot(client, look, now);
+    net::playClientEvents(client);
+    net::rosterNames(client.roster, fighterNames);
+    if (session.gameState == Playing) {
+        updateExplosions();
+        updateParticles();
+    }
+    sendControls();
+    return true;
+}
+
+const std::string &joinNotice() {
+    return notice;
+}
+
+void joinJump() {
+    ++client.controls.jumps;
+}
+
+void joinWeapon(int step) {
+    uint8_t &w = client.controls.weapon;
+    w = uint8_t((w + 5 + step % 5) % 5);
+}
+
+void joinFire() {
+    ++client.controls.clicks;
+}
+
+void joinZoom() {
+    ++client.controls.zooms;
+}
+
+void endNetPlay() {
+    if (joining && client.host) {
+        net::clientLeave(client);
+        net::clientClose(client);
+    }
+    if (net::serverRunning())
+        net::stopServer();
+}

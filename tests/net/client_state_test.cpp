@@ -1,0 +1,195 @@
+// What a joined game draws: the server's snapshots written into the rules'
+// state, remote fighters part of the way between the two latest by arrival
+// time, the player's own look turned at once by the mouse, the events started.
+#include "net/client/client_state.h"
+
+#include "rules/actors/actors.h"
+#include "rules/effects/particles.h"
+#include "rules/events/events.h"
+#include "rules/prefs/prefs.h"
+#include "rules/session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using net::NetClient;
+
+net::NetActor fighter(double x, double yaw) {
+    net::NetActor a;
+    a.x = x;
+    a.y = -1;
+    a.z = 2;
+    a.yaw = yaw;
+    a.pitch = 5;
+    a.health = 100;
+    a.kind = 2;
+    a.weapon = 3;
+    a.frame = 7;
+    return a;
+}
+
+// Two snapshots 33 ms apart: the seat (1) and two others, one of which came
+// back somewhere else between them.
+NetClient twoSnapshots() {
+    NetClient c;
+    c.phase = net::ClientPhase::Playing;
+    net::Snapshot s;
+    s.actorCount = 3;
+    s.seat = 1;
+    s.gameState = Playing;
+    s.actors[0] = fighter(0, 350);
+    s.actors[1] = fighter(4, 90);
+    s.actors[2] = fighter(-6, 0);
+    c.previous = s;
+    c.previousAt = 1000;
+    s.frame = 2;
+    s.actors[0] = fighter(1, 10);
+    s.actors[1] = fighter(5, 100);
+    s.actors[2] = fighter(6, 0); // twelve units away: a respawn
+    s.teamFrags[2] = 7;
+    s.winner = 2;
+    s.shotCount = 1;
+    s.shots[0].slot = 40;
+    s.shots[0].x = 3;
+    s.shots[0].weapon = 3;
+    c.latest = s;
+    c.latestAt = 1033;
+    c.snapshots = 2;
+    return c;
+}
+
+TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
+    match = MatchState{};
+    NetClient c = twoSnapshots();
+    match.shots[12].active = true; // a shot the server no longer has
+    const struct {
+        uint32_t now;
+        double x, yaw;
+    } cases[] = {
+        {1033, 0.0, 350.0}, // just arrived: the previous is shown
+        {1049, 16.0 / 33, 350.0 + 20.0 * 16 / 33},
+        {1066, 1.0, 370.0}, // a period later: the latest, turned through 0°
+        {1500, 1.0, 370.0}, // no newer one: it stays there
+        {900, 0.0, 350.0},  // a clock behind the arrival does not run backwards
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.now);
+        net::showSnapshot(c, net::OwnLook{}, k.now);
+        EXPECT_NEAR(match.actors[0].x, k.x, 1e-9);
+        EXPECT_NEAR(match.actors[0].yaw, k.yaw, 1e-9);
+        EXPECT_EQ(match.actors[2].x, 6) << "a respawn is shown at once";
+        EXPECT_EQ(match.actors[1].x, 5) << "the own fighter is where the server says";
+    }
+    EXPECT_EQ(match.actorCount, 3);
+    EXPECT_EQ(match.actors[0].kind, 2);
+    EXPECT_EQ(match.actors[0].frame, 7);
+    EXPECT_EQ(match.actors[0].health, 100);
+    EXPECT_EQ(match.teamFrags[2], 7);
+    EXPECT_EQ(match.winner, 2);
+    EXPECT_EQ(match.viewActor, 1);
+    EXPECT_EQ(session.gameState, Playing);
+    EXPECT_TRUE(match.shots[40].active);
+    EXPECT_EQ(match.shots[40].x, 3);
+    EXPECT_FALSE(match.shots[12].active);
+
+    // With one snapshot only, everything is where it says.
+    c.snapshots = 1;
+    net::showSnapshot(c, net::OwnLook{}, 1033);
+    EXPECT_EQ(match.actors[0].x, 1);
+}
+
+TEST(ClientState, TheOwnLookTurnsAtOnceWithThePlayersSettings) {
+    match = MatchState{};
+    NetClient c = twoSnapshots();
+    prefs = PlayerPrefs{};
+    net::OwnLook look;
+    net::turnOwnLook(c, look, 0, 0); // the seat's look is taken first
+    EXPECT_TRUE(look.known);
+    EXPECT_EQ(look.yaw, 100);
+    EXPECT_EQ(look.pitch, 5);
+    net::turnOwnLook(c, look, 50, 20); // a fifth and a tenth of a degree per pixel
+    EXPECT_DOUBLE_EQ(look.yaw, 110);
+    EXPECT_DOUBLE_EQ(look.pitch, 7);
+    prefs.mouseSensitivity = 2;
+    prefs.invertLook = true;
+    net::turnOwnLook(c, look, 50, 20);
+    EXPECT_DOUBLE_EQ(look.yaw, 130);
+    EXPECT_DOUBLE_EQ(look.pitch, 3);
+    net::turnOwnLook(c, look, 0, -5000);
+    EXPECT_EQ(look.pitch, 90) << "no further than straight down";
+    net::showSnapshot(c, look, 1033);
+    EXPECT_EQ(match.actors[1].yaw, 130) << "not the server's 100";
+    EXPECT_EQ(match.actors[1].pitch, 90);
+
+    // A look the server sets afresh (a new seat) is taken again.
+    c.latest.lookEpoch = 1;
+    net::turnOwnLook(c, look, 0, 0);
+    EXPECT_EQ(look.yaw, 100);
+    EXPECT_EQ(look.epoch, 1);
+    // No seat: nothing to turn.
+    c.latest.seat = -1;
+    net::OwnLook none;
+    net::turnOwnLook(c, none, 10, 10);
+    EXPECT_FALSE(none.known);
+    prefs = PlayerPrefs{};
+}
+
+std::vector<int> shotSounds, painSounds;
+int blasts = 0;
+
+TEST(ClientState, EventsStartOnceEach) {
+    effects = Effects{};
+    fillParticleKinds();
+    NetClient c;
+    net::NetEvent e;
+    e.kind = net::EventKind::ShotSound;
+    e.actor = 3;
+    c.events[c.eventCount++] = e;
+    e.kind = net::EventKind::PainSound;
+    e.actor = 4;
+    c.events[c.eventCount++] = e;
+    e.kind = net::EventKind::BlastSound;
+    c.events[c.eventCount++] = e;
+    e.kind = net::EventKind::Explosion;
+    e.x = 2;
+    e.vx = 1.5;
+    c.events[c.eventCount++] = e;
+    e.kind = net::EventKind::Particle;
+    e.particleKind = 2;
+    c.events[c.eventCount++] = e;
+    events::shotFired = [](int a) { shotSounds.push_back(a); };
+    events::actorHurt = [](int a) { painSounds.push_back(a); };
+    events::shotExploded = [](double, double, double) { ++blasts; };
+    const int explosion = effects.nextExplosion, particle = effects.nextParticle;
+    net::playClientEvents(c);
+    net::playClientEvents(c); // nothing new: nothing again
+    events::shotFired = nullptr;
+    events::actorHurt = nullptr;
+    events::shotExploded = nullptr;
+    EXPECT_EQ(shotSounds, std::vector<int>{3});
+    EXPECT_EQ(painSounds, std::vector<int>{4});
+    EXPECT_EQ(blasts, 1);
+    EXPECT_NE(effects.nextExplosion, explosion);
+    EXPECT_EQ(effects.explosions[explosion].x, 2);
+    EXPECT_NE(effects.nextParticle, particle);
+    EXPECT_EQ(c.eventCount, 0);
+}
+
+TEST(ClientState, TheRosterNamesTheFightersInTheFontsLetters) {
+    net::Roster r;
+    r.count = 2;
+    r.actor[0] = 0;
+    r.name[0] = "Zoé";
+    r.actor[1] = 3;
+    r.name[1] = "Ηλίας";
+    std::string names[MaxActors] = {"old", "old", "old"};
+    net::rosterNames(r, names);
+    EXPECT_EQ(names[0], "Zoe");
+    EXPECT_EQ(names[1], "") << "a seat no longer named is the computer's again";
+    EXPECT_EQ(names[3], "?????");
+}
+
+} // namespace
