@@ -30,8 +30,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-// The game's own face rules: where a face's corners lie and how its picture sits.
-#include "rules/world/face_coords.h"
+// The face rules the game draws with: where a face's corners lie and how its picture sits.
+#include "mapformat/facecoords.h"
 
 namespace mapper {
 

@@ -26,12 +26,6 @@ void labelled(WordReader &r, double &v) {
     r.readDouble(v);
 }
 
-std::string real(double v) {
-    char buf[64];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    return std::string(buf, end);
-}
-
 QString shown(double v) {
     return QLocale().toString(v, 'g', QLocale::FloatingPointShortest);
 }
@@ -241,25 +235,6 @@ std::optional<QString> checkMatchWritable(const MatchData &m) {
     if (auto difference = firstDifference(m, back.data))
         return refused(*difference);
     return std::nullopt;
-}
-
-std::string encodeMatch(const MatchData &m) {
-    std::string out;
-    out += "GameMode " + std::to_string(m.gameMode) + "\n";
-    out += "MaxFrag " + std::to_string(m.maxFrag) + "\n";
-    out += "Regeneration " + std::to_string(m.regeneration) + "\n";
-    out += "Description " + m.description + "\n";
-    out += "Actors " + std::to_string(m.fighters.size()) + "\n";
-    for (const MatchFighter &f : m.fighters)
-        out += "X " + real(f.x) + " Y " + real(f.y) + " Z " + real(f.z) + " Health " +
-               real(f.health) + " Kind " + std::to_string(f.kind) + " Weapon " +
-               std::to_string(f.weapon) + " Control " + std::to_string(f.control) + " Targetable " +
-               std::to_string(f.targetable) + " Team " + std::to_string(f.team) + "\n";
-    out += "Spawns " + std::to_string(m.starts.size()) + "\n";
-    for (const MatchStart &s : m.starts)
-        out += "X " + real(s.x) + " Y " + real(s.y) + " Z " + real(s.z) + " Heading " +
-               real(s.heading) + "\n";
-    return out;
 }
 
 std::optional<QString> saveMatch(const MatchData &m, const QString &path) {

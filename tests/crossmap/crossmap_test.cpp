@@ -1,5 +1,6 @@
 #include "document.h"
 #include "mapfile.h"
+#include "matchdata.h"
 
 #include "glcontext.h"
 #include "rules/world/map.h"
@@ -78,6 +79,19 @@ TEST(CrossMap, ShippedMapsReadAlikeInBothPrograms) {
         std::ifstream file(name, std::ios::binary);
         const std::vector<uint8_t> shipped{std::istreambuf_iterator<char>(file), {}};
         EXPECT_EQ(mapper::encodeMap(doc), shipped) << name;
+    }
+}
+
+TEST(CrossMap, ShippedMatchFilesAreWrittenByMappersWriter) {
+    for (const char *name : {"Game.cfg", "Game2.cfg", "Game3.cfg"}) {
+        if (!std::filesystem::exists(name))
+            GTEST_SKIP() << "the asset pack is not built";
+        std::ifstream file(name, std::ios::binary);
+        const std::string shipped{std::istreambuf_iterator<char>(file), {}};
+        const mapper::MatchRead read = mapper::readMatchData(shipped);
+        EXPECT_TRUE(read.whole && read.warning.isEmpty()) << name;
+        // Read and saved again by Mapper without an edit: the same bytes.
+        EXPECT_EQ(mapper::encodeMatch(read.data), shipped) << name;
     }
 }
 

@@ -1,7 +1,10 @@
 #include "level_files.h"
 
+#include "mapformat/matchtext.h"
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace assetgen::level {
 
@@ -41,26 +44,22 @@ std::string formatSettings(const SettingsFile &s) {
 }
 
 std::string formatMatch(const MatchFile &m) {
-    std::string out;
-    out += pair("GameMode", std::to_string(m.gameMode)) + "\n";
-    out += pair("MaxFrag", std::to_string(m.maxFrag)) + "\n";
-    out += pair("Regeneration", std::to_string(m.regeneration)) + "\n";
-    out += pair("Description", m.description) + "\n";
-    out += pair("Actors", std::to_string(m.actors.size())) + "\n";
-    for (const ActorLine &a : m.actors) {
-        out += pair("X", num(a.x, 2)) + " " + pair("Y", num(a.y, 2)) + " " +
-               pair("Z", num(a.z, 2)) + " " + pair("Health", num(a.health, 1)) + " " +
-               pair("Kind", std::to_string(a.kind)) + " " +
-               pair("Weapon", std::to_string(a.weapon)) + " " +
-               pair("Control", std::to_string(a.control)) + " " +
-               pair("Targetable", std::to_string(a.targetable)) + " " +
-               pair("Team", std::to_string(a.team)) + "\n";
-    }
-    out += pair("Spawns", std::to_string(m.spawns.size())) + "\n";
-    for (const SpawnLine &s : m.spawns)
-        out += pair("X", num(s.x, 2)) + " " + pair("Y", num(s.y, 2)) + " " +
-               pair("Z", num(s.z, 2)) + " " + pair("Heading", num(s.heading, 1)) + "\n";
-    return out;
+    // Mapper's writer; each value first rounded to the decimals the shipped
+    // files have always given it, so the game reads what it always read.
+    const auto kept = [](double v, int decimals) {
+        return std::strtod(num(v, decimals).c_str(), nullptr);
+    };
+    matchformat::Match out;
+    out.gameMode = m.gameMode;
+    out.maxFrag = m.maxFrag;
+    out.regeneration = m.regeneration;
+    out.description = m.description;
+    for (const ActorLine &a : m.actors)
+        out.fighters.push_back({kept(a.x, 2), kept(a.y, 2), kept(a.z, 2), kept(a.health, 1), a.kind,
+                                a.weapon, a.control, a.targetable, a.team});
+    for (const SpawnLine &sp : m.spawns)
+        out.starts.push_back({kept(sp.x, 2), kept(sp.y, 2), kept(sp.z, 2), kept(sp.heading, 1)});
+    return matchformat::encodeMatch(out);
 }
 
 std::string formatWeapons(const std::vector<WeaponLine> &rows) {
