@@ -242,12 +242,18 @@ void Form1::offerRecovery() {
     if (!prompts_.offer)
         return;
     for (const RecoveryCopy &copy : recovery_.leftBehind()) {
-        const QString name = copy.mapPath.isEmpty() ? QStringLiteral("sans nom")
-                                                    : QDir::toNativeSeparators(copy.mapPath);
+        // Named by what differs from the files as they are now.
+        MapSession held;
+        held.recover(copy.content, copy.mapPath, copy.matchPath);
+        const QString what = unsavedFiles(held, true);
+        if (what.isEmpty()) {
+            RecoveryStore::remove(copy); // the files already hold all of it
+            continue;
+        }
         const QString text =
-            QStringLiteral("Mapper s'est arrêté sans enregistrer la carte « %1 ». Une copie de "
-                           "secours du %2 garde le travail non enregistré.")
-                .arg(name, QLocale().toString(copy.savedAt, QStringLiteral("dd/MM/yyyy à HH:mm")));
+            QStringLiteral("Mapper s'est arrêté sans enregistrer %1. Une copie de secours du %2 "
+                           "garde le travail non enregistré.")
+                .arg(what, QLocale().toString(copy.savedAt, QStringLiteral("dd/MM/yyyy à HH:mm")));
         if (!prompts_.offer(this, ProgramTitle, text, QStringLiteral("Récupérer"),
                             QStringLiteral("Supprimer la copie"))) {
             RecoveryStore::remove(copy);
@@ -778,6 +784,9 @@ void Form1::placeAt(const EditorPoint &at) {
     } else {
         MatchFighter f;
         setFromEditorPoint(f.x, f.y, f.z, at);
+        // The game's first entry is player 1 whatever its control says.
+        if (session_.match().fighters.empty())
+            f.control = ControlPlayer;
         session_.addFighter(f);
     }
     refreshAll();
@@ -1228,10 +1237,17 @@ void Form1::playTestMap() {
     const SaveResult saved = save(copy, folder.filePath(QStringLiteral("essai.map")));
     if (!saved.ok)
         return fail(saved.message);
-    QFile::remove(folder.filePath(QStringLiteral("Game.cfg")));
-    if (!QFile::copy(matchPath_, folder.filePath(QStringLiteral("Game.cfg"))))
+    // The match as the views show it, edits included; with none of its own
+    // yet, the match file named at start.
+    const QString trialMatch = folder.filePath(QStringLiteral("Game.cfg"));
+    QFile::remove(trialMatch);
+    if (!session_.matchPath().isEmpty() || session_.matchModified()) {
+        if (const auto problem = saveMatch(session_.match(), trialMatch))
+            return fail(*problem);
+    } else if (!QFile::copy(matchPath_, trialMatch)) {
         return fail(QStringLiteral("le fichier de partie %1 ne peut pas être lu.")
                         .arg(QDir::toNativeSeparators(matchPath_)));
+    }
     QSaveFile settings(folder.filePath(QStringLiteral("Config.cfg")));
     const QByteArray level = "GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\n"
                              "Map essai.map\nMatch Game.cfg\nWeapons wearpon.cfg\n"
@@ -1443,8 +1459,8 @@ void Form1::showCornerValues() {
                     first = &list.at(n), corner = c;
     for (int a = 0; a < 3; ++a) {
         QLineEdit *box = cornerBoxes_[size_t(a)];
-        if (box->hasFocus())
-            continue; // the user is typing there
+        if (box->hasFocus() && first)
+            continue; // the user is typing there; with nothing selected it empties
         box->setText(first ? QLocale().toString(-first->coord(corner, a) + 0.0, 'f', 2)
                            : QStringLiteral("-"));
         box->setEnabled(first != nullptr);

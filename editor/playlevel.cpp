@@ -94,9 +94,9 @@ PlayReport playLevel(const Document &doc, const MatchData &match, const PlaySetu
         if (o.escapedBots > 0)
             report.lines.push_back(
                 {at + QStringLiteral("%1 combattant(s) sorti(s) de la carte à travers un mur, "
-                                     "vu(s) en dernier vers (%2 ; %3).")
+                                     "vu(s) en dernier vers X:%2 Z:%3.")
                           .arg(o.escapedBots)
-                          .arg(number(o.escapeX), number(o.escapeZ)),
+                          .arg(number(-o.escapeX), number(-o.escapeZ)),
                  true, EditorPoint{o.escapeX, 0, o.escapeZ}});
         if (o.longestStillFrames * ms > stillest.longestStillFrames * stillestMs) {
             stillest = o;
@@ -119,10 +119,10 @@ PlayReport playLevel(const Document &doc, const MatchData &match, const PlaySetu
         const EditorPoint place{stillest.stillX, -stillest.stillY, stillest.stillZ};
         report.lines.push_back(
             {QStringLiteral("Personnage %1 est resté immobile le plus longtemps : %2 (à %3 ms "
-                            "par image), vers (%4 ; %5 ; %6).")
+                            "par image), vers X:%4 Y:%5 Z:%6.")
                  .arg(stillest.stillActor + 1)
                  .arg(duration(stillest.longestStillFrames * stillestMs / 1000),
-                      frameTime(stillestMs), number(place.x), number(place.y), number(place.z)),
+                      frameTime(stillestMs), number(-place.x), number(-place.y), number(-place.z)),
              true, place, stillest.stillActor});
     }
     return report;

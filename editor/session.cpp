@@ -74,23 +74,27 @@ bool sameContent(const Content &a, const Content &b) {
     return sameContent(a.map, b.map) && a.match == b.match;
 }
 
-QString unsavedQuestion(const MapSession &session, bool withMatch) {
+QString unsavedFiles(const MapSession &session, bool withMatch) {
     const auto named = [](const QString &path) {
         return path.isEmpty() ? QStringLiteral("sans nom") : QDir::toNativeSeparators(path);
     };
-    const bool map = session.modified();
-    const bool match = withMatch && session.matchModified();
-    QString who;
-    if (map && match)
-        who = QStringLiteral("La carte « %1 » et le match « %2 » ont")
-                  .arg(named(session.path()), named(session.matchPath()));
-    else if (map)
-        who = QStringLiteral("La carte « %1 » a").arg(named(session.path()));
-    else if (match)
-        who = QStringLiteral("Le match « %1 » a").arg(named(session.matchPath()));
-    else
-        return QString();
-    return who + QStringLiteral(" des modifications non enregistrées. Les enregistrer ?");
+    const QString map = QStringLiteral("la carte « %1 »").arg(named(session.path()));
+    const QString match = QStringLiteral("le match « %1 »").arg(named(session.matchPath()));
+    const bool mapChanged = session.modified();
+    const bool matchChanged = withMatch && session.matchModified();
+    if (mapChanged && matchChanged)
+        return map + QStringLiteral(" et ") + match;
+    return mapChanged ? map : matchChanged ? match : QString();
+}
+
+QString unsavedQuestion(const MapSession &session, bool withMatch) {
+    QString who = unsavedFiles(session, withMatch);
+    if (who.isEmpty())
+        return who;
+    const bool both = session.modified() && withMatch && session.matchModified();
+    who[0] = who[0].toUpper();
+    return who + (both ? QStringLiteral(" ont") : QStringLiteral(" a")) +
+           QStringLiteral(" des modifications non enregistrées. Les enregistrer ?");
 }
 
 // One flag per entry, none set.

@@ -136,6 +136,11 @@ class MapSession {
     std::unique_ptr<QUndoStack> undo_;
 };
 
+// The files with unsaved work, as a sentence names them: "la carte « … »",
+// "le match « … »" or both ("sans nom" for one never saved); with withMatch
+// false only the map counts. Empty when all is saved.
+QString unsavedFiles(const MapSession &session, bool withMatch);
+
 // The question asked before unsaved work goes, naming each file that has
 // changes ("sans nom" for one never saved); with withMatch false only the
 // map counts. Empty when there is nothing to ask.

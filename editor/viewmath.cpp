@@ -185,7 +185,7 @@ double middle(const Block &b, int axis) {
 EditorPoint placeAtPointer(const Document &doc, int view, const ViewState &s, float px, float py,
                            double snap, int kind, bool *onFloor) {
     const ViewPoint p = pointerInPlane(view, s, px, py);
-    const auto snapped = [&](double v) { return snap > 0 ? std::round(v / snap) * snap + 0.0 : v; };
+    const auto snapped = [&](double v) { return onStep(v, snap); };
     // The view's axes: front (x, y), top (x, z), side (z, y).
     const int across = view == SideView ? 2 : 0;
     const int down = view == TopView ? 2 : 1;
@@ -221,6 +221,13 @@ EditorPoint defaultPlace(const Document &doc, int kind, bool *onFloor) {
     return onTheFloor(doc, at, kind, onFloor);
 }
 
+double onStep(double v, double snap) {
+    // Off the grid, the hundredth the fields show: the pointer's own single
+    // precision would write 3.2934131622314453 into the match file.
+    const double step = snap > 0 ? snap : 0.01;
+    return std::round(v / step) * step + 0.0;
+}
+
 ActorRef actorUnder(const MatchData &m, int view, const ViewState &s, float px, float py) {
     const ViewPoint u = pointerInPlane(view, s, px, py);
     const auto near = [&](double x, double y, double z, double r) {
@@ -248,10 +255,7 @@ void dragActorsFrom(MatchData &m, const MatchData &start, const MatchSelection &
         move[2] = v;
     else
         move[1] = -v;
-    const auto place = [&](double from, double by) {
-        const double to = from - by;
-        return snap > 0 ? std::round(to / snap) * snap + 0.0 : to;
-    };
+    const auto place = [&](double from, double by) { return onStep(from - by, snap); };
     const auto shift = [&](auto &to, const auto &from) {
         if (move[0] != 0)
             to.x = place(from.x, move[0]);

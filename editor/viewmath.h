@@ -108,8 +108,8 @@ constexpr Rgb GhostColour{0, 200, 255};
 void drawGhost(Scene &scene, const EditorPoint &at, bool start, int view, const ViewState &state);
 
 // Where a fighter of kind (a start: at kind 0's size) added at the pointer in
-// view lands: the pointer names the view's two axes, each rounded to snap when
-// above 0; the third is the middle of the room the pointer is over (of the
+// view lands: the pointer names the view's two axes, each on the step (onStep);
+// the third is the middle of the room the pointer is over (of the
 // first room when over none; 0 with no room); then its feet on the floor or
 // block top under it. onFloor says whether there was one (else it stays).
 EditorPoint placeAtPointer(const Document &doc, int view, const ViewState &state, float px,
@@ -117,6 +117,10 @@ EditorPoint placeAtPointer(const Document &doc, int view, const ViewState &state
 // The same with no pointer: the middle of the first room (the origin without
 // one), on the floor.
 EditorPoint defaultPlace(const Document &doc, int kind, bool *onFloor = nullptr);
+
+// A fighter's or start's coordinate as placed or dragged: a multiple of snap
+// when above 0, else of a hundredth.
+double onStep(double v, double snap);
 
 // A fighter or a start point of the match.
 struct ActorRef {
@@ -126,7 +130,7 @@ struct ActorRef {
 // The fighter or start under the pointer (fighters first); index -1 for none.
 ActorRef actorUnder(const MatchData &match, int view, const ViewState &state, float px, float py);
 // A left drag since it began moves every picked fighter and start from its
-// place in start, snapped like corners.
+// place in start, each moved coordinate on the step (onStep).
 void dragActorsFrom(MatchData &match, const MatchData &start, const MatchSelection &picked,
                     int view, double dx, double dy, double k, int speed, double snap);
 // Stands every picked fighter (and start, at a soldier's size) on the floor or

@@ -493,9 +493,9 @@ TEST(Views, ANewFighterLandsWhereThePointerSaysOnTheFloorUnderIt) {
     for (const Case &c : cases) {
         bool onFloor = !c.onFloor;
         const EditorPoint p = placeAtPointer(doc, c.view, at, c.px, c.py, c.snap, 0, &onFloor);
-        EXPECT_NEAR(p.x, c.lands.x, 1e-5) << c.view << " " << c.px;
-        EXPECT_NEAR(p.y, c.lands.y, 1e-5) << c.view << " " << c.px;
-        EXPECT_NEAR(p.z, c.lands.z, 1e-5) << c.view << " " << c.px;
+        EXPECT_NEAR(p.x, c.lands.x, 1e-12) << c.view << " " << c.px;
+        EXPECT_NEAR(p.y, c.lands.y, 1e-12) << c.view << " " << c.px;
+        EXPECT_NEAR(p.z, c.lands.z, 1e-12) << c.view << " " << c.px;
         EXPECT_EQ(onFloor, c.onFloor) << c.view << " " << c.px;
     }
     const EditorPoint first = defaultPlace(doc, 0);

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace mapper;
@@ -138,6 +140,14 @@ TEST_F(GameFolder, JouerLaPartieReportsTheOutcomeAndAPlace) {
     EXPECT_LE(std::abs(still.place.z), 6);
     EXPECT_GE(still.place.y, 0);
     EXPECT_LE(still.place.y, 4);
+    // Said in the numbers the pointer readout and the fields give there.
+    const auto readout = [](double v) {
+        return QLocale().toString(std::round(-v * 10) / 10 + 0.0, 'f', 1);
+    };
+    EXPECT_TRUE(still.text.endsWith(
+        QStringLiteral("vers X:%1 Y:%2 Z:%3.")
+            .arg(readout(still.place.x), readout(still.place.y), readout(still.place.z))))
+        << still.text.toStdString();
 }
 
 TEST_F(GameFolder, UndecidedForWantOfBotsSaysWhy) {

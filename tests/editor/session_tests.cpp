@@ -256,6 +256,9 @@ TEST(Session, MatchEditsAreUnsavedWorkAndTheQuestionNamesEachFile) {
               QStringLiteral("La carte « %1 » a des modifications non enregistrées. Les "
                              "enregistrer ?")
                   .arg(map));
+    // The same files named in a sentence, as the offer after a crash does.
+    EXPECT_EQ(unsavedFiles(s, true),
+              QStringLiteral("la carte « %1 » et le match « %2 »").arg(map, match));
 
     s.markMatchSaved();
     s.undo(); // the block goes: the map is as its file again

@@ -565,6 +565,14 @@ TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     EXPECT_EQ(form->document().full().at(1).x1, 5);
     EXPECT_TRUE(form->modified());
 
+    // A match edited in the views is played as it is, not as its file was.
+    form->session().addStart(MatchStart{1, -0.48, 2, 90});
+    form->playTestMap();
+    ASSERT_TRUE(told.empty()) << told[0].text.toStdString();
+    const std::string edited = encodeMatch(form->session().match());
+    EXPECT_EQ(readAll(QDir(startedIn).filePath(QStringLiteral("Game.cfg"))),
+              QByteArray::fromStdString(edited));
+
     // Without the game beside Mapper, it says so and starts nothing.
     form->setRunFolder(dir.filePath(QStringLiteral("nowhere")));
     startedProgram.clear();
@@ -1153,6 +1161,15 @@ TEST_F(EditorWindow, ARoomCanBeMadeExactWithTheGridAndTheCornerFields) {
     EXPECT_EQ(d.empty().at(1).y2, 4);
     EXPECT_EQ(d.empty().at(1).x1, 0.5);               // the other corner stays
     EXPECT_EQ(form->undoStack()->count(), steps + 3); // one step per field, not per key
+
+    // With nothing selected, the field typed into shows nothing either.
+    QApplication::setActiveWindow(form.get());
+    QLineEdit *y = child<QLineEdit>("CornerY");
+    y->setFocus();
+    ASSERT_TRUE(y->hasFocus());
+    form->selectNoneCommand();
+    EXPECT_EQ(y->text(), QStringLiteral("-"));
+    EXPECT_FALSE(y->isEnabled());
 }
 
 TEST_F(EditorWindow, EveryPanelFieldShowsItsValueAndCaptionAt1000By760) {
@@ -1261,9 +1278,10 @@ TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
     Q_EMIT weapon->activated(weapon->currentIndex());
     EXPECT_EQ(s.match().fighters[0].weapon, 4);
     auto *control = child<QComboBox>("Control");
-    control->setCurrentIndex(control->findData(ControlPlayer));
+    EXPECT_EQ(control->currentData(), ControlPlayer); // the first is player 1
+    control->setCurrentIndex(control->findData(ControlComputer));
     Q_EMIT control->activated(control->currentIndex());
-    EXPECT_EQ(s.match().fighters[0].control, ControlPlayer);
+    EXPECT_EQ(s.match().fighters[0].control, ControlComputer);
     EXPECT_EQ(form->undoStack()->count(), steps + 2); // one fighter's fields, one step
 
     // The wheel over a view turns the picked start.
