@@ -1278,6 +1278,7 @@ void Form1::chooseMatchFile() {
         return;
     matchPath_ = path;
     session_.openMatch(path);
+    refreshAll(); // its fighters and starts in the views
     if (checkWindow_ && checkWindow_->isVisible())
         showMapCheck();
 }

@@ -509,6 +509,20 @@ TEST_F(EditorWindow, AMapCheckLineAboutAFighterOrStartSelectsItInTheViews) {
     EXPECT_EQ(s.picked().fighters, (std::vector<bool>{false, false}));
 }
 
+TEST_F(EditorWindow, AMatchFileChosenShowsItsFightersAndStartsAtOnce) {
+    const QString match = dir.filePath(QStringLiteral("duel.cfg"));
+    MatchData duel;
+    duel.fighters = {MatchFighter{}, MatchFighter{}};
+    duel.fighters[1].x = 3;
+    duel.starts = {MatchStart{}};
+    ASSERT_EQ(saveMatch(duel, match), std::nullopt);
+    files.push_back(match);
+    form->chooseMatchFile(); // "Outil › Fichier de partie..."
+    for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(form->picture(v)->scene().circles.size(), 3u) << v;
+    EXPECT_EQ(form->session().matchPath(), match);
+}
+
 TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     // A run folder with a stand-in for the game and its read-only files.
     QTemporaryDir run;
