@@ -5,6 +5,7 @@
 #include "net/client/client_state.h"
 #include "net/server/server.h"
 #include "platform/platform.h"
+#include "render/hud/screens.h"
 #include "render/world/view.h"
 #include "rules/actors/actors.h"
 #include "rules/effects/particles.h"
@@ -75,6 +76,7 @@ void nameHostPlayers(const std::string &playerName) {
 
 void startJoining(const std::string &address, const std::string &playerName) {
     joining = true;
+    waitingPrompt = "En attente de l'hote";
     std::string host;
     uint16_t port = net::DefaultPort;
     client.name = playerName;

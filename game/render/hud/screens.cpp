@@ -84,10 +84,12 @@ void drawNoticeLine(const char *text) {
     glEnable(GL_DEPTH_TEST);
 }
 
+const char *waitingPrompt = "Sauter pour commencer";
+
 void drawWaitingOverlay() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    printText(0, 0, 1, "Sauter pour commencer");
+    printText(0, 0, 1, "%s", waitingPrompt);
     printText(0, 30, 1, "%s", thisLevel.Description);
     glDisable(GL_BLEND);
 }

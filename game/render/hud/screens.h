@@ -5,6 +5,9 @@
 // have turned; the title frame draws nothing before the assets are ready.
 void drawTitleFrame();
 void drawWaitingOverlay();
+// What the waiting overlay asks for: a jump starts the match at the desk
+// that runs it; a joined game waits for its host.
+extern const char *waitingPrompt;
 void drawMatchOverScreen();
 // A line of text across the bottom of the title: joining, or why not.
 void drawNoticeLine(const char *text);
