@@ -878,6 +878,9 @@ void Form1::tellReport(const QString &warning) {
 
 void Form1::newMap() {
     session_.startNew();
+    // Nor is the match file named at start this level's: checks and saves
+    // must not take it in.
+    matchPath_.clear();
     refreshAll();
 }
 
@@ -1244,6 +1247,10 @@ void Form1::playTestMap() {
     if (!session_.matchPath().isEmpty() || session_.matchModified()) {
         if (const auto problem = saveMatch(session_.match(), trialMatch))
             return fail(*problem);
+    } else if (matchPath_.isEmpty()) {
+        return fail(QStringLiteral("la carte n'a pas encore de match : placez des combattants "
+                                   "(Edition › Nouveau combattant) ou choisissez un fichier de "
+                                   "partie (Outil › Fichier de partie...)."));
     } else if (!QFile::copy(matchPath_, trialMatch)) {
         return fail(QStringLiteral("le fichier de partie %1 ne peut pas être lu.")
                         .arg(QDir::toNativeSeparators(matchPath_)));

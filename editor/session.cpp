@@ -15,10 +15,6 @@ class ContentStep : public QUndoCommand {
                 const QString &what, const QString &mergeKey)
         : QUndoCommand(what), session_(session), before_(before), after_(after), key_(mergeKey) {}
 
-    struct FileState {
-        QString path;
-        Document saved;
-    };
     void carryFile(const FileState &before, const FileState &after) {
         fileBefore_ = before;
         fileAfter_ = after;
@@ -37,7 +33,7 @@ class ContentStep : public QUndoCommand {
     void undo() override {
         session_->restore(before_);
         if (carriesFile_)
-            session_->restoreFile(fileBefore_.path, fileBefore_.saved);
+            session_->restoreFile(fileBefore_);
         if (session_->onRestored)
             session_->onRestored();
     }
@@ -49,7 +45,7 @@ class ContentStep : public QUndoCommand {
         }
         session_->restore(after_);
         if (carriesFile_)
-            session_->restoreFile(fileAfter_.path, fileAfter_.saved);
+            session_->restoreFile(fileAfter_);
         if (session_->onRestored)
             session_->onRestored();
     }
@@ -140,9 +136,11 @@ void MapSession::restore(const Content &content) {
     content_ = content;
 }
 
-void MapSession::restoreFile(const QString &path, const Document &saved) {
-    path_ = path;
-    saved_ = saved;
+void MapSession::restoreFile(const FileState &files) {
+    path_ = files.path;
+    saved_ = files.saved;
+    matchPath_ = files.matchPath;
+    savedMatch_ = files.savedMatch;
 }
 
 bool MapSession::undo() {
@@ -208,12 +206,18 @@ void MapSession::recover(const Content &content, const QString &mapPath, const Q
 
 void MapSession::startNew() {
     const Content before = content_;
-    const ContentStep::FileState left{path_, saved_};
+    const FileState left{path_, saved_, matchPath_, savedMatch_};
     nouveau(content_.map);
+    // A new level: its match starts empty too, so nothing saved later can go
+    // over the files of the level that was open.
+    content_.match = MatchData{};
+    mapper::pickNone(content_);
     path_.clear();
-    // An empty map without a file has nothing to lose.
+    matchPath_.clear();
+    // An empty map and match without files have nothing to lose.
     saved_ = Document{};
-    const ContentStep::FileState now{path_, saved_};
+    savedMatch_ = MatchData{};
+    const FileState now{path_, saved_, matchPath_, savedMatch_};
     auto *step = new ContentStep(this, before, content_, QStringLiteral("Nouveau"), QString());
     step->carryFile(left, now);
     undo_->push(step);

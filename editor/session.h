@@ -20,6 +20,15 @@ struct MatchSelection {
     std::vector<bool> starts;
 };
 
+// The files a step of "Nouveau" leaves and gives back: each one's path and
+// what it held.
+struct FileState {
+    QString path;
+    Document saved;
+    QString matchPath;
+    MatchData savedMatch;
+};
+
 // Everything an undo step puts back: the blocks with their selection, the
 // match with its selection.
 struct Content {
@@ -74,7 +83,8 @@ class MapSession {
     // Work given back after a crash: the content in place, under its files, with
     // what those files hold as the saved state, and no undo steps.
     void recover(const Content &content, const QString &mapPath, const QString &matchPath);
-    // "Nouveau": no blocks and no file; one undo step, which gives the file back.
+    // "Nouveau": no blocks, no fighters or starts, no files; one undo step,
+    // which gives them back.
     void startNew();
     // "Importer": the file's blocks added and selected; the document keeps its file.
     ReadReport importMap(const QString &path);
@@ -122,7 +132,7 @@ class MapSession {
 
     // For undo steps.
     void restore(const Content &content);
-    void restoreFile(const QString &path, const Document &saved);
+    void restoreFile(const FileState &files);
 
   private:
     bool record(const Content &before, const QString &what, const QString &mergeKey);

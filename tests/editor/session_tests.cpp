@@ -114,10 +114,20 @@ TEST(Session, NouveauLeavesTheDocumentWithoutAFileAndUndoGivesItBack) {
     const QString path = writeMap(dir, QStringLiteral("kept.map"), blocks(3, 2));
     MapSession s;
     s.open(path);
+    // The level's match, read from its file, then edited.
+    const QString match = dir.filePath(QStringLiteral("kept.cfg"));
+    MatchData kept;
+    kept.fighters = {MatchFighter{}, MatchFighter{}};
+    ASSERT_EQ(saveMatch(kept, match), std::nullopt);
+    s.openMatch(match);
+    s.addStart(MatchStart{});
     s.startNew();
     EXPECT_TRUE(s.path().isEmpty());
     EXPECT_EQ(blockTotal(s.map()), 0);
-    EXPECT_FALSE(s.modified()); // an empty new map has nothing to lose
+    // A new level: no fighters or starts, no match file a save could go over.
+    EXPECT_TRUE(s.match().fighters.empty() && s.match().starts.empty());
+    EXPECT_TRUE(s.matchPath().isEmpty());
+    EXPECT_FALSE(s.changed()); // an empty new level has nothing to lose
     s.change(QStringLiteral("Nouveau blok"), [](Content &c) { newBlock(c.map, EmptyList); });
     EXPECT_TRUE(s.modified());
     s.undo();
@@ -125,8 +135,12 @@ TEST(Session, NouveauLeavesTheDocumentWithoutAFileAndUndoGivesItBack) {
     EXPECT_EQ(s.path(), path);
     EXPECT_EQ(blockTotal(s.map()), 5);
     EXPECT_FALSE(s.modified());
+    EXPECT_EQ(s.matchPath(), match);
+    EXPECT_EQ(s.match().starts.size(), 1u);
+    EXPECT_TRUE(s.matchModified()); // the start added was never saved
     s.redo();
     EXPECT_TRUE(s.path().isEmpty());
+    EXPECT_TRUE(s.matchPath().isEmpty());
 }
 
 TEST(Session, AFileReadOnlyInPartIsNotTheDocumentsFile) {

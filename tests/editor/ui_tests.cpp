@@ -199,6 +199,28 @@ TEST_F(EditorWindow, NouveauNeverSavesOverTheFileThatWasOpen) {
     EXPECT_EQ(text("Text1"), chosen);
 }
 
+TEST_F(EditorWindow, AfterNouveauTheMatchNamedAtStartIsNeverTakenInNorWritten) {
+    // The level open at start, its match beside it.
+    const QString match = dir.filePath(QStringLiteral("Game.cfg"));
+    MatchData level;
+    level.fighters = {MatchFighter{}, MatchFighter{}};
+    ASSERT_EQ(saveMatch(level, match), std::nullopt);
+    const QByteArray matchBytes = readAll(match);
+    form->setMatchFile(match);
+    form->newMap();
+    form->showMapCheck(); // the check of the new level reads no match
+    EXPECT_TRUE(form->session().match().fighters.empty());
+    EXPECT_TRUE(form->session().matchPath().isEmpty());
+    form->newFighterCommand();
+    form->viewPress(TopView, Qt::LeftButton, 20, 20);
+    const QString mine = dir.filePath(QStringLiteral("salle.cfg"));
+    files.push_back(mine);
+    form->saveMatchFile();
+    EXPECT_TRUE(files.empty()); // it asked where the new match goes
+    EXPECT_EQ(readAll(match), matchBytes);
+    EXPECT_EQ(readMatchDataFile(mine).data.fighters.size(), 1u);
+}
+
 TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
     const QString path = writeMap(QStringLiteral("three.map"), blocks(2, 1));
     child<QLineEdit>("Text1")->setText(path);
