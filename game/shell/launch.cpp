@@ -16,7 +16,7 @@
 #include <SDL2/SDL.h>
 
 void startGame(int playersIndex, int resolutionIndex, int displayIndex,
-               const std::function<void()> &hideLauncher) {
+               const std::function<void()> &hideLauncher, bool ownLevel) {
     readSettingsFile("Config.cfg");
     // The pictures and models are read and decoded on other threads while
     // the sound starts and the window opens; the loading steps below upload.
@@ -54,8 +54,10 @@ void startGame(int playersIndex, int resolutionIndex, int displayIndex,
     }
     platform::markLaunchStep("window");
     settings.currentLevel = 0;
-    loadLevel();
-    hostLevelLoaded();
+    if (ownLevel) {
+        loadLevel();
+        hostLevelLoaded();
+    }
     platform::markLaunchStep("level");
     loadAssets();
     loadCharacterModels();

@@ -81,10 +81,12 @@ int main(int argc, char **argv) {
     launcher.onGo = [&](int players, int resolution, int display) {
         savePrefs();
         // A join plays one fighter: split screen is for play at one desk.
-        if (prefs.netMode == NetMode::Join)
+        const bool join = prefs.netMode == NetMode::Join;
+        if (join)
             players = 0;
-        startGame(players, resolution, display, [&] { launcher.hide(); });
-        if (prefs.netMode == NetMode::Join)
+        startGame(
+            players, resolution, display, [&] { launcher.hide(); }, !join);
+        if (join)
             startJoining(prefs.address, prefs.playerName);
         else if (hosting())
             nameHostPlayers(prefs.playerName);

@@ -62,8 +62,10 @@ X 0.00 Y -0.48 Z 4.00 Health 100.0 Kind 0 Weapon 1 Control 2 Targetable 1 Team 1
 Spawns 1
 X 0.00 Y -0.50 Z 1.00 Heading 0.0
 CFG
-# B has the shipped match file of its own: it gets A's under reseau/ and keeps its own.
+# B has the shipped match file of its own and lacks the map: it gets A's
+# files under reseau/ and keeps its own.
 cp -r "$rundir" "$work/b"
+rm "$work/b/map/base1.map"
 rm -rf "$work/b/reseau" "$work/a/reseau" "$work/a/Capture.ppm" "$work/b/Capture.ppm"
 cp "$work/b/Game.cfg" "$work/own_Game.cfg"
 port=$((20000 + $$ % 20000))
@@ -104,6 +106,7 @@ cp "$work/b/Capture.ppm" "$work/b_joined.ppm"
 "$ppmcheck" shared "$work/b_joined.ppm" "$work/a_waiting.ppm" 0.9 ||
   fail "B's view is not made of A's level's colours"
 [ -s "$work/b/reseau/Game.cfg" ] || fail "B did not get A's match file"
+cmp -s "$work/b/reseau/map/base1.map" "$rundir/map/base1.map" || fail "B did not get A's map"
 cmp -s "$work/b/Game.cfg" "$work/own_Game.cfg" || fail "B's own match file was changed"
 
 # A plays: from its fighter, B's stands three steps ahead.

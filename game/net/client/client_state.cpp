@@ -143,7 +143,8 @@ void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs) {
         match.teamFrags[team] = s.teamFrags[team];
     match.winner = s.winner;
     match.viewActor = seat >= 0 ? seat : CameraActor;
-    session.gameState = s.gameState;
+    // A host still on its title has a level but no play: the joiner waits.
+    session.gameState = s.gameState == Title ? int(Waiting) : int(s.gameState);
     session.playTick = s.playTick;
     session.frameTick = s.frameTick;
 }

@@ -79,7 +79,7 @@ void drawNoticeLine(const char *text) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor3f(1, 1, 1);
     const int width = int(std::strlen(text)) * GlyphAdvance;
-    printText(-width / 2, -160, 1, "%s", text);
+    printText(-width / 2, -250, 1, "%s", text);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }
