@@ -969,11 +969,25 @@ void Form1::openMap() {
     const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.map"));
     if (!path.isEmpty()) {
         const ReadReport report = session_.open(path);
+        openLevelMatch();
         refreshAll();
         tellReport(readWarning(report));
         return;
     }
     refreshAll();
+}
+
+void Form1::openLevelMatch() {
+    if (session_.path().isEmpty() || session_.matchModified())
+        return; // unsaved match edits stay
+    const std::optional<LevelRow> row = levelRow();
+    if (!row)
+        return;
+    const QString match = QDir::current().filePath(QString::fromStdString(row->matchFile));
+    if (!QFileInfo(match).isFile() || !session_.openMatch(match).opened)
+        return;
+    matchPath_ = match;
+    session_.undoStack()->clear(); // opened together: one document, nothing to undo
 }
 
 void Form1::importMap() {

@@ -221,6 +221,9 @@ class Form1 : public QMainWindow {
     bool saveTo(const QString &path);
     void showModified();
     void startPlacing(bool start);
+    // After "Ouvrir": the match of the level whose Config.cfg row names the
+    // map, unless the match has unsaved edits.
+    void openLevelMatch();
     void centreViewsOn(const EditorPoint &place);
     void placeAt(const EditorPoint &at);
     // One undo step when the command changed the content.

@@ -221,6 +221,33 @@ TEST_F(EditorWindow, AfterNouveauTheMatchNamedAtStartIsNeverTakenInNorWritten) {
     EXPECT_EQ(readMatchDataFile(mine).data.fighters.size(), 1u);
 }
 
+TEST_F(EditorWindow, OpeningALevelsMapBringsItsMatchFromTheLevelList) {
+    // A level of the game's list in the current folder: its map and its match.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString map = writeMap(QStringLiteral("map/salle.map"), blocks(1, 0));
+    MatchData level;
+    level.fighters = {MatchFighter{}, MatchFighter{}};
+    ASSERT_EQ(saveMatch(level, dir.filePath(QStringLiteral("Salle.cfg"))), std::nullopt);
+    QFile config(dir.filePath(QStringLiteral("Config.cfg")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\nMap map/salle.map\n"
+                 "Match Salle.cfg\nWeapons wearpon.cfg\nGravity 0.0070\nTeamPlay 0\nFog 0\n");
+    config.close();
+    files.push_back(map);
+    form->openMap();
+    EXPECT_EQ(form->session().match().fighters.size(), 2u);
+    EXPECT_EQ(form->session().matchPath(), dir.filePath(QStringLiteral("Salle.cfg")));
+    EXPECT_FALSE(form->session().changed());
+    EXPECT_EQ(form->undoStack()->count(), 0);
+    EXPECT_EQ(form->picture(TopView)->scene().circles.size(), 2u);
+
+    // Unsaved match edits are not dropped by opening the map again.
+    form->session().addStart(MatchStart{});
+    files.push_back(map);
+    form->openMap();
+    EXPECT_EQ(form->session().match().starts.size(), 1u);
+}
+
 TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
     const QString path = writeMap(QStringLiteral("three.map"), blocks(2, 1));
     child<QLineEdit>("Text1")->setText(path);
