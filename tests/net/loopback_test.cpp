@@ -270,3 +270,59 @@ TEST_F(Loopback, APeerSendingGarbageIsPutOut) {
 }
 
 } // namespace
+
+namespace {
+
+// A game that hosts beside play at its desk: its players keep their fighters,
+// the joiner takes the first computer fighter after them and sees their
+// names, and snapshots go out about 30 a second whatever the host's frame
+// rate (its frames follow its display).
+TEST(Hosting, SeatsAfterTheDeskAndSnapshotsByTheClock) {
+    const fs::path previous = fs::current_path();
+    const fs::path root = fs::temp_directory_path() / ("korvane_host_" + std::to_string(getpid()));
+    netplay::writeLevel(root, 3);
+    fs::current_path(root);
+    const uint16_t port = netplay::startServer(false, 2);
+    ASSERT_NE(port, 0);
+    net::server.localNames[0] = "Hôte";
+    net::server.localNames[1] = "Joueur 2";
+    NetClient c;
+    c.folder = root.string();
+    c.name = "Invitée";
+    ASSERT_TRUE(net::clientConnect(c, "127.0.0.1", port, netplay::now()));
+    // The host's frame hooks without its drawing: what came in, the snapshots.
+    const auto hostFrames = [&](int frames, uint32_t ms) {
+        for (int i = 0; i < frames; ++i) {
+            enet_time_set(netplay::now());
+            net::serverReceive(netplay::now());
+            net::serverEndFrame();
+            net::clientReceive(c, netplay::now());
+            netplay::advanceClockBy(ms);
+        }
+    };
+    hostFrames(120, 16);
+    ASSERT_EQ(c.phase, ClientPhase::Playing);
+    ASSERT_GT(c.snapshots, 0u);
+    EXPECT_EQ(net::clientSeat(c), 2) << "actors 0 and 1 are the desk's two players";
+    EXPECT_EQ(match.actors[1].control, NoBotControl);
+    std::string names[MaxActors];
+    net::serverFighterNames(names);
+    EXPECT_EQ(names[0], "Hote");
+    EXPECT_EQ(names[2], "Invitee");
+    ASSERT_EQ(c.roster.count, 3);
+    EXPECT_EQ(c.roster.name[0], "Hôte");
+    for (const uint32_t ms : {7u, 16u, 33u}) {
+        SCOPED_TRACE(ms);
+        const uint32_t before = net::server.snapshotsSent;
+        hostFrames(int(3000 / ms), ms); // three seconds
+        const double perSecond = (net::server.snapshotsSent - before) / 3.0;
+        EXPECT_GE(perSecond, 27.0);
+        EXPECT_LE(perSecond, 34.0);
+    }
+    net::clientClose(c);
+    netplay::stopServer();
+    fs::current_path(previous);
+    fs::remove_all(root);
+}
+
+} // namespace

@@ -78,7 +78,7 @@ void writeLevel(const fs::path &dir, int frags) {
            "Spawn 4 x 7 y 0 z 7 h 0 x -7 y 0 z 7 h 90 x 7 y 0 z -7 h 180 x -7 y 0 z -7 h 270\n";
 }
 
-uint16_t startServer() {
+uint16_t startServer(bool dedicated, int playerCount) {
     platform::ticks = fakeTicks;
     resetGameRandom();
     readSettingsFile("Config.cfg");
@@ -86,12 +86,12 @@ uint16_t startServer() {
     for (int slot = 0; slot < KindCount; ++slot)
         fillAnimationTable(slot);
     settings.currentLevel = 0;
-    session.playerCount = 1;
+    session.playerCount = playerCount;
     session.gameState = Waiting;
     serverLines.clear();
     net::server.log = keepLine;
     std::string error;
-    if (!net::startServer(0, true, error))
+    if (!net::startServer(0, dedicated, error))
         return 0;
     loadLevel();
     net::serverLevelLoaded();
@@ -141,6 +141,10 @@ void frame(const std::vector<net::NetClient *> &clients, const std::vector<Relay
         net::clientSendControls(*c);
     }
     advanceClock();
+}
+
+void advanceClockBy(uint32_t ms) {
+    clock += ms;
 }
 
 void advanceClock() {

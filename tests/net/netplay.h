@@ -20,7 +20,7 @@ void writeLevel(const fs::path &dir, int frags);
 
 // The server on a free port of its own, its folder the current one, its
 // clock fake; the port, or 0 when it did not start.
-uint16_t startServer();
+uint16_t startServer(bool dedicated = true, int playerCount = 1);
 void stopServer();
 
 // The server's lines (joins, leaves, decided matches) since it started.
@@ -29,6 +29,7 @@ extern std::vector<std::string> serverLines;
 // Now on the fake clock, in milliseconds; one frame's step of it.
 uint32_t now();
 void advanceClock();
+void advanceClockBy(uint32_t ms);
 // One frame of everything: the relay, the server's packets and frame, and
 // each client's packets, scripted controls and sending.
 class Relay;

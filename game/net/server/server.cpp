@@ -2,6 +2,7 @@
 
 #include "net/files/levelfiles.h"
 #include "net/link/enet_setup.h"
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
 #include "rules/actors/level_start.h"
@@ -437,6 +438,7 @@ void fillSnapshot(Snapshot &s) {
 }
 
 void sendSnapshots() {
+    ++server.snapshotsSent;
     Snapshot &s = server.pending;
     fillSnapshot(s);
     for (ServerClient &c : server.clients) {
@@ -632,8 +634,14 @@ void serverEndFrame() {
     if (over && !server.matchWasOver)
         announceDecided();
     server.matchWasOver = over;
-    if (server.frame % FramesPerSnapshot == 0)
+    if (server.dedicated) {
+        if (server.frame % FramesPerSnapshot == 0)
+            sendSnapshots();
+    } else if (const uint32_t now = platform::ticks();
+               now - server.lastSnapshotAt >= HostSnapshotMs) {
+        server.lastSnapshotAt = now;
         sendSnapshots();
+    }
     enet_host_flush(server.host);
 }
 

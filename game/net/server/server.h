@@ -20,6 +20,10 @@ constexpr int BadMessageLimit = 50;
 constexpr double MaxTurnPerFrame = 45.0;
 // Snapshots go out every second frame: 30 per second at 60 frames.
 constexpr int FramesPerSnapshot = 2;
+// A game that hosts runs its frames at its display's pace, whatever it is:
+// its snapshots go out at the end of the first frame this long after the
+// last one, about 30 a second at any frame rate from 30 up.
+constexpr uint32_t HostSnapshotMs = 32;
 constexpr int MaxJoinsPerSecond = 4;
 constexpr int MaxMessagesPerSecond = 400;
 
@@ -50,7 +54,9 @@ struct ServerState {
     LevelInfo level;
     Bytes levelFiles[LevelFileCount];
     uint32_t frame = 0;
-    Snapshot pending; // events gathered since the last snapshot
+    uint32_t lastSnapshotAt = 0;
+    uint32_t snapshotsSent = 0; // rounds of snapshots, for tests and benchmarks
+    Snapshot pending;           // events gathered since the last snapshot
     int seenParticle = 0, seenExplosion = 0;
     bool matchWasOver = false;
     int framesSinceDecided = 0;
