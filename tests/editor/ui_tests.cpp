@@ -1417,7 +1417,7 @@ TEST_F(EditorWindow, EveryLineCornerAndCircleIsDrawnWithinAPixelOfItsPlace) {
     }
 }
 
-// The README's "A first room", steps 1 to 3, as a user does them.
+// The README's walk-through of a level from nothing, steps 1 to 3, as a user does them.
 TEST_F(EditorWindow, TheReadmesFirstRoomComesOutExact) {
     form->newMap();
     form->newBlockCommand(EmptyList);
