@@ -19,6 +19,8 @@
 #include <QShortcutEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A list as large as its items, whatever the font: no scroll bar where they fit.
@@ -100,6 +102,24 @@ QLabel *makeNotice(QWidget *parent, const QString &text) {
 
 const QStringList netModeItems = {QStringLiteral("Local"), QStringLiteral("Héberger"),
                                   QStringLiteral("Rejoindre")};
+
+// The text in lines no wider than `width` where it has spaces to break at:
+// a notice under the column never widens it.
+QString wrappedTo(const QString &text, const QFontMetrics &metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(' ')) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines.join('\n');
+}
 
 int rowOf(const QListWidget *list, const QString &text) {
     for (int i = 0; i < list->count(); ++i)
@@ -219,9 +239,19 @@ void LauncherWindow::updateAddressBox() {
     address_->setEnabled(netModes_->currentRow() == int(NetMode::Join));
 }
 
+int LauncherWindow::columnWidth() const {
+    int width = 0;
+    for (const QWidget *w :
+         {static_cast<const QWidget *>(go_), static_cast<const QWidget *>(resolutions_),
+          static_cast<const QWidget *>(players_), static_cast<const QWidget *>(displays_),
+          static_cast<const QWidget *>(netModes_)})
+        width = std::max({width, w->width(), w->sizeHint().width(), w->minimumWidth()});
+    return width;
+}
+
 bool LauncherWindow::networkChoiceStarts() {
     const auto refuse = [this](const QString &why) {
-        netWarning_->setText(why);
+        netWarning_->setText(wrappedTo(why, netWarning_->fontMetrics(), columnWidth() - 6));
         netWarning_->show();
         // A longer line than the window had room for widens it.
         resize(size().expandedTo(minimumSizeHint()));

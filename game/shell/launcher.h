@@ -72,6 +72,8 @@ class LauncherWindow : public QWidget {
     QVBoxLayout *column_;
     // False, with netWarning_ saying why, when the network choice cannot start.
     bool networkChoiceStarts();
+    // The width of the column's lists and buttons, which its notices keep to.
+    int columnWidth() const;
 };
 
 // The resolution list's items: the four fixed sizes in sorted order, then the

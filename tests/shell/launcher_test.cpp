@@ -186,8 +186,8 @@ TEST(Launcher, NetworkChoicesAreCheckedAndKept) {
         QTest::mouseClick(w.goButton(), Qt::LeftButton);
         EXPECT_EQ(runs, 0);
         EXPECT_TRUE(w.netWarning()->isVisible());
-        EXPECT_TRUE(w.netWarning()->text().startsWith(QString::fromUtf8(r.says)))
-            << w.netWarning()->text().toStdString();
+        const QString shown = w.netWarning()->text().replace('\n', ' ');
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(r.says))) << shown.toStdString();
         EXPECT_EQ(prefs.netMode, NetMode::Local) << "nothing kept before it starts";
     }
     w.addressBox()->setText(" 127.0.0.1:27960 ");
@@ -225,7 +225,10 @@ TEST(Launcher, HostingThatCannotStartStaysLocal) {
     QTest::mouseClick(w.goButton(), Qt::LeftButton);
     EXPECT_EQ(hosts, 1);
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(w.netWarning()->text(), "Le port UDP 27950 est déjà pris : la partie reste locale");
+    EXPECT_EQ(w.netWarning()->text().replace('\n', ' '),
+              "Le port UDP 27950 est déjà pris : la partie reste locale");
+    EXPECT_LE(w.netWarning()->sizeHint().width(), w.netModes()->width() + 8)
+        << "the notice keeps to the column";
     EXPECT_EQ(w.netModes()->currentItem()->text(), "Local");
     QTest::mouseClick(w.goButton(), Qt::LeftButton); // now a local game
     EXPECT_EQ(hosts, 1);
