@@ -697,11 +697,12 @@ void Form1::showActorValues() {
         actorCaption_->setText(QStringLiteral("Aucun combattant ni départ choisi"));
     }
     if (placing_ != Placing::Nothing)
-        actorCaption_->setText(placing_ == Placing::Start
-                                   ? QStringLiteral("Cliquez dans une vue où placer le départ "
-                                                    "(Échap : annuler)")
-                                   : QStringLiteral("Cliquez dans une vue où placer le "
-                                                    "combattant (Échap : annuler)"));
+        actorCaption_->setText(
+            (placing_ == Placing::Start
+                 ? QStringLiteral("Cliquez dans une vue où placer le départ (Échap : annuler)")
+                 : QStringLiteral("Cliquez dans une vue où placer le combattant (Échap : "
+                                  "annuler)")) +
+            (ghostOnFloor_ ? QString() : QStringLiteral(" ; ici, rien dessous pour s'y tenir")));
 }
 
 void Form1::writeActorValues() {
@@ -758,7 +759,7 @@ void Form1::startPlacing(bool start) {
     }
     placing_ = start ? Placing::Start : Placing::Fighter;
     // Shown at once where it would go with no pointer: the first room's middle.
-    ghost_ = defaultPlace(doc_, 0);
+    ghost_ = defaultPlace(doc_, 0, &ghostOnFloor_);
     for (PictureView *pic : pictures_)
         pic->setCursor(Qt::CrossCursor);
     refreshAll();
@@ -843,7 +844,7 @@ void Form1::redrawView(int v) {
     draw(scene, doc_, v, state);
     drawMatch(scene, session_.match(), session_.picked(), v, state);
     if (ghost_)
-        drawGhost(scene, *ghost_, placing_ == Placing::Start, v, state);
+        drawGhost(scene, *ghost_, placing_ == Placing::Start, v, state, ghostOnFloor_);
     pictures_[size_t(v)]->setScene(std::move(scene), state.span, lineWidth_);
 }
 
@@ -1385,7 +1386,8 @@ void Form1::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
     ViewState &state = views_[size_t(v)];
     pointerLabel_->setText(statusText(v, state, px, py));
     if (placing_ != Placing::Nothing && buttons == Qt::NoButton) {
-        ghost_ = placeAtPointer(doc_, v, state, px, py, snapStep_, 0);
+        ghost_ = placeAtPointer(doc_, v, state, px, py, snapStep_, 0, &ghostOnFloor_);
+        showActorValues();
         for (int w = 0; w < 3; ++w)
             redrawView(w); // it shows in every view at once
         return;

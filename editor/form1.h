@@ -250,6 +250,7 @@ class Form1 : public QMainWindow {
     enum class Placing { Nothing, Fighter, Start };
     Placing placing_ = Placing::Nothing;
     std::optional<EditorPoint> ghost_;
+    bool ghostOnFloor_ = true;
     int pressView_ = -1;
     float pressPx_ = 0, pressPy_ = 0;
 

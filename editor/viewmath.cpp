@@ -134,7 +134,9 @@ void drawMatch(Scene &scene, const MatchData &m, const MatchSelection &picked, i
     }
 }
 
-void drawGhost(Scene &scene, const EditorPoint &at, bool start, int view, const ViewState &s) {
+void drawGhost(Scene &scene, const EditorPoint &at, bool start, int view, const ViewState &s,
+               bool onFloor) {
+    const Rgb colour = onFloor ? GhostColour : GhostInTheAirColour;
     MatchData one;
     if (start) {
         one.starts.push_back({});
@@ -146,17 +148,17 @@ void drawGhost(Scene &scene, const EditorPoint &at, bool start, int view, const 
     Scene drawn;
     drawMatch(drawn, one, MatchSelection{}, view, s);
     for (Circle c : drawn.circles) {
-        c.colour = GhostColour;
+        c.colour = colour;
         scene.circles.push_back(c);
     }
     for (Line l : drawn.crosses) {
-        l.colour = GhostColour;
+        l.colour = colour;
         scene.crosses.push_back(l);
     }
     // A cross at its feet, so a small start still shows where it goes.
     const ViewPoint p = viewPosition(view, s, at.x, at.y, at.z);
-    scene.crosses.push_back({p.x - 0.5, p.y, p.x + 0.5, p.y, GhostColour});
-    scene.crosses.push_back({p.x, p.y - 0.5, p.x, p.y + 0.5, GhostColour});
+    scene.crosses.push_back({p.x - 0.5, p.y, p.x + 0.5, p.y, colour});
+    scene.crosses.push_back({p.x, p.y - 0.5, p.x, p.y + 0.5, colour});
 }
 
 namespace {

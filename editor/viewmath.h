@@ -103,9 +103,11 @@ void drawMatch(Scene &scene, const MatchData &match, const MatchSelection &picke
                const ViewState &state);
 
 constexpr Rgb GhostColour{0, 200, 255};
+constexpr Rgb GhostInTheAirColour{230, 0, 230}; // nothing under it to stand on
 // The fighter (or start) about to be added, drawn where it will land as it
-// will be drawn once added, in its own colour.
-void drawGhost(Scene &scene, const EditorPoint &at, bool start, int view, const ViewState &state);
+// will be drawn once added, in its own colour (another when onFloor is false).
+void drawGhost(Scene &scene, const EditorPoint &at, bool start, int view, const ViewState &state,
+               bool onFloor = true);
 
 // Where a fighter of kind (a start: at kind 0's size) added at the pointer in
 // view lands: the pointer names the view's two axes, each on the step (onStep);

@@ -514,6 +514,13 @@ TEST(Views, ANewFighterLandsWhereThePointerSaysOnTheFloorUnderIt) {
     EXPECT_DOUBLE_EQ(ghost.circles[0].cy, added.circles[0].cy);
     EXPECT_DOUBLE_EQ(ghost.circles[0].radius, added.circles[0].radius);
     EXPECT_EQ(ghost.circles[0].colour, GhostColour);
+    // Over nothing to stand on, it says so by its colour.
+    Scene inTheAir;
+    drawGhost(inTheAir, {15, 2, 15}, true, FrontView, at, false);
+    for (const Circle &c : inTheAir.circles)
+        EXPECT_EQ(c.colour, GhostInTheAirColour);
+    for (const Line &l : inTheAir.crosses)
+        EXPECT_EQ(l.colour, GhostInTheAirColour);
 }
 
 TEST(Views, PickToleranceIsStrict) {

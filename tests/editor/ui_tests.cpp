@@ -1291,6 +1291,9 @@ TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
     for (int v = 0; v < 3; ++v)
         EXPECT_EQ(form->picture(v)->scene().circles.size(), 1u) << v;
     EXPECT_EQ(form->picture(FrontView)->scene().circles[0].colour, GhostColour);
+    form->viewMove(TopView, Qt::NoButton, 35, 35); // over no room: nothing to stand on
+    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].colour, GhostInTheAirColour);
+    EXPECT_TRUE(child<QLabel>("ActorCaption")->text().contains(QStringLiteral("rien dessous")));
     // Échap gives up: nothing added, no ghost left.
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(form->ghost());
