@@ -985,10 +985,15 @@ void Form1::openLevelMatch() {
     if (!row)
         return;
     const QString match = QDir::current().filePath(QString::fromStdString(row->matchFile));
-    if (!QFileInfo(match).isFile() || !session_.openMatch(match).opened)
+    if (!QFileInfo(match).isFile())
+        return;
+    const MatchRead read = session_.openMatch(match);
+    if (!read.opened)
         return;
     matchPath_ = match;
     session_.undoStack()->clear(); // opened together: one document, nothing to undo
+    if (!read.warning.isEmpty())
+        prompts_.tell(this, ProgramTitle, read.warning, QMessageBox::Warning);
 }
 
 void Form1::importMap() {
