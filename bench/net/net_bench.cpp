@@ -5,7 +5,9 @@
 // pressed on a client that client hears of its shot.
 #include "netplay.h"
 
+#include "platform/platform.h"
 #include "rules/actors/actors.h"
+#include "rules/config/config.h"
 #include "rules/session/session.h"
 
 #include <enet/enet.h>
@@ -21,6 +23,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+bool canFire(int seat, int weapon) {
+    if (seat < 0 || seat >= match.actorCount)
+        return false;
+    const Actor &a = match.actors[seat];
+    const WeaponRow &w = thisLevel.weaponRows[weapon];
+    return a.health > 0 && a.energy >= w.energyCost &&
+           float(platform::ticks()) - a.lastShotTime > w.reloadMs;
+}
 
 // The shipped first level (the largest map), its match file given enough
 // computer fighters for eight seats: the carryable skull makes way for three
@@ -120,6 +131,10 @@ void measure(int players) {
         all, [] { return false; }, 120);
     c.controls.held = 0;
     c.controls.weapon = 3;
+    // Pressed only once the fighter can fire (alive, reloaded, with the
+    // energy), so the figure is the network's delay and not the weapon's.
+    netplay::runUntil(
+        all, [&] { return canFire(net::clientSeat(c), 3); }, 600);
     int waited = -1;
     for (int f = 0; f < 120 && waited < 0; ++f) {
         net::clientReceive(c, netplay::now());
