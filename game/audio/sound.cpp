@@ -176,10 +176,16 @@ void startSound() {
     }
 }
 
-// Places a sound relative to player 1 and plays it, cutting off what the
-// source was playing.
+static int hearingActor = Player1Actor;
+
+void setHearingActor(int actor) {
+    hearingActor = actor >= 0 && actor < MaxActors ? actor : Player1Actor;
+}
+
+// Places a sound relative to the hearing fighter (player 1 at the desk) and
+// plays it, cutting off what the source was playing.
 static void playOn(ALuint source, ALuint buffer, float gain, double x, double y, double z) {
-    const Actor &p1 = match.actors[Player1Actor];
+    const Actor &p1 = match.actors[hearingActor];
     last.played = true;
     last.buffer = buffer;
     last.source = source;

@@ -7,6 +7,9 @@ void playPainSound(int actor);
 void playExplosionSound(double x, double y, double z);
 void startMusic();
 void closeSound();
+// The fighter whose ears the effects are placed around: player 1's at the
+// desk, the seat's in a joined game.
+void setHearingActor(int actor);
 // Closes the device after the music; the game never does (OpenAL lives as
 // long as the process), a recording device needs it to finish its file.
 void releaseSoundDevice();

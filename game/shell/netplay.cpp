@@ -142,6 +142,7 @@ bool joinStep() {
     }
     readMouse();
     net::showSnapshot(client, look, now);
+    setHearingActor(seat);
     net::playClientEvents(client);
     net::rosterNames(client.roster, fighterNames);
     if (session.gameState == Playing) {

@@ -215,6 +215,23 @@ TEST_F(Routing, PositionsAreRelativeToPlayerOneAtFullGain) {
     EXPECT_EQ(z, 0);
 }
 
+// A joined game hears from its seat's fighter; back at the desk, player 1's.
+TEST_F(Routing, AJoinedGameHearsFromItsSeat) {
+    placeActor(3, 13, 1, -2, 2, 1);
+    setHearingActor(3);
+    playShotSound(3);
+    ALfloat x, y, z;
+    alGetSource3f(actorSource(3), AL_POSITION, &x, &y, &z);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(z, 0);
+    setHearingActor(MaxActors); // none: player 1's again
+    playShotSound(3);
+    alGetSource3f(actorSource(3), AL_POSITION, &x, &y, &z);
+    EXPECT_FLOAT_EQ(x, 3);
+    setHearingActor(Player1Actor);
+}
+
 TEST_F(Routing, PainCryFollowsTheKindAndCutsOffTheShot) {
     placeActor(4, 0, 0, 0, 3, 2);
     playShotSound(4);
