@@ -294,6 +294,7 @@ bool Form1::startWith(const QString &path) {
         const ReadReport report = session_.open(path);
         if (!session_.path().isEmpty() && readWarning(report).isEmpty()) {
             session_.setPath(path);
+            openLevelMatch(); // its fighters and starts in the views from the start
             return true;
         }
     }

@@ -221,8 +221,8 @@ class Form1 : public QMainWindow {
     bool saveTo(const QString &path);
     void showModified();
     void startPlacing(bool start);
-    // After "Ouvrir": the match of the level whose Config.cfg row names the
-    // map, unless the match has unsaved edits.
+    // With a map opened (at start or by "Ouvrir"): the match of the level
+    // whose Config.cfg row names it, unless the match has unsaved edits.
     void openLevelMatch();
     void centreViewsOn(const EditorPoint &place);
     void placeAt(const EditorPoint &at);

@@ -246,6 +246,17 @@ TEST_F(EditorWindow, OpeningALevelsMapBringsItsMatchFromTheLevelList) {
     files.push_back(map);
     form->openMap();
     EXPECT_EQ(form->session().match().starts.size(), 1u);
+
+    // Nor is a level's match left out when Mapper starts on its map.
+    ASSERT_TRUE(QFile::copy(map, dir.filePath(QStringLiteral("map/base1.map"))));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\nMap map/base1.map\n"
+                 "Match Salle.cfg\nWeapons wearpon.cfg\nGravity 0.0070\nTeamPlay 0\nFog 0\n");
+    config.close();
+    Form1 next(prompts);
+    EXPECT_EQ(next.session().match().fighters.size(), 2u);
+    EXPECT_EQ(next.picture(TopView)->scene().circles.size(), 2u);
+    EXPECT_FALSE(next.session().changed());
 }
 
 TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
