@@ -18,11 +18,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 . "$(dirname "$0")/../support/xdrive.sh"
 
-# A window titled $1 other than the window $2 (A's, hidden or not).
+# A window titled $1 other than the windows listed in $2 (hidden or not).
 other_window() {
   for _ in $(seq 1 150); do
     id=$(xwininfo -root -tree 2>/dev/null |
-      awk -v t="\"$1\"" -v not="$2" 'index($0, t) && /[0-9]+x[0-9]+/ && $1 != not { print $1; exit }')
+      awk -v t="\"$1\"" -v not=" $2 " 'index($0, t) && /[0-9]+x[0-9]+/ && !index(not, " " $1 " ") { print $1; exit }')
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
   done
@@ -70,7 +70,7 @@ rm -rf "$work/b/reseau" "$work/a/reseau" "$work/a/Capture.ppm" "$work/b/Capture.
 cp "$work/b/Game.cfg" "$work/own_Game.cfg"
 port=$((20000 + $$ % 20000))
 
-(cd "$work/a" && XDG_CONFIG_HOME="$work/config_a" exec ./"$(basename "$korvane")" --port "$port") &
+(cd "$work/a" && XDG_CONFIG_HOME="$work/config_a" exec ./"$(basename "$korvane")" --port "$port" >"$work/a.log") &
 pida=$!
 pids="$pida"
 launchera=$(wait_window "KORVANE : Option") || fail "no launcher for A"
@@ -86,8 +86,8 @@ sleep 0.5
 (cd "$work/b" && XDG_CONFIG_HOME="$work/config_b" exec ./"$(basename "$korvane")") &
 pidb=$!
 pids="$pids $pidb"
-launcher=$(other_window "KORVANE : Option" "$launchera") || fail "no launcher for B"
-choose "$launcher" r
+launcherb=$(other_window "KORVANE : Option" "$launchera") || fail "no launcher for B"
+choose "$launcherb" r
 xdotool key Tab
 xdotool type "127.0.0.1:$port"
 sleep 0.2
@@ -125,6 +125,23 @@ cp "$work/a/Capture.ppm" "$work/a_gone.ppm"
 # The middle of A's view, above the weapon in hand.
 "$ppmcheck" changed "$work/a_facing.ppm" "$work/a_gone.ppm" 384 192 256 256 0.05 ||
   fail "A's view does not show B's fighter where B's keys move it"
+
+# C finds no seat left: it says so, then ends by itself with 0.
+cp -r "$rundir" "$work/c"
+(cd "$work/c" && XDG_CONFIG_HOME="$work/config_c" exec ./"$(basename "$korvane")") &
+pidc=$!
+pids="$pids $pidc"
+launcher=$(other_window "KORVANE : Option" "$launchera $launcherb") || fail "no launcher for C"
+choose "$launcher" r
+xdotool key Tab
+xdotool type "127.0.0.1:$port"
+sleep 0.2
+xdotool key alt+g
+other_window "KORVANE" "$gamea $gameb" >/dev/null || fail "C opened no game window"
+wait_exit $pidc
+code=$?
+[ "$code" = 0 ] || fail "C, refused, ended with $code, not 0"
+[ "$(grep -c "rejoint la partie" "$work/a.log")" = 1 ] || fail "A did not seat B alone: $(cat "$work/a.log")"
 
 # Esc on B leaves A's match cleanly; Esc on A ends it; both end with 0.
 xdotool windowfocus --sync "$gameb" 2>/dev/null
