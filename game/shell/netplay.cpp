@@ -21,6 +21,7 @@ net::OwnLook look;
 uint32_t levelsShown = 0;
 uint32_t endsAt = 0;
 bool musicStarted = false;
+bool wasPlaying = false;
 std::string notice;
 // How long a refusal or a lost connection stays on screen before the game ends.
 const uint32_t NoticeMs = 2000;
@@ -38,20 +39,28 @@ void sendControls() {
     net::clientSendControls(client);
 }
 
-// The mouse's motion since the last frame turns the own look during play;
-// outside play it is taken and dropped, as in local play.
+// During play the mouse's motion since the last frame turns the own look and
+// the cursor is kept in the middle; outside play the cursor is left alone,
+// as in local play, and what it did meanwhile is dropped when play starts.
 void readMouse() {
-    const int cx = session.screenWidth / 2, cy = session.screenHeight / 2;
-    int mx = cx, my = cy;
-    if (platform::readCursorAndCenter)
+    const bool playing = client.latest.gameState == Playing;
+    int dx = 0, dy = 0;
+    if (playing && platform::readCursorAndCenter) {
+        const int cx = session.screenWidth / 2, cy = session.screenHeight / 2;
+        int mx = cx, my = cy;
         platform::readCursorAndCenter(cx, cy, mx, my);
+        if (wasPlaying) {
+            dx = mx - cx;
+            dy = my - cy;
+        }
+    }
+    wasPlaying = playing;
     const int seat = net::clientSeat(client);
     // A new seat: its fighter's weapon in hand until the player changes it.
     if ((!look.known || look.epoch != client.latest.lookEpoch) && seat >= 0 &&
         seat < client.latest.actorCount)
         client.controls.weapon = client.latest.actors[seat].weapon;
-    const bool playing = session.gameState == Playing;
-    net::turnOwnLook(client, look, playing ? mx - cx : 0, playing ? my - cy : 0);
+    net::turnOwnLook(client, look, dx, dy);
 }
 
 bool ended() {
