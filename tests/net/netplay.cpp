@@ -1,5 +1,6 @@
 #include "netplay.h"
 
+#include "arena_map.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/level_start.h"
@@ -31,19 +32,6 @@ uint32_t fakeTicks() {
     return clock;
 }
 
-void word(std::vector<uint8_t> &b, int w) {
-    b.push_back(uint8_t(w >> 8));
-    b.push_back(uint8_t(w & 0xff));
-}
-
-void block(std::vector<uint8_t> &b, double x1, double y1, double z1, double x2, double y2,
-           double z2) {
-    for (double c : {x1, y1, z1, x2, y2, z2})
-        word(b, int(std::lround(c * 100 + 30000)));
-    for (int face = 0; face < 6; ++face)
-        b.insert(b.end(), {1, 0, 0});
-}
-
 void keepLine(const std::string &line) {
     serverLines.push_back(line);
 }
@@ -54,13 +42,7 @@ std::vector<std::string> serverLines;
 
 void writeLevel(const fs::path &dir, int frags) {
     fs::create_directories(dir / "map");
-    std::vector<uint8_t> map;
-    word(map, 1);
-    block(map, -10, -4, -10, 10, 1, 10);
-    word(map, 1);
-    block(map, -1, -4, -1, 1, 1, 1);
-    std::ofstream(dir / "map" / "arena.map", std::ios::binary)
-        .write(reinterpret_cast<const char *>(map.data()), std::streamsize(map.size()));
+    writeArenaMap(dir / "map" / "arena.map");
     std::ofstream(dir / "Config.cfg") << "Vitesse 3.0 Effets 1 Libre 0 Niveaux 1\n"
                                          "Carte map/arena.map Match Game.cfg Armes wearpon.cfg "
                                          "Gravite 0.01 Equipe 0 Brouillard 0\n";

@@ -1,5 +1,6 @@
 // Whole matches on a small fixture level, frames driven with a fake clock:
 // bots fight to a decided match and the next level loads; two players in split screen.
+#include "arena_map.h"
 #include "glcontext.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
@@ -23,20 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void word(std::vector<uint8_t> &b, int w) {
-    b.push_back(uint8_t(w >> 8));
-    b.push_back(uint8_t(w & 0xff));
-}
-
-// Map-space boxes, walls textured 1.
-void block(std::vector<uint8_t> &b, double x1, double y1, double z1, double x2, double y2,
-           double z2) {
-    for (double c : {x1, y1, z1, x2, y2, z2})
-        word(b, int(std::lround(c * 100 + 30000)));
-    for (int face = 0; face < 6; ++face)
-        b.insert(b.end(), {1, 0, 0});
-}
-
 void writeText(const fs::path &p, const std::string &text) {
     std::ofstream(p) << text;
 }
@@ -45,13 +32,7 @@ void writeText(const fs::path &p, const std::string &text) {
 fs::path writeFixture() {
     const fs::path dir = fs::temp_directory_path() / ("korvane_match_" + std::to_string(getpid()));
     fs::create_directories(dir / "map");
-    std::vector<uint8_t> map;
-    word(map, 1);
-    block(map, -10, -4, -10, 10, 1, 10);
-    word(map, 1);
-    block(map, -1, -4, -1, 1, 1, 1);
-    std::ofstream(dir / "map" / "arena.map", std::ios::binary)
-        .write(reinterpret_cast<const char *>(map.data()), std::streamsize(map.size()));
+    writeArenaMap(dir / "map" / "arena.map");
     writeText(dir / "Config.cfg",
               "Vitesse 3.0 Effets 1 Libre 0 Niveaux 2\n"
               "Carte map/arena.map Match first.cfg Armes wearpon.cfg Gravite 0.01 "
