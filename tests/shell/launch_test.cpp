@@ -102,25 +102,6 @@ struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1; // inclusive; empty when x1 < x0
 };
 
-// Where anything was drawn on a black drawing area, in GL's bottom-up rows.
-Box drawnBox(int w, int h) {
-    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    Box b;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char *p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            if (p[0] + p[1] + p[2] > 60) {
-                b.x0 = std::min(b.x0, x);
-                b.y0 = std::min(b.y0, y);
-                b.x1 = std::max(b.x1, x);
-                b.y1 = std::max(b.y1, y);
-            }
-        }
-    return b;
-}
-
 // The root window's pixels as RGB, top row first, as the screen shows them.
 std::vector<unsigned char> rootPixels(int &w, int &h) {
     std::vector<unsigned char> out;
@@ -166,6 +147,11 @@ Box drawnBoxIn(const ViewRect &r, int w, int h) {
             }
         }
     return b;
+}
+
+// Where anything was drawn on a black drawing area, in GL's bottom-up rows.
+Box drawnBox(int w, int h) {
+    return drawnBoxIn({0, 0, w, h}, w, h);
 }
 
 // Full screen at 1024 x 768 on a 1920 x 1080 display with that one mode:
