@@ -40,6 +40,21 @@ choose() {
   sleep 0.2
 }
 
+# Game $1 starts in $work/$1 and joins A through its launcher ("Rejoindre",
+# A's address, GO); $2 are the launchers already open. Its pid in $joiner,
+# its launcher in $launcher.
+join_from_launcher() {
+  (cd "$work/$1" && XDG_CONFIG_HOME="$work/config_$1" exec ./"$(basename "$korvane")") &
+  joiner=$!
+  pids="$pids $joiner"
+  launcher=$(other_window "KORVANE : Option" "$2") || fail "no launcher for ${1^^}"
+  choose "$launcher" r
+  xdotool key Tab
+  xdotool type "127.0.0.1:$port"
+  sleep 0.2
+  xdotool key alt+g
+}
+
 capture() {
   rm -f "$2"
   xdotool windowfocus --sync "$1" 2>/dev/null
@@ -83,15 +98,9 @@ sleep 0.5
 xdotool click 3
 sleep 0.5
 
-(cd "$work/b" && XDG_CONFIG_HOME="$work/config_b" exec ./"$(basename "$korvane")") &
-pidb=$!
-pids="$pids $pidb"
-launcherb=$(other_window "KORVANE : Option" "$launchera") || fail "no launcher for B"
-choose "$launcherb" r
-xdotool key Tab
-xdotool type "127.0.0.1:$port"
-sleep 0.2
-xdotool key alt+g
+join_from_launcher b "$launchera"
+pidb=$joiner
+launcherb=$launcher
 gameb=$(other_window "KORVANE" "$gamea") || { fail "B opened no game window"; exit $failures; }
 # B's window aside, so each can have the pointer.
 xdotool windowmove "$gameb" 896 0
@@ -128,15 +137,8 @@ cp "$work/a/Capture.ppm" "$work/a_gone.ppm"
 
 # C finds no seat left: it says so, then ends by itself with 0.
 cp -r "$rundir" "$work/c"
-(cd "$work/c" && XDG_CONFIG_HOME="$work/config_c" exec ./"$(basename "$korvane")") &
-pidc=$!
-pids="$pids $pidc"
-launcher=$(other_window "KORVANE : Option" "$launchera $launcherb") || fail "no launcher for C"
-choose "$launcher" r
-xdotool key Tab
-xdotool type "127.0.0.1:$port"
-sleep 0.2
-xdotool key alt+g
+join_from_launcher c "$launchera $launcherb"
+pidc=$joiner
 other_window "KORVANE" "$gamea $gameb" >/dev/null || fail "C opened no game window"
 wait_exit $pidc
 code=$?
