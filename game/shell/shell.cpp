@@ -90,7 +90,8 @@ static bool showsView() {
            session.gameState == MatchOver;
 }
 
-void titleScreenPass() {
+// The title, with a line under it when `notice` is given.
+static void titleFrame(const std::string *notice) {
     if (!session.assetsReady)
         return;
     stepTitleScreen();
@@ -99,7 +100,13 @@ void titleScreenPass() {
     useViewport(whole);
     loadProjection(65, rectAspect(whole));
     drawTitleFrame();
+    if (notice)
+        drawNoticeLine(fontText(*notice).c_str());
     presentFrame();
+}
+
+void titleScreenPass() {
+    titleFrame(nullptr);
 }
 
 void hudPass() {
@@ -177,24 +184,13 @@ void frameDispatch() {
     hostFrameEnd();
 }
 
-// The title with a line under it, for as long as a joined game has no view.
-static void noticeFrame(const std::string &text) {
-    const ViewRect whole = wholeViewRect(session.screenWidth, session.screenHeight);
-    useViewport(whole);
-    loadProjection(65, rectAspect(whole));
-    stepTitleScreen();
-    drawTitleFrame();
-    drawNoticeLine(fontText(text).c_str());
-    presentFrame();
-}
-
 // A joined game's frame: the server's state drawn from the seat's fighter.
 static void joinedFrame() {
     platform::beginFrame();
     if (joinStep())
         shownViewPass(wholeViewRect(session.screenWidth, session.screenHeight));
-    else if (session.assetsReady)
-        noticeFrame(joinNotice());
+    else
+        titleFrame(&joinNotice()); // a line under the title while it has no view
     advanceAnimationClock();
 }
 
