@@ -5,7 +5,6 @@
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/events/events.h"
-#include "rules/hud/hudtext.h"
 #include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
 
@@ -171,14 +170,6 @@ void playClientEvents(NetClient &c) {
         }
     }
     c.eventCount = 0;
-}
-
-void rosterNames(const Roster &r, std::string names[MaxActors]) {
-    for (int i = 0; i < MaxActors; ++i)
-        names[i].clear();
-    for (int i = 0; i < r.count && i < MaxActors; ++i)
-        if (r.actor[i] < MaxActors)
-            names[r.actor[i]] = fontText(r.name[i]);
 }
 
 } // namespace net

@@ -35,7 +35,4 @@ void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs);
 // now (at the places showSnapshot put the actors).
 void playClientEvents(NetClient &c);
 
-// The scoreboard's names from the server's roster; the others emptied.
-void rosterNames(const Roster &r, std::string names[MaxActors]);
-
 } // namespace net

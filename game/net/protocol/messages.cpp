@@ -2,6 +2,7 @@
 
 #include "modeltable/kinds.h"
 #include "rules/config/config.h"
+#include "rules/hud/hudtext.h"
 #include "rules/session/session.h"
 
 #include <algorithm>
@@ -467,6 +468,14 @@ std::string cleanName(const std::string &name) {
         if (c >= 0x20 && c != 0x7f && out.size() < MaxNameBytes)
             out.push_back(char(c));
     return out;
+}
+
+void rosterNames(const Roster &r, std::string names[MaxActors]) {
+    for (int i = 0; i < MaxActors; ++i)
+        names[i].clear();
+    for (int i = 0; i < r.count && i < MaxActors; ++i)
+        if (r.actor[i] < MaxActors)
+            names[r.actor[i]] = fontText(r.name[i]);
 }
 
 } // namespace net

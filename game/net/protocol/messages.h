@@ -196,6 +196,10 @@ struct Roster {
     std::string name[MaxActors];
 };
 
+// The scoreboard's names by actor from a roster, in the game's font; the
+// others emptied (the computer's fighters).
+void rosterNames(const Roster &r, std::string names[MaxActors]);
+
 struct ClientMessage {
     Msg type = Msg::Hello;
     Hello hello;

@@ -12,7 +12,6 @@
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/events/events.h"
-#include "rules/hud/hudtext.h"
 #include "rules/models/md2.h"
 #include "rules/session/session.h"
 #include "rules/world/face_coords.h"
@@ -120,7 +119,8 @@ void releaseSeat(ServerClient &c) {
     c.seat = -1;
 }
 
-void sendRoster() {
+// Who sits where: the desk's players of a host, then each seated client.
+Roster currentRoster() {
     Roster r;
     if (!server.dedicated)
         for (int i = 0; i < session.playerCount && i < 2; ++i)
@@ -136,7 +136,11 @@ void sendRoster() {
         r.name[r.count] = c.name;
         ++r.count;
     }
-    sendToGreeted(encode(r));
+    return r;
+}
+
+void sendRoster() {
+    sendToGreeted(encode(currentRoster()));
 }
 
 void dropClient(ServerClient &c) {
@@ -682,14 +686,7 @@ void dedicatedFlow() {
 }
 
 void serverFighterNames(std::string names[MaxActors]) {
-    for (int i = 0; i < MaxActors; ++i)
-        names[i].clear();
-    if (!server.dedicated)
-        for (int i = 0; i < session.playerCount && i < 2; ++i)
-            names[i] = fontText(server.localNames[i]);
-    for (const ServerClient &c : server.clients)
-        if (c.peer && c.greeted && c.ready && c.seat >= 0 && c.seat < MaxActors)
-            names[c.seat] = fontText(c.name);
+    rosterNames(currentRoster(), names);
 }
 
 int connectedClients() {
