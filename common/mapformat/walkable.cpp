@@ -3,14 +3,14 @@
 
 #include "mapformat/mapformat.h"
 
-// X bounds count as inside, Y and Z bounds as outside, for both tables alike.
-static bool contains(const Block &b, double X, double Y, double Z) {
+// The same bounds for both tables alike.
+bool insideBlock(const Block &b, double X, double Y, double Z) {
     return b.X1 <= X && X <= b.X2 && b.Y1 < Y && Y < b.Y2 && b.Z1 < Z && Z < b.Z2;
 }
 
 static bool anyContains(const BlockTable &table, double X, double Y, double Z) {
     for (int n = 1; n <= table.count && n <= MaxBlocks; ++n)
-        if (contains(table.slots[n], X, Y, Z))
+        if (insideBlock(table.slots[n], X, Y, Z))
             return true;
     return false;
 }
