@@ -135,6 +135,19 @@ void dragCarried(const Actor &a) {
     c.yaw = a.yaw;
 }
 
+// A solid thinner than a step, between a probe's level and where the step
+// takes it, would be passed through whole: it stops the body as a thick one
+// does.
+bool crossesSolid(double x, double from, double to, double z, double r) {
+    const int samples = int(std::fabs(to - from) / 0.05);
+    for (int n = 1; n <= samples; ++n) {
+        const double y = from + (to - from) * n / (samples + 1);
+        if (!walkable(x, y, z) || !cornersWalkable(x, y, z, r))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool movementStep(int actor, bool forward, bool back, bool strafeLeft, bool strafeRight,
@@ -172,12 +185,16 @@ void gravityStep(int actor) {
     const double r = k.halfWidth;
     const double probe = a.fallSpeed > landingThreshold ? settings.gameSpeed * a.fallSpeed : 0.0;
     const double feet = a.y + k.footDepth + probe;
-    const bool ground = !walkable(a.x, feet, a.z) || !cornersWalkable(a.x, feet, a.z, r);
+    const bool ground = !walkable(a.x, feet, a.z) || !cornersWalkable(a.x, feet, a.z, r) ||
+                        crossesSolid(a.x, feet - probe, feet, a.z, r);
     if (ground && a.fallSpeed >= 0)
         a.fallSpeed = 0;
     const double head = a.y - k.headHeight;
-    const bool hit =
-        (!walkable(a.x, head, a.z) && a.fallSpeed < 0) || !cornersWalkable(a.x, head, a.z, r);
+    const double rise = a.fallSpeed < 0 ? settings.gameSpeed * a.fallSpeed : 0.0;
+    const bool hit = (!walkable(a.x, head, a.z) && a.fallSpeed < 0) ||
+                     !cornersWalkable(a.x, head, a.z, r) ||
+                     (crossesSolid(a.x, head, head + rise, a.z, r) &&
+                      walkable(a.x, head + rise, a.z) && cornersWalkable(a.x, head + rise, a.z, r));
     if (hit && a.fallSpeed < 0)
         a.fallSpeed = 0;
     a.y += settings.gameSpeed * a.fallSpeed;
