@@ -65,6 +65,7 @@ TEST_F(Bots, WithoutEnemiesWalksAheadAndBacksOffWalls) {
     botThink(b);
     EXPECT_FALSE(a.movedFreely);
     const double z = a.z;
+    botMemory = BotMemory{}; // turns are timed: a first think counts one frame at 60 a second
     botThink(b);
     EXPECT_LT(a.z, z);           // backs off
     EXPECT_DOUBLE_EQ(a.yaw, -4); // and turns left
@@ -144,7 +145,8 @@ TEST_F(Bots, AimDeadZoneAndOneSidedFireToleranceAtTheirBounds) {
         a.target = enemy;
         a.movedFreely = true;
         a.lastShotTime = 0;
-        resetGameRandom(); // first draw 41: weapon 3 at energy 3
+        botMemory = BotMemory{}; // a first think: one frame at 60 a second
+        resetGameRandom();       // first draw 41: weapon 3 at energy 3
         botThink(b);
         EXPECT_DOUBLE_EQ(a.yaw, c.yawAfter) << c.yaw;
         EXPECT_EQ(a.energy < c.energy, c.fires) << c.yaw;

@@ -161,6 +161,9 @@ bool fakePad(platform::JoyState &out) {
 TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
     session.playerCount = 2;
     platform::queryJoystick = fakePad;
+    // A fresh table, as after launch: a death sphere left growing by the match
+    // of the test before would respawn player 2 in the middle of this one.
+    match = MatchState{};
     restartLevel();
     EXPECT_EQ(match.actors[Player2Actor].control, -1); // its line says 2: never a bot here
     session.gameState = Playing;
@@ -192,6 +195,7 @@ TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
     const int energy = p2.energy;
     now_ += 1000;
     setFakeTicks(now_);
+    session.playTick = 1; // no energy comes back in this frame
     gameFrame();
     EXPECT_TRUE(p2Fire);
     EXPECT_EQ(p2.energy, energy - 1);

@@ -3,10 +3,12 @@
 #include "glcontext.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
+#include "rules/actors/bots.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/world/map.h"
+#include "rules/world/walkmap.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -59,6 +61,16 @@ void resetPlay() {
     session.gameState = Playing;
     platform::readCursorAndCenter = centredCursor;
     setFakeTicks(0);
+    // No walk graph until a test builds one: bots think as in the open.
+    levelGraph = WalkGraph{};
+    botMemory = BotMemory{};
+}
+
+void resetPlayAsShipped() {
+    clearWorld();
+    resetPlay();
+    settings.gameSpeed = 3.0f;
+    thisLevel.gravity = 0.007f;
 }
 
 int placeActor(double x, double y, double z, int kind, int control, int team) {

@@ -13,5 +13,8 @@ void addSolid(const Box &b);
 // Empty table, kinds filled, level values for tests: speed 1, no gravity,
 // teams off, mode 1, mouse centred, clock at 0, no shots.
 void resetPlay();
+// resetPlay with the world cleared and the game's own speed (3) and gravity
+// (0.007), for fighters that jump and fall as in play.
+void resetPlayAsShipped();
 // Appends an alive actor and returns its index.
 int placeActor(double x, double y, double z, int kind = 0, int control = 0, int team = 0);

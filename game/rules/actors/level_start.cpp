@@ -1,6 +1,7 @@
 #include "rules/actors/level_start.h"
 
 #include "rules/actors/actors.h"
+#include "rules/actors/bots.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/session/session.h"
@@ -17,6 +18,7 @@ void loadLevel(const LevelEntry &row, const char *mapFile, const char *matchFile
     readMatchFile(matchFile);
     if (session.playerCount == 2)
         match.actors[Player2Actor].control = NoBotControl;
+    prepareBots();
     Actor &camera = match.actors[CameraActor];
     camera.health = 100.0;
     camera.y = -8.0;

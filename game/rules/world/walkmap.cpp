@@ -1,0 +1,9 @@
+#include "rules/world/walkmap.h"
+
+#include "rules/world/map.h"
+
+WalkGraph levelGraph;
+
+void buildLevelGraph(const WalkBody &body) {
+    levelGraph = buildWalkGraph(emptyBlocks, fullBlocks, body);
+}
