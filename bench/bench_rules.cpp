@@ -1,10 +1,12 @@
-// The walkable test and a think pass with a full table of bots, on full block tables.
+// The walkable test, the walk graph's build and a think pass with a full table
+// of bots, on full block tables.
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
 #include "rules/config/config.h"
 #include "rules/world/collision.h"
 #include "rules/world/map.h"
+#include "rules/world/walkmap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +32,16 @@ static void BM_Walkable(benchmark::State &state) {
 }
 BENCHMARK(BM_Walkable);
 
+// What a level load adds: the graph of a map at the format's limit, spread
+// over the whole coordinate range.
+static void BM_BuildWalkGraph(benchmark::State &state) {
+    fillTables();
+    for (auto _ : state)
+        buildLevelGraph(WalkBody{});
+    state.counters["nodes"] = nodeCount(levelGraph);
+}
+BENCHMARK(BM_BuildWalkGraph)->Unit(benchmark::kMillisecond);
+
 static uint32_t fixedTicks() {
     return 100000;
 }
@@ -41,6 +53,7 @@ static void BM_ThinkPassNineBots(benchmark::State &state) {
     for (int i = 0; i < 9; ++i)
         addActor(-(10.0 + i * 3), -0.6, 0, 100, i % 5, 1 + i % 3, 2, 1, i % 2);
     settings.gameSpeed = 1;
+    prepareBots();
     for (auto _ : state)
         thinkPass();
 }
