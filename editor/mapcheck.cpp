@@ -1,6 +1,7 @@
 #include "mapcheck.h"
 
 #include "mapfile.h"
+#include "reachcheck.h"
 
 // The game's own rule and sizes: its walkable test and its kind rows.
 #include "mapformat/mapformat.h"
@@ -313,7 +314,11 @@ std::vector<CheckLine> checkMap(const Document &doc, const MatchActors *match,
 
 std::vector<CheckLine> checkMap(const Document &doc, const MatchData *match,
                                 const QString &matchName, int teamPlay) {
-    return checkPlaces(doc, match, matchName, teamPlay, true);
+    std::vector<CheckLine> lines = checkPlaces(doc, match, matchName, teamPlay, true);
+    if (match)
+        for (CheckLine &line : checkReach(doc, *match, teamPlay))
+            lines.push_back(line);
+    return lines;
 }
 
 namespace {

@@ -378,4 +378,39 @@ TEST(MatchCheck, FightersAndStartsAreJudged) {
     }
 }
 
+// A wall across the duel room: each side says whom it cannot reach, on the
+// game's own walk graph; teammates are not sought.
+TEST(MatchCheck, FightersAndStartsThatCannotReachEachOtherAreNamed) {
+    Level l = duelRoom();
+    Block &wall = l.doc.full().at(++l.doc.full().count);
+    wall.x1 = -0.5, wall.y1 = 4, wall.z1 = -6, wall.x2 = 0.5, wall.y2 = 0, wall.z2 = 6;
+    using Said = std::vector<std::pair<std::string, std::pair<int, int>>>;
+    const auto sayings = [&](int teamPlay) {
+        Said said;
+        for (const CheckLine &line :
+             checkMap(l.doc, &l.match, QStringLiteral("Duel.cfg"), teamPlay))
+            said.push_back({line.text.toStdString(), {line.fighter, line.start}});
+        return said;
+    };
+    const Said want = {
+        {"Le combattant 1 ne peut pas atteindre le combattant 2", {0, -1}},
+        {"Le combattant 2 ne peut pas atteindre le combattant 1", {1, -1}},
+        {"Le point de réapparition 1 ne peut pas atteindre le combattant 2", {-1, 0}},
+        {"Le point de réapparition 2 ne peut pas atteindre le combattant 1", {-1, 1}},
+    };
+    EXPECT_EQ(sayings(0), want);
+
+    l.match.fighters[1].team = 0; // teammates: nobody to reach across the wall
+    l.match.fighters.push_back(l.match.fighters[1]);
+    l.match.fighters[2].team = 1;
+    l.match.fighters[2].z = l.match.fighters[1].z - 2;
+    const Said teams = {
+        {"Le combattant 1 ne peut pas atteindre le combattant 3", {0, -1}},
+        {"Le combattant 3 ne peut pas atteindre le combattant 1", {2, -1}},
+        {"Le point de réapparition 1 ne peut pas atteindre le combattant 2", {-1, 0}},
+        {"Le point de réapparition 2 ne peut pas atteindre le combattant 1", {-1, 1}},
+    };
+    EXPECT_EQ(sayings(1), teams);
+}
+
 } // namespace
