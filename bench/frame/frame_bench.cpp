@@ -2,9 +2,11 @@
 // shipped level in play at 1024 x 768 (its fighters moving, shots flying),
 // and in the same run, frame by frame, one full-screen textured quad, under
 // the level's fog when it has one. The ratio of the two medians is the
-// figure; swaps are not paced. After the shipped levels comes a map at the
-// format's limit: 99 rooms side by side, a pillar in each, every face
-// textured, fought over by the first level's match.
+// figure; swaps are not paced. Then each shipped level again with two
+// players, against one quad in each of their two views. Last come two maps
+// fought over by the first level's match: one at the format's limit (99
+// rooms side by side, a pillar in each, every face textured) and one of 99
+// rooms stacked one above the other, the most a view can have in front of it.
 //
 //   frame_bench [frames per level] [run folder]
 //   frame_bench --cpu [frames per level] [run folder]
@@ -19,11 +21,13 @@
 #include "platform/platform.h"
 #include "render/assets/catalogue.h"
 #include "render/hud/quad.h"
+#include "render/world/view.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/world/map.h"
+#include "shell/controls.h"
 #include "shell/input.h"
 #include "shell/launch.h"
 #include "shell/sdl_desktop.h"
@@ -90,7 +94,7 @@ int shotsFlying() {
 
 // One textured quad over the whole drawing area, under the level's fog (the
 // least a frame of a fogged level can cost), the game's state kept.
-void drawQuadFrame() {
+void drawQuadView() {
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glDisable(GL_DEPTH_TEST);
     if (thisLevel.fog)
@@ -113,6 +117,20 @@ void drawQuadFrame() {
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
     presentFrame();
+}
+
+// The least a frame can cost: one quad in each view, each view presented, as
+// the game presents two players' views one after the other.
+void drawQuadFrame() {
+    if (session.playerCount != 2) {
+        useViewport(wholeViewRect(session.screenWidth, session.screenHeight));
+        drawQuadView();
+        return;
+    }
+    useViewport(lowerViewRect(session.screenWidth, session.screenHeight));
+    drawQuadView();
+    useViewport(upperViewRect(session.screenWidth, session.screenHeight));
+    drawQuadView();
 }
 
 // A block of the limit map: actor (x, z) is map (-x, -z); the floor is at 0
@@ -148,11 +166,29 @@ std::vector<uint8_t> limitMapBytes() {
     return out;
 }
 
-// The limit map as one more level after the shipped ones; false when it
-// cannot be written.
-bool addLimitLevel(char (&path)[NameSize]) {
-    std::snprintf(path, NameSize, "/tmp/korvane_limit_%d.map", int(getpid()));
-    const std::vector<uint8_t> bytes = limitMapBytes();
+// 99 rooms of 24 x 24 around the first level's fighters, 3 high, each one's
+// ceiling the next one's floor, and a pillar in a corner of each: from the
+// lowest, every room above lies in front of a view that looks up.
+std::vector<uint8_t> stackedMapBytes() {
+    constexpr double Half = 12, Height = 3;
+    std::vector<uint8_t> out;
+    for (int list = 0; list < 2; ++list) {
+        appendCount(out, MaxBlocks);
+        for (int n = 0; n < MaxBlocks; ++n) {
+            Block b = list == 0 ? limitBlock(-Half, -Half, Half, Half, Height, n, 0)
+                                : limitBlock(10.5, 10.5, 11, 11, Height, n, 2 + n % 6);
+            b.Y1 -= Height * n;
+            b.Y2 -= Height * n;
+            appendBlock(out, b);
+        }
+    }
+    return out;
+}
+
+// A made map as one more level after the others; false when it cannot be
+// written.
+bool addMadeLevel(char (&path)[NameSize], const char *name, const std::vector<uint8_t> &bytes) {
+    std::snprintf(path, NameSize, "/tmp/korvane_%s_%d.map", name, int(getpid()));
     std::FILE *f = std::fopen(path, "wb");
     if (!f)
         return false;
@@ -168,13 +204,23 @@ bool addLimitLevel(char (&path)[NameSize]) {
     return true;
 }
 
+// What a table row and a digest line call a level: the made maps by what they are.
+const char *levelLabel(int level, int shipped) {
+    if (level < shipped)
+        return settings.levels[level].mapFile;
+    return level == shipped ? "limit (99+99)" : "stacked (99)";
+}
+
 struct LevelResult {
     int faces = 0, actors = 0;
     double frameMs = 0, quadMs = 0;
     double fighters = 0, shots = 0;
 };
 
+int players = 1;
+
 void playFromStart() {
+    session.playerCount = players;
     restartLevel();
     session.gameState = Playing;
 }
@@ -184,6 +230,7 @@ void startLevel(int level) {
     settings.currentLevel = level;
     playFromStart();
     p1Fire = true;
+    p2Fire = players == 2;
 }
 
 // A match that ends is started again, so every frame is one of play.
@@ -214,7 +261,7 @@ LevelResult measureLevel(int level, int warmup, int frames) {
         fighters += fightersAlive();
         flying += shotsFlying();
     }
-    p1Fire = false;
+    p1Fire = p2Fire = false;
     r.frameMs = median(frameMs);
     r.quadMs = median(quadMs);
     r.fighters = double(fighters) / frames;
@@ -245,7 +292,7 @@ uint64_t levelDigest(int level, int frames) {
         for (unsigned char c : pixels)
             digest = (digest ^ c) * 1099511628211ull;
     }
-    p1Fire = false;
+    p1Fire = p2Fire = false;
     return digest;
 }
 
@@ -279,51 +326,60 @@ int main(int argc, char **argv) {
         return 1;
     }
     const int shipped = settings.levelCount;
-    char limitPath[NameSize] = {};
-    if (!addLimitLevel(limitPath))
-        std::fprintf(stderr, "frame_bench: no map at the format's limit (%s)\n", limitPath);
+    char limitPath[NameSize] = {}, stackedPath[NameSize] = {};
+    if (!addMadeLevel(limitPath, "limit", limitMapBytes()) ||
+        !addMadeLevel(stackedPath, "stacked", stackedMapBytes()))
+        std::fprintf(stderr, "frame_bench: a made map could not be written (%s)\n", limitPath);
+    // Each shipped level with one then two players, then the made maps with one.
+    struct Row {
+        int level, players;
+    };
+    std::vector<Row> rows;
+    for (int p = 1; p <= 2; ++p)
+        for (int level = 0; level < shipped; ++level)
+            rows.push_back({level, p});
+    for (int level = shipped; level < settings.levelCount && level < MaxLevels; ++level)
+        rows.push_back({level, 1});
     if (digest) {
-        for (int level = 0; level < settings.levelCount && level < MaxLevels; ++level)
-            std::printf("%s %016llx\n", settings.levels[level].mapFile,
-                        static_cast<unsigned long long>(levelDigest(level, frames)));
-        std::fflush(stdout);
+        for (const Row &row : rows) {
+            players = row.players;
+            std::printf("%s %dP %016llx\n", levelLabel(row.level, shipped), row.players,
+                        static_cast<unsigned long long>(levelDigest(row.level, frames)));
+            std::fflush(stdout);
+        }
         std::remove(limitPath);
+        std::remove(stackedPath);
         closeSound();
         std::_Exit(0);
     }
-    std::printf("%d counted frames per level at %d x %d, %s\n\n", frames, session.screenWidth,
-                session.screenHeight, reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
-    std::printf("| %-14s | %5s | %6s | %8s | %6s | %8s | %7s | %5s |\n", "level", "faces", "actors",
-                "in play", "shots", "frame ms", "quad ms", "ratio");
-    std::printf(
-        "|----------------|-------|--------|----------|--------|----------|---------|-------|\n");
-    // The largest shipped level is the one with the most actors, then the most faces.
-    int largest = -1, largestSize = -1;
-    double largestRatio = 0, worstRatio = 0, limitRatio = 0;
-    for (int level = 0; level < settings.levelCount && level < MaxLevels; ++level) {
-        const LevelResult r = measureLevel(level, 30, frames);
+    std::printf("%d counted frames per level at %d x %d, %s, %s clock\n\n", frames,
+                session.screenWidth, session.screenHeight,
+                reinterpret_cast<const char *>(glGetString(GL_RENDERER)),
+                cpuClock ? "CPU" : "wall");
+    std::printf("| %-14s | %7s | %5s | %6s | %8s | %6s | %8s | %7s | %5s |\n", "level", "players",
+                "faces", "actors", "in play", "shots", "frame ms", "quad ms", "ratio");
+    std::printf("|----------------|---------|-------|--------|----------|--------|----------|------"
+                "---|-------|\n");
+    double worst[3] = {0, 0, 0}; // one player, two players, the limit map
+    for (const Row &row : rows) {
+        players = row.players;
+        const LevelResult r = measureLevel(row.level, 30, frames);
         const double ratio = r.frameMs / r.quadMs;
-        std::printf("| %-14s | %5d | %6d | %8.1f | %6.1f | %8.2f | %7.2f | %5.2f |\n",
-                    settings.levels[level].mapFile, r.faces, r.actors, r.fighters, r.shots,
-                    r.frameMs, r.quadMs, ratio);
+        std::printf("| %-14s | %7d | %5d | %6d | %8.1f | %6.1f | %8.2f | %7.2f | %5.2f |\n",
+                    levelLabel(row.level, shipped), row.players, r.faces, r.actors, r.fighters,
+                    r.shots, r.frameMs, r.quadMs, ratio);
         std::fflush(stdout);
-        if (level >= shipped) {
-            limitRatio = ratio;
-            continue;
-        }
-        worstRatio = std::max(worstRatio, ratio);
-        if (r.actors * 10000 + r.faces > largestSize) {
-            largest = level;
-            largestSize = r.actors * 10000 + r.faces;
-            largestRatio = ratio;
-        }
+        if (row.level < shipped)
+            worst[row.players - 1] = std::max(worst[row.players - 1], ratio);
+        else if (row.level == shipped)
+            worst[2] = ratio;
     }
-    if (largest >= 0)
-        std::printf("\nlargest level %s: %.2f times the quad; worst shipped level: %.2f; the "
-                    "map at the limit: %.2f\n",
-                    settings.levels[largest].mapFile, largestRatio, worstRatio, limitRatio);
+    std::printf("\nworst shipped level: %.2f times the quad with one player, %.2f with two; the "
+                "map at the limit: %.2f\n",
+                worst[0], worst[1], worst[2]);
     std::fflush(stdout);
     std::remove(limitPath);
+    std::remove(stackedPath);
     closeSound();
     std::_Exit(0); // the window and the context go with the process, as in the game
 }
