@@ -395,3 +395,68 @@ TEST_F(WorldView, ScreenshotRowsTopFirstAtAnOddWidth) {
 }
 
 } // namespace
+
+// Each face on its own, in the tables' order, as the world was first drawn:
+// what the buffers built once must show, pixel for pixel.
+void drawFacesOneByOne() {
+    glEnable(GL_TEXTURE_2D);
+    for (const BlockTable *table : {&emptyBlocks, &fullBlocks})
+        for (int n = 1; n <= table->count; ++n)
+            for (int face = 1; face <= 6; ++face) {
+                const Block &b = table->slots[n];
+                if (b.faces[face].texture == 0)
+                    continue;
+                double corner[4][3];
+                float tex[4][2];
+                faceCorners(b, face, corner);
+                faceTexCoords(table == &fullBlocks ? b.faces[face].motion : 0, animationClock,
+                              sinTable, cosTable, tex);
+                const int slot = wallTextureSlot(b.faces[face].texture);
+                glBindTexture(GL_TEXTURE_2D, slot < 0 ? 0 : generalTextures[slot]);
+                glBegin(GL_QUADS);
+                for (int k = 0; k < 4; ++k) {
+                    glTexCoord2f(tex[k][0], tex[k][1]);
+                    glVertex3f(float(corner[k][0]), float(corner[k][1]), float(corner[k][2]));
+                }
+                glEnd();
+            }
+}
+
+TEST_F(WorldView, BuffersShowWhatEachFaceDrawnAloneShows) {
+    // Two rooms meeting in shared planes with other pictures (the later face
+    // wins there), solids inside and behind, a face with no picture, a
+    // turning face and one of an unknown texture.
+    emptyBlocks.slots[1] = box(-3, -2, -3, 3, 2, 3, 1);
+    emptyBlocks.slots[2] = box(0, -2, -8, 3, 2, -3, 2);
+    emptyBlocks.slots[2].faces[3] = {0, 0, 0};
+    emptyBlocks.slots[3] = box(-3, -2, 3, 3, 2, 9, 3);
+    emptyBlocks.count = 3;
+    fullBlocks.slots[1] = box(-1, 0, -2, 1, 1, -1, 2);
+    fullBlocks.slots[1].faces[6] = {1, 2, 0};
+    fullBlocks.slots[2] = box(1, -1, 4, 2, 1, 5, 13);
+    fullBlocks.slots[3] = box(-2.5, -2, -2.5, -2, 2, -2, 3);
+    fullBlocks.count = 3;
+    animationClock.rotation = 30;
+    struct {
+        double yaw, pitch, x, z;
+    } views[] = {{0, 0, 0, 0},    {90, 10, 0, 0}, {180, -20, 0, 2},
+                 {30, 0, -2, -1}, {0, 60, 1, -5}, {270, 0, 2.5, 0}};
+    for (const auto &v : views) {
+        SCOPED_TRACE("yaw " + std::to_string(v.yaw) + " pitch " + std::to_string(v.pitch));
+        loadProjection(65, double(W) / H);
+        glLoadIdentity();
+        glRotated(v.pitch, 1, 0, 0);
+        glRotated(v.yaw, 0, 1, 0);
+        glTranslated(v.x, 0, v.z);
+        std::vector<unsigned char> picture[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (pass == 0)
+                drawWorld();
+            else
+                drawFacesOneByOne();
+            picture[pass] = readPixels(W, H);
+        }
+        EXPECT_EQ(picture[0], picture[1]);
+    }
+}

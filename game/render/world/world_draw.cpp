@@ -1,11 +1,19 @@
-// Drawing of the block faces with their moving textures.
+// Drawing of the block faces with their moving textures: the level's faces
+// sit in buffers built when its map is loaded, and each view draws the blocks
+// its frustum can show, in the faces' own order, one call per run of faces
+// with the same texture.
+#define GL_GLEXT_PROTOTYPES
 #include "render/assets/catalogue.h"
 #include "render/world/view.h"
+#include "rules/config/config.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
+#include "worldmesh/worldmesh.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include <cstring>
 #include <vector>
 
 // A number that names no wall texture draws the face plain, with no texture
@@ -17,79 +25,78 @@ static unsigned int faceTexture(int texture) {
 
 namespace {
 
-// The faces of one frame in drawing order, handed to the driver one run of
-// faces with the same texture at a time: the same quads in the same order as
-// one call per corner, for far less work.
-struct Run {
-    unsigned int texture;
-    GLint first;
-    GLsizei count;
-};
+// Under the level's exponential fog (density 0.1) a face farther than this
+// from the eye keeps less than a thousandth of a colour step of its own
+// colour, so the fog colour it shows is what the faces behind it show too.
+constexpr double FogLimit = 120.0;
 
-struct FaceBatch {
-    std::vector<float> positions, coords;
-    std::vector<Run> runs;
+WorldMesh mesh;
+BlockTable builtEmpty, builtFull; // the tables the mesh was built from
+bool built = false;
+GLuint buffers[2] = {0, 0}; // corners, texture pairs
 
-    void clear() {
-        positions.clear();
-        coords.clear();
-        runs.clear();
-    }
-
-    void add(unsigned int texture, const double corner[4][3], const float tex[4][2]) {
-        if (runs.empty() || runs.back().texture != texture)
-            runs.push_back({texture, GLint(positions.size() / 3), 0});
-        runs.back().count += 4;
-        for (int k = 0; k < 4; ++k) {
-            coords.push_back(tex[k][0]);
-            coords.push_back(tex[k][1]);
-            for (int a = 0; a < 3; ++a)
-                positions.push_back(float(corner[k][a]));
-        }
-    }
-
-    void draw() const {
-        if (runs.empty())
-            return;
-        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, positions.data());
-        glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
-        for (const Run &r : runs) {
-            glBindTexture(GL_TEXTURE_2D, r.texture);
-            glDrawArrays(GL_QUADS, r.first, r.count);
-        }
-        glPopClientAttrib();
-    }
-};
-
-void addFace(FaceBatch &batch, const Block &b, int face, int motion) {
-    double corner[4][3];
-    float tex[4][2];
-    faceCorners(b, face, corner);
-    faceTexCoords(motion, animationClock, sinTable, cosTable, tex);
-    batch.add(faceTexture(b.faces[face].texture), corner, tex);
+bool tablesChanged() {
+    return !built || std::memcmp(&builtEmpty, &emptyBlocks, sizeof(BlockTable)) != 0 ||
+           std::memcmp(&builtFull, &fullBlocks, sizeof(BlockTable)) != 0;
 }
 
-void addTable(FaceBatch &batch, const BlockTable &table, bool moving) {
-    for (int n = 1; n <= table.count && n <= MaxBlocks; ++n) {
-        const Block &b = table.slots[n];
-        for (int face = 1; face <= 6; ++face) {
-            if (b.faces[face].texture == 0)
-                continue;
-            addFace(batch, b, face, moving ? b.faces[face].motion : 0);
-        }
+void upload(GLuint buffer, const std::vector<float> &data, GLenum usage) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), usage);
+}
+
+// The map is read again at every level start; the buffers follow its tables.
+void refreshBuffers() {
+    // A new context (a test's new window) holds none of the old buffers.
+    const bool fresh = buffers[0] == 0 || !glIsBuffer(buffers[0]) || !glIsBuffer(buffers[1]);
+    if (fresh)
+        glGenBuffers(2, buffers);
+    if (fresh || tablesChanged()) {
+        std::memcpy(&builtEmpty, &emptyBlocks, sizeof(BlockTable));
+        std::memcpy(&builtFull, &fullBlocks, sizeof(BlockTable));
+        buildWorldMesh(mesh, emptyBlocks, fullBlocks);
+        built = true;
+        upload(buffers[0], mesh.positions, GL_STATIC_DRAW);
+        upload(buffers[1], mesh.coords, mesh.moving ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     }
+    if (mesh.moving) {
+        animateWorldMesh(mesh, animationClock, sinTable, cosTable);
+        upload(buffers[1], mesh.coords, GL_STREAM_DRAW);
+    }
+}
+
+// The view's frustum as GL holds it now; under fog, no farther than the fog shows.
+Frustum viewFrustum() {
+    double projection[16], modelview[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    Frustum frustum = frustumFromMatrices(projection, modelview);
+    if (thisLevel.fog && glIsEnabled(GL_FOG))
+        addDepthLimit(frustum, modelview, FogLimit);
+    return frustum;
 }
 
 } // namespace
 
 void drawWorld() {
     glEnable(GL_TEXTURE_2D);
-    static FaceBatch batch;
-    batch.clear();
-    addTable(batch, emptyBlocks, false);
-    addTable(batch, fullBlocks, true);
-    batch.draw();
+    refreshBuffers();
+    static std::vector<FaceRun> runs;
+    visibleRuns(mesh, viewFrustum(), runs);
+    if (runs.empty())
+        return;
+    // The arrays are left off and unbound, as every other drawing expects them.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (const FaceRun &run : runs) {
+        glBindTexture(GL_TEXTURE_2D, faceTexture(run.texture));
+        glDrawArrays(GL_QUADS, run.firstFace * 4, run.faceCount * 4);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
