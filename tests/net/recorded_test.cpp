@@ -1,0 +1,172 @@
+// Bytes recorded from the codec as peers of this protocol version speak it:
+// a change to how a message is written shows here, and must come with a new
+// protocol version.
+#include "net/protocol/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using net::Bytes;
+
+std::string hex(const Bytes &b) {
+    std::string s;
+    char two[3];
+    for (uint8_t v : b) {
+        std::snprintf(two, sizeof two, "%02x", v);
+        s += two;
+    }
+    return s;
+}
+
+net::Snapshot recordedSnapshot() {
+    net::Snapshot s;
+    s.frame = 70000;
+    s.ackedControls = 513;
+    s.gameState = 1;
+    s.winner = -1;
+    s.seat = 2;
+    s.lookEpoch = 3;
+    s.playTick = 4;
+    s.frameTick = 5;
+    s.teamFrags[0] = -2;
+    s.teamFrags[1] = 300;
+    s.actorCount = 2;
+    for (int i = 0; i < 2; ++i) {
+        net::NetActor &a = s.actors[i];
+        a.x = 1.5 + i;
+        a.y = -20.25;
+        a.z = 300.125;
+        a.yaw = -725.5;
+        a.pitch = 33.33;
+        a.health = 87 - i * 100;
+        a.kind = uint8_t(i + 1);
+        a.weapon = 4;
+        a.team = 2;
+        a.frags = int16_t(-1 + i * 1000);
+        a.anim = 6;
+        a.nextAnim = 9;
+        a.frame = 1023;
+        a.dying = i == 1;
+        a.human = i == 0;
+        a.deathRadius = 1.27f;
+        a.energy = 200;
+        a.fov = 90;
+        a.carried = int8_t(i - 1);
+    }
+    s.shotCount = 2;
+    s.shots[0] = {7, -3.5, 4.25, 600, 190, -45.5, 3};
+    s.shots[1] = {254, 0.015625, 0, -1000, -359, 89, 0};
+    s.eventCount = 5;
+    s.events[0].kind = net::EventKind::ShotSound;
+    s.events[0].actor = 5;
+    s.events[1].kind = net::EventKind::PainSound;
+    s.events[1].actor = 9;
+    s.events[2].kind = net::EventKind::BlastSound;
+    s.events[2].x = 1;
+    s.events[2].y = -2;
+    s.events[2].z = 3.5;
+    s.events[3].kind = net::EventKind::Explosion;
+    s.events[3].x = 4;
+    s.events[3].vx = 2.5;
+    s.events[4].kind = net::EventKind::Particle;
+    s.events[4].y = 7;
+    s.events[4].vx = 0.25;
+    s.events[4].vy = -1.5;
+    s.events[4].vz = 7.9;
+    s.events[4].particleKind = 6;
+    return s;
+}
+
+TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
+    net::Hello hello;
+    hello.name = "Élodie";
+    net::Controls controls;
+    controls.sequence = 0x01020304;
+    controls.held = net::HoldForward | net::HoldFire;
+    controls.clicks = 250;
+    controls.jumps = 3;
+    controls.zooms = 1;
+    controls.weapon = 4;
+    controls.lookEpoch = 7;
+    controls.yaw = -123.5;
+    controls.pitch = 45.25;
+    net::FileRequest request;
+    request.levelSerial = 9;
+    request.file = 2;
+    net::Ready ready;
+    ready.levelSerial = 0xdeadbeef;
+    net::Refuse refuse;
+    refuse.text = "Partie complète";
+    net::Welcome welcome;
+    welcome.serverName = "Serveur";
+    net::LevelInfo level;
+    level.serial = 12;
+    level.index = 3;
+    level.gameSpeed = 2.5f;
+    level.hitEffects = true;
+    level.gravity = -0.75f;
+    level.teamPlay = true;
+    level.fog = false;
+    const char *names[3] = {"map/arene.map", "match/arene.cfg", "armes.cfg"};
+    for (int f = 0; f < 3; ++f) {
+        level.files[f].name = names[f];
+        level.files[f].size = uint32_t(1000 * (f + 1));
+        level.files[f].digest = 0x0123456789abcdefull + uint64_t(f);
+    }
+    net::FileChunk chunk;
+    chunk.levelSerial = 12;
+    chunk.file = 1;
+    chunk.total = 10;
+    chunk.offset = 6;
+    chunk.data = {'a', 'b', 0, 255};
+    net::MatchDecided decided;
+    decided.levelSerial = 5;
+    decided.winner = 3;
+    decided.teamPlay = true;
+    decided.teamFrags[1] = 7;
+    decided.teamFrags[2] = -1;
+    decided.actorCount = 3;
+    decided.frags[0] = 4;
+    decided.frags[1] = -2;
+    decided.frags[2] = 1000;
+    net::Roster roster;
+    roster.count = 2;
+    roster.actor[0] = 0;
+    roster.name[0] = "Alice";
+    roster.actor[1] = 8;
+    roster.name[1] = "Bruno Ça";
+
+    const struct {
+        const char *what;
+        Bytes bytes;
+        const char *recorded;
+    } cases[] = {
+        {"Hello", net::encode(hello), "0101000700c3896c6f646965"},
+        {"Controls", net::encode(controls), "020403020111fa030104070000f7c200003542"},
+        {"FileRequest", net::encode(request), "030900000002"},
+        {"Ready", net::encode(ready), "04efbeadde"},
+        {"Refuse", net::encode(refuse), "0a100050617274696520636f6d706cc3a87465"},
+        {"Welcome", net::encode(welcome), "0b0100070053657276657572"},
+        {"LevelInfo", net::encode(level),
+         "0c0c000000030000204001000040bf01000d006d61702f6172656e652e6d6170"
+         "e8030000efcdab89674523010f006d617463682f6172656e652e636667d00700"
+         "00f0cdab8967452301090061726d65732e636667b80b0000f1cdab8967452301"},
+        {"FileChunk", net::encode(chunk), "0d0c000000010a000000060000000400616200ff"},
+        {"Snapshot", net::encode(recordedSnapshot()),
+         "0e701101000102000001ff02030405feff2c0100000000020000c03f0000a2c1"
+         "00109643006035c4050d5700010402ffff96ff03027fc85aff000020400000a2"
+         "c100109643006035c4050df3ff020402e70396ff03017fc85a00020720ff1001"
+         "ff7f98bd3aee03fe0100000000806400c42200050105020903400080ffe00004"
+         "000100000000a000050000c0010000000400e8667e06"},
+        {"MatchDecided", net::encode(decided), "0f05000000030100000700ffff0000030400feffe803"},
+        {"Roster", net::encode(roster), "1002000500416c6963650809004272756e6f20c38761"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(hex(c.bytes), c.recorded) << c.what;
+}
+
+} // namespace
