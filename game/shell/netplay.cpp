@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "net/client/client.h"
 #include "net/client/client_state.h"
+#include "net/client/roster_names.h"
 #include "net/server/server.h"
 #include "platform/platform.h"
 #include "render/hud/screens.h"

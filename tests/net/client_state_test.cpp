@@ -2,6 +2,7 @@
 // state, remote fighters part of the way between the two latest by arrival
 // time, the player's own look turned at once by the mouse, the events started.
 #include "net/client/client_state.h"
+#include "net/client/roster_names.h"
 
 #include "rules/actors/actors.h"
 #include "rules/effects/particles.h"

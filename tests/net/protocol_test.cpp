@@ -254,3 +254,118 @@ TEST(Protocol, NamesLoseControlCharactersAndLength) {
 }
 
 } // namespace
+
+namespace {
+
+// The sizer's largest is what a message filled to every bound takes.
+TEST(Protocol, TheLargestEncodingIsThatOfAFullMessage) {
+    static net::Snapshot s;
+    s.gameState = Playing;
+    s.actorCount = MaxActors;
+    s.shotCount = MaxShots;
+    for (int i = 0; i < MaxShots; ++i)
+        s.shots[i].slot = uint8_t(i);
+    s.eventCount = net::MaxEvents;
+    for (int i = 0; i < net::MaxEvents; ++i)
+        s.events[i].kind = net::EventKind::Particle;
+    EXPECT_EQ(net::encode(s).size(), net::largestEncoding(net::Msg::Snapshot));
+
+    net::Roster r;
+    r.count = MaxActors;
+    for (int i = 0; i < MaxActors; ++i)
+        r.name[i] = std::string(net::MaxNameBytes, 'n');
+    EXPECT_EQ(net::encode(r).size(), net::largestEncoding(net::Msg::Roster));
+
+    net::FileChunk k;
+    k.total = net::MaxChunkBytes;
+    k.data = Bytes(net::MaxChunkBytes, 7);
+    EXPECT_EQ(net::encode(k).size(), net::largestEncoding(net::Msg::FileChunk));
+
+    net::LevelInfo l;
+    for (net::LevelFile &f : l.files)
+        f.name = std::string(net::MaxFileNameBytes, 'f');
+    EXPECT_EQ(net::encode(l).size(), net::largestEncoding(net::Msg::LevelInfo));
+}
+
+// What a peer would refuse is not sent: the encoder gives nothing rather than
+// a clamped or cut message.
+TEST(Protocol, TheEncoderRefusesWhatTheDecoderRefuses) {
+    const auto refused = [](const Bytes &b) { return b.empty(); };
+    net::Hello longName;
+    longName.name = std::string(net::MaxNameBytes + 1, 'x');
+    net::Hello controlName;
+    controlName.name = "Al\nice";
+    net::Controls weapon;
+    weapon.weapon = 5;
+    net::Controls pitch;
+    pitch.pitch = 91;
+    net::Controls yaw;
+    yaw.yaw = std::numeric_limits<double>::quiet_NaN();
+    net::Refuse notice;
+    notice.text = std::string(net::MaxNoticeBytes + 1, 'x');
+    net::LevelInfo unsafe;
+    for (net::LevelFile &f : unsafe.files)
+        f.name = "Game.cfg";
+    unsafe.files[1].name = "../Config.cfg";
+    net::LevelInfo longFile;
+    for (net::LevelFile &f : longFile.files)
+        f.name = std::string(net::MaxFileNameBytes + 1, 'f');
+    net::FileChunk big;
+    big.total = net::MaxChunkBytes + 1;
+    big.data = Bytes(net::MaxChunkBytes + 1, 1);
+    net::FileChunk past;
+    past.total = 4;
+    past.offset = 2;
+    past.data = Bytes(3, 1);
+    net::MatchDecided decided;
+    decided.actorCount = MaxActors + 1;
+    net::Roster roster;
+    roster.count = 1;
+    roster.actor[0] = MaxActors;
+    roster.name[0] = "Alice";
+
+    const struct {
+        const char *what;
+        Bytes bytes;
+    } cases[] = {
+        {"name past its limit", net::encode(longName)},
+        {"name with a line break", net::encode(controlName)},
+        {"weapon past the five", net::encode(weapon)},
+        {"pitch past 90", net::encode(pitch)},
+        {"yaw not a number", net::encode(yaw)},
+        {"notice past its limit", net::encode(notice)},
+        {"file name that climbs out", net::encode(unsafe)},
+        {"file name past its limit", net::encode(longFile)},
+        {"chunk past its limit", net::encode(big)},
+        {"chunk past its file", net::encode(past)},
+        {"more frags than fighters", net::encode(decided)},
+        {"roster seat past the table", net::encode(roster)},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(refused(c.bytes)) << c.what;
+
+    static net::Snapshot s;
+    s = sampleSnapshot();
+    ASSERT_FALSE(net::encode(s).empty());
+    const struct {
+        const char *what;
+        void (*spoil)(net::Snapshot &);
+    } snapshots[] = {
+        {"more actors than the table", [](net::Snapshot &m) { m.actorCount = MaxActors + 1; }},
+        {"seat past the table", [](net::Snapshot &m) { m.seat = MaxActors; }},
+        {"no game state", [](net::Snapshot &m) { m.gameState = 0; }},
+        {"kind past the kinds", [](net::Snapshot &m) { m.actors[1].kind = KindCount; }},
+        {"pitch past 90", [](net::Snapshot &m) { m.actors[0].pitch = 95; }},
+        {"x out of range", [](net::Snapshot &m) { m.actors[2].x = 1e30; }},
+        {"carried past the table", [](net::Snapshot &m) { m.actors[0].carried = MaxActors; }},
+        {"unknown event", [](net::Snapshot &m) { m.events[0].kind = net::EventKind(9); }},
+        {"more events than held", [](net::Snapshot &m) { m.eventCount = net::MaxEvents + 1; }},
+    };
+    for (const auto &c : snapshots) {
+        s = sampleSnapshot();
+        c.spoil(s);
+        EXPECT_TRUE(refused(net::encode(s))) << c.what;
+    }
+}
+
+} // namespace

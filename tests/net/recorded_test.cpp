@@ -26,7 +26,7 @@ net::Snapshot recordedSnapshot() {
     net::Snapshot s;
     s.frame = 70000;
     s.ackedControls = 513;
-    s.gameState = 1;
+    s.gameState = 2;
     s.winner = -1;
     s.seat = 2;
     s.lookEpoch = 3;
@@ -157,7 +157,7 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
          "00f0cdab8967452301090061726d65732e636667b80b0000f1cdab8967452301"},
         {"FileChunk", net::encode(chunk), "0d0c000000010a000000060000000400616200ff"},
         {"Snapshot", net::encode(recordedSnapshot()),
-         "0e701101000102000001ff02030405feff2c0100000000020000c03f0000a2c1"
+         "0e701101000102000002ff02030405feff2c0100000000020000c03f0000a2c1"
          "00109643006035c4050d5700010402ffff96ff03027fc85aff000020400000a2"
          "c100109643006035c4050df3ff020402e70396ff03017fc85a00020720ff1001"
          "ff7f98bd3aee03fe0100000000806400c42200050105020903400080ffe00004"
@@ -165,8 +165,15 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
         {"MatchDecided", net::encode(decided), "0f05000000030100000700ffff0000030400feffe803"},
         {"Roster", net::encode(roster), "1002000500416c6963650809004272756e6f20c38761"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(hex(c.bytes), c.recorded) << c.what;
+        // Each recorded message is one its peer takes.
+        static net::ServerMessage server;
+        net::ClientMessage client;
+        EXPECT_TRUE(net::decodeClientMessage(c.bytes.data(), c.bytes.size(), client) ||
+                    net::decodeServerMessage(c.bytes.data(), c.bytes.size(), server))
+            << c.what;
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace net {
 namespace fs = std::filesystem;
 
 size_t levelFileLimit(int file) {
-    return file == 0 ? MaxMapBytes : size_t(65536);
+    return file >= 0 && file < LevelFileCount ? MaxFileBytes[file] : 0;
 }
 
 uint64_t digestOf(const Bytes &bytes) {

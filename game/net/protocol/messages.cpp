@@ -2,7 +2,6 @@
 
 #include "modeltable/kinds.h"
 #include "rules/config/config.h"
-#include "rules/hud/hudtext.h"
 #include "rules/session/session.h"
 
 #include <algorithm>
@@ -12,392 +11,250 @@ namespace net {
 
 namespace {
 
-Bytes start(Msg type) {
-    Bytes b;
-    putU8(b, uint8_t(type));
-    return b;
+// Each message's fields, once: run through a Writer they encode it, through a
+// Reader they decode it, through a Sizer they give its largest encoding.
+
+template <typename S> void fields(S &s, Hello &m) {
+    s.u16(m.version);
+    s.text(m.name, MaxNameBytes);
 }
 
-int clampInt(double v, int lo, int hi) {
-    // NaN goes to lo.
-    if (!(v > lo))
-        return lo;
-    if (v > hi)
-        return hi;
-    return int(v);
+template <typename S> void fields(S &s, Controls &m) {
+    s.u32(m.sequence);
+    s.u8(m.held, 32);
+    s.u8(m.clicks);
+    s.u8(m.jumps);
+    s.u8(m.zooms);
+    s.u8(m.weapon, 5);
+    s.u8(m.lookEpoch);
+    s.f32(m.yaw, MaxAngle);
+    s.f32(m.pitch, 90.0);
+}
+
+template <typename S> void fields(S &s, FileRequest &m) {
+    s.u32(m.levelSerial);
+    s.u8(m.file, LevelFileCount);
+}
+
+template <typename S> void fields(S &s, Ready &m) {
+    s.u32(m.levelSerial);
+}
+
+template <typename S> void fields(S &s, Refuse &m) {
+    s.text(m.text, MaxNoticeBytes);
+}
+
+template <typename S> void fields(S &s, Welcome &m) {
+    s.u16(m.version);
+    s.text(m.serverName, MaxNameBytes);
+}
+
+template <typename S> void fields(S &s, LevelInfo &m) {
+    s.u32(m.serial);
+    s.u8(m.index, MaxLevels);
+    s.f32(m.gameSpeed, 1000.0);
+    s.flag(m.hitEffects);
+    s.f32(m.gravity, 1000.0);
+    s.flag(m.teamPlay);
+    s.flag(m.fog);
+    for (int i = 0; i < LevelFileCount; ++i) {
+        LevelFile &f = m.files[i];
+        s.text(f.name, MaxFileNameBytes);
+        s.u32(f.size, uint64_t(MaxFileBytes[i]) + 1);
+        s.u64(f.digest);
+        if (s.ok())
+            s.require(safeFileName(f.name));
+    }
+}
+
+template <typename S> void fields(S &s, FileChunk &m) {
+    s.u32(m.levelSerial);
+    s.u8(m.file, LevelFileCount);
+    s.u32(m.total, uint64_t(MaxFileBytes[m.file < LevelFileCount ? m.file : 0]) + 1);
+    s.u32(m.offset);
+    s.blob(m.data, MaxChunkBytes);
+    s.require(m.offset <= m.total && m.data.size() <= m.total - m.offset);
 }
 
 // What is only drawn (shots, effects, the pitch) goes in fixed point: places
 // in 1/64 of a unit, speeds in 1/4096, angles in hundredths of a degree.
-const double shotScale = 64.0;
-
-int16_t fixed(double v, double scale) {
-    return int16_t(clampInt(std::round(v * scale), -32768, 32767));
-}
-
-double heading180(double yaw) {
-    return std::remainder(yaw, 360.0);
-}
-
-void putActor(Bytes &b, const NetActor &a) {
-    putF32(b, a.x);
-    putF32(b, a.y);
-    putF32(b, a.z);
-    putF32(b, a.yaw);
-    putU16(b, uint16_t(fixed(a.pitch, 100.0)));
-    putU16(b, uint16_t(int16_t(clampInt(a.health, -32768, 32767))));
-    putU8(b, a.kind);
-    putU8(b, a.weapon);
-    putU8(b, a.team);
-    putU16(b, uint16_t(a.frags));
-    putU8(b, uint32_t(a.anim) | uint32_t(a.nextAnim) << 4);
-    putU16(b, a.frame);
-    putU8(b, (a.dying ? 1 : 0) | (a.human ? 2 : 0));
-    putU8(b, uint32_t(clampInt(a.deathRadius * 100.0 + 0.5, 0, 255)));
-    putU8(b, a.energy);
-    putU8(b, a.fov);
-    putU8(b, uint8_t(a.carried));
-}
-
-void getActor(Reader &r, NetActor &a) {
-    a.x = r.f32(MaxCoordinate);
-    a.y = r.f32(MaxCoordinate);
-    a.z = r.f32(MaxCoordinate);
-    a.yaw = r.f32(MaxAngle);
-    a.pitch = r.i16() / 100.0;
-    if (a.pitch < -90 || a.pitch > 90)
-        r.fail();
-    a.health = r.i16();
-    a.kind = uint8_t(r.below(r.u8(), KindCount));
-    a.weapon = uint8_t(r.below(r.u8(), MaxWeaponRows));
-    a.team = uint8_t(r.u8());
-    a.frags = int16_t(r.i16());
-    const uint32_t anims = r.u8();
-    a.anim = uint8_t(anims & 15);
-    a.nextAnim = uint8_t(anims >> 4);
-    a.frame = uint16_t(r.below(r.u16(), 1024));
-    const uint32_t flags = r.below(r.u8(), 4);
-    a.dying = flags & 1;
-    a.human = flags & 2;
-    a.deathRadius = float(r.u8()) / 100.0f;
-    a.energy = uint8_t(r.u8());
-    a.fov = uint8_t(r.below(r.u8(), 180));
-    const int carried = r.i8();
-    const bool inTable = carried >= -1 && carried < MaxActors;
-    if (!inTable)
-        r.fail();
-    a.carried = int8_t(inTable ? carried : -1);
-}
-
-void putShot(Bytes &b, const NetShot &s) {
-    putU8(b, s.slot);
-    putU16(b, uint16_t(fixed(s.x, shotScale)));
-    putU16(b, uint16_t(fixed(s.y, shotScale)));
-    putU16(b, uint16_t(fixed(s.z, shotScale)));
-    putU16(b, uint16_t(fixed(heading180(s.yaw), 100.0)));
-    putU16(b, uint16_t(fixed(heading180(s.pitch), 100.0)));
-    putU8(b, s.weapon);
-}
-
-void getShot(Reader &r, NetShot &s) {
-    s.slot = uint8_t(r.below(r.u8(), MaxShots));
-    s.x = r.i16() / shotScale;
-    s.y = r.i16() / shotScale;
-    s.z = r.i16() / shotScale;
-    s.yaw = r.i16() / 100.0;
-    s.pitch = r.i16() / 100.0;
-    s.weapon = uint8_t(r.below(r.u8(), MaxWeaponRows));
-}
-
+const double placeScale = 64.0;
 const double speedScale = 4096.0;
 
-void putEvent(Bytes &b, const NetEvent &e) {
-    putU8(b, uint8_t(e.kind));
-    switch (e.kind) {
-    case EventKind::ShotSound:
-    case EventKind::PainSound:
-        putU8(b, e.actor);
-        break;
-    case EventKind::BlastSound:
-    case EventKind::Explosion:
-    case EventKind::Particle:
-        putU16(b, uint16_t(fixed(e.x, shotScale)));
-        putU16(b, uint16_t(fixed(e.y, shotScale)));
-        putU16(b, uint16_t(fixed(e.z, shotScale)));
-        if (e.kind == EventKind::BlastSound)
-            break;
-        if (e.kind == EventKind::Explosion) {
-            putU16(b, uint16_t(fixed(e.vx, shotScale)));
-            break;
-        }
-        putU16(b, uint16_t(fixed(e.vx, speedScale)));
-        putU16(b, uint16_t(fixed(e.vy, speedScale)));
-        putU16(b, uint16_t(fixed(e.vz, speedScale)));
-        putU8(b, e.particleKind);
-        break;
-    }
+template <typename S> void fields(S &s, NetActor &a) {
+    s.f32(a.x, MaxCoordinate);
+    s.f32(a.y, MaxCoordinate);
+    s.f32(a.z, MaxCoordinate);
+    s.f32(a.yaw, MaxAngle);
+    s.fixed(a.pitch, 100.0, -90.0, 90.0);
+    s.whole16(a.health);
+    s.u8(a.kind, KindCount);
+    s.u8(a.weapon, MaxWeaponRows);
+    s.u8(a.team);
+    s.i16(a.frags);
+    s.nibbles(a.anim, a.nextAnim);
+    s.u16(a.frame, 1024);
+    s.bits(a.dying, a.human);
+    s.fixedU8(a.deathRadius, 100.0);
+    s.u8(a.energy);
+    s.u8(a.fov, 180);
+    s.i8(a.carried, -1, MaxActors - 1);
 }
 
-void getEvent(Reader &r, NetEvent &e) {
-    const uint32_t kind = r.u8();
-    e.kind = EventKind(kind);
+template <typename S> void fields(S &s, NetShot &m) {
+    s.u8(m.slot, MaxShots);
+    s.fixed(m.x, placeScale);
+    s.fixed(m.y, placeScale);
+    s.fixed(m.z, placeScale);
+    s.heading(m.yaw);
+    s.heading(m.pitch);
+    s.u8(m.weapon, MaxWeaponRows);
+}
+
+template <typename S> void fields(S &s, NetEvent &e) {
+    s.variant(e.kind, EventKind::Particle);
     switch (e.kind) {
     case EventKind::ShotSound:
     case EventKind::PainSound:
-        e.actor = uint8_t(r.below(r.u8(), MaxActors));
+        s.u8(e.actor, MaxActors);
         return;
     case EventKind::BlastSound:
     case EventKind::Explosion:
     case EventKind::Particle:
-        e.x = r.i16() / shotScale;
-        e.y = r.i16() / shotScale;
-        e.z = r.i16() / shotScale;
+        s.fixed(e.x, placeScale);
+        s.fixed(e.y, placeScale);
+        s.fixed(e.z, placeScale);
         if (e.kind == EventKind::BlastSound)
             return;
         if (e.kind == EventKind::Explosion) {
-            e.vx = r.i16() / shotScale;
+            s.fixed(e.vx, placeScale);
             return;
         }
-        e.vx = r.i16() / speedScale;
-        e.vy = r.i16() / speedScale;
-        e.vz = r.i16() / speedScale;
-        e.particleKind = uint8_t(r.below(r.u8(), 8));
+        s.fixed(e.vx, speedScale);
+        s.fixed(e.vy, speedScale);
+        s.fixed(e.vz, speedScale);
+        s.u8(e.particleKind, 8);
         return;
     }
-    r.fail();
+    s.fail();
 }
 
-void putTeamFrags(Bytes &b, const int16_t (&frags)[TeamCount]) {
-    for (int16_t f : frags)
-        putU16(b, uint16_t(f));
-}
-
-void getTeamFrags(Reader &r, int16_t (&frags)[TeamCount]) {
+template <typename S> void teamFields(S &s, int16_t (&frags)[TeamCount]) {
     for (int16_t &f : frags)
-        f = int16_t(r.i16());
+        s.i16(f);
 }
 
-bool decodeLevel(Reader &r, LevelInfo &m) {
-    m.serial = r.u32();
-    m.index = uint8_t(r.below(r.u8(), MaxLevels));
-    m.gameSpeed = float(r.f32(1000.0));
-    m.hitEffects = r.below(r.u8(), 2);
-    m.gravity = float(r.f32(1000.0));
-    m.teamPlay = r.below(r.u8(), 2);
-    m.fog = r.below(r.u8(), 2);
-    for (LevelFile &f : m.files) {
-        f.name = r.text(MaxFileNameBytes);
-        f.size = r.u32();
-        f.digest = r.u64();
-        if (r.ok() && !safeFileName(f.name))
-            r.fail();
+template <typename S> void fields(S &s, Snapshot &m) {
+    s.u32(m.frame);
+    s.u32(m.ackedControls);
+    s.u8(m.gameState, uint32_t(Title) + 1);
+    s.require(m.gameState >= Playing);
+    s.i8(m.winner);
+    s.i8(m.seat, -1, MaxActors - 1);
+    s.u8(m.lookEpoch);
+    s.u8(m.playTick, 6);
+    s.u8(m.frameTick, 6);
+    teamFields(s, m.teamFrags);
+    const int actors = s.count(m.actorCount, MaxActors);
+    for (int i = 0; i < actors; ++i)
+        fields(s, m.actors[i]);
+    const int shots = s.count(m.shotCount, MaxShots);
+    for (int i = 0; i < shots; ++i)
+        fields(s, m.shots[i]);
+    const int events = s.count(m.eventCount, MaxEvents);
+    for (int i = 0; i < events; ++i)
+        fields(s, m.events[i]);
+}
+
+template <typename S> void fields(S &s, MatchDecided &m) {
+    s.u32(m.levelSerial);
+    s.i8(m.winner);
+    s.flag(m.teamPlay);
+    teamFields(s, m.teamFrags);
+    const int actors = s.count(m.actorCount, MaxActors);
+    for (int i = 0; i < actors; ++i)
+        s.i16(m.frags[i]);
+}
+
+template <typename S> void fields(S &s, Roster &m) {
+    const int count = s.count(m.count, MaxActors);
+    for (int i = 0; i < count; ++i) {
+        s.u8(m.actor[i], MaxActors);
+        s.text(m.name[i], MaxNameBytes);
     }
+}
+
+// The field lists take their message by reference both ways; the Writer
+// works on a copy.
+template <typename M> Bytes encodeAs(Msg type, const M &m) {
+    M copy = m;
+    Writer w;
+    uint8_t kind = uint8_t(type);
+    w.u8(kind);
+    fields(w, copy);
+    return w.take();
+}
+
+template <typename M> bool decodeAs(Reader &r, M &m) {
+    fields(r, m);
     return r.done();
 }
 
-bool decodeSnapshot(Reader &r, Snapshot &m) {
-    m.frame = r.u32();
-    m.ackedControls = r.u32();
-    m.gameState = uint8_t(r.u8());
-    if (m.gameState < Playing || m.gameState > Title)
-        r.fail();
-    m.winner = int8_t(r.i8());
-    const int seat = r.i8();
-    if (seat < -1 || seat >= MaxActors)
-        r.fail();
-    m.seat = int8_t(seat);
-    m.lookEpoch = uint8_t(r.u8());
-    m.playTick = uint8_t(r.below(r.u8(), 6));
-    m.frameTick = uint8_t(r.below(r.u8(), 6));
-    getTeamFrags(r, m.teamFrags);
-    m.actorCount = uint8_t(r.below(r.u8(), MaxActors + 1));
-    for (int i = 0; i < m.actorCount && r.ok(); ++i)
-        getActor(r, m.actors[i]);
-    m.shotCount = uint16_t(r.below(r.u8(), MaxShots + 1));
-    for (int i = 0; i < m.shotCount && r.ok(); ++i)
-        getShot(r, m.shots[i]);
-    m.eventCount = uint8_t(r.below(r.u8(), MaxEvents + 1));
-    for (int i = 0; i < m.eventCount && r.ok(); ++i)
-        getEvent(r, m.events[i]);
-    return r.done();
-}
-
-bool decodeDecided(Reader &r, MatchDecided &m) {
-    m.levelSerial = r.u32();
-    m.winner = int8_t(r.i8());
-    m.teamPlay = r.below(r.u8(), 2);
-    getTeamFrags(r, m.teamFrags);
-    m.actorCount = uint8_t(r.below(r.u8(), MaxActors + 1));
-    for (int i = 0; i < m.actorCount && r.ok(); ++i)
-        m.frags[i] = int16_t(r.i16());
-    return r.done();
-}
-
-bool decodeRoster(Reader &r, Roster &m) {
-    m.count = uint8_t(r.below(r.u8(), MaxActors + 1));
-    for (int i = 0; i < m.count && r.ok(); ++i) {
-        m.actor[i] = uint8_t(r.below(r.u8(), MaxActors));
-        m.name[i] = r.text(MaxNameBytes);
-    }
-    return r.done();
+template <typename M> size_t largestOf() {
+    static M m; // a whole snapshot: kept off the stack
+    Sizer z;
+    fields(z, m);
+    return 1 + z.size();
 }
 
 } // namespace
 
 Bytes encode(const Hello &m) {
-    Bytes b = start(Msg::Hello);
-    putU16(b, m.version);
-    putText(b, m.name, MaxNameBytes);
-    return b;
+    return encodeAs(Msg::Hello, m);
 }
-
 Bytes encode(const Controls &m) {
-    Bytes b = start(Msg::Controls);
-    putU32(b, m.sequence);
-    putU8(b, m.held);
-    putU8(b, m.clicks);
-    putU8(b, m.jumps);
-    putU8(b, m.zooms);
-    putU8(b, m.weapon);
-    putU8(b, m.lookEpoch);
-    putF32(b, m.yaw);
-    putF32(b, m.pitch);
-    return b;
+    return encodeAs(Msg::Controls, m);
 }
-
 Bytes encode(const FileRequest &m) {
-    Bytes b = start(Msg::FileRequest);
-    putU32(b, m.levelSerial);
-    putU8(b, m.file);
-    return b;
+    return encodeAs(Msg::FileRequest, m);
 }
-
 Bytes encode(const Ready &m) {
-    Bytes b = start(Msg::Ready);
-    putU32(b, m.levelSerial);
-    return b;
+    return encodeAs(Msg::Ready, m);
 }
-
 Bytes encode(const Refuse &m) {
-    Bytes b = start(Msg::Refuse);
-    putText(b, m.text, MaxNoticeBytes);
-    return b;
+    return encodeAs(Msg::Refuse, m);
 }
-
 Bytes encode(const Welcome &m) {
-    Bytes b = start(Msg::Welcome);
-    putU16(b, m.version);
-    putText(b, m.serverName, MaxNameBytes);
-    return b;
+    return encodeAs(Msg::Welcome, m);
 }
-
 Bytes encode(const LevelInfo &m) {
-    Bytes b = start(Msg::LevelInfo);
-    putU32(b, m.serial);
-    putU8(b, m.index);
-    putF32(b, m.gameSpeed);
-    putU8(b, m.hitEffects);
-    putF32(b, m.gravity);
-    putU8(b, m.teamPlay);
-    putU8(b, m.fog);
-    for (const LevelFile &f : m.files) {
-        putText(b, f.name, MaxFileNameBytes);
-        putU32(b, f.size);
-        putU64(b, f.digest);
-    }
-    return b;
+    return encodeAs(Msg::LevelInfo, m);
 }
-
 Bytes encode(const FileChunk &m) {
-    Bytes b = start(Msg::FileChunk);
-    putU32(b, m.levelSerial);
-    putU8(b, m.file);
-    putU32(b, m.total);
-    putU32(b, m.offset);
-    putU16(b, uint32_t(std::min<size_t>(m.data.size(), MaxChunkBytes)));
-    b.insert(b.end(), m.data.begin(),
-             m.data.begin() + std::ptrdiff_t(std::min<size_t>(m.data.size(), MaxChunkBytes)));
-    return b;
+    return encodeAs(Msg::FileChunk, m);
 }
-
 Bytes encode(const Snapshot &m) {
-    Bytes b = start(Msg::Snapshot);
-    putU32(b, m.frame);
-    putU32(b, m.ackedControls);
-    putU8(b, m.gameState);
-    putU8(b, uint8_t(m.winner));
-    putU8(b, uint8_t(m.seat));
-    putU8(b, m.lookEpoch);
-    putU8(b, m.playTick);
-    putU8(b, m.frameTick);
-    putTeamFrags(b, m.teamFrags);
-    const int actors = std::min<int>(m.actorCount, MaxActors);
-    putU8(b, uint32_t(actors));
-    for (int i = 0; i < actors; ++i)
-        putActor(b, m.actors[i]);
-    const int shots = std::min<int>(m.shotCount, MaxShots);
-    putU8(b, uint32_t(shots));
-    for (int i = 0; i < shots; ++i)
-        putShot(b, m.shots[i]);
-    const int events = std::min<int>(m.eventCount, MaxEvents);
-    putU8(b, uint32_t(events));
-    for (int i = 0; i < events; ++i)
-        putEvent(b, m.events[i]);
-    return b;
+    return encodeAs(Msg::Snapshot, m);
 }
-
 Bytes encode(const MatchDecided &m) {
-    Bytes b = start(Msg::MatchDecided);
-    putU32(b, m.levelSerial);
-    putU8(b, uint8_t(m.winner));
-    putU8(b, m.teamPlay);
-    putTeamFrags(b, m.teamFrags);
-    const int actors = std::min<int>(m.actorCount, MaxActors);
-    putU8(b, uint32_t(actors));
-    for (int i = 0; i < actors; ++i)
-        putU16(b, uint16_t(m.frags[i]));
-    return b;
+    return encodeAs(Msg::MatchDecided, m);
 }
-
 Bytes encode(const Roster &m) {
-    Bytes b = start(Msg::Roster);
-    const int count = std::min<int>(m.count, MaxActors);
-    putU8(b, uint32_t(count));
-    for (int i = 0; i < count; ++i) {
-        putU8(b, m.actor[i]);
-        putText(b, m.name[i], MaxNameBytes);
-    }
-    return b;
+    return encodeAs(Msg::Roster, m);
 }
 
 bool decodeClientMessage(const uint8_t *data, size_t size, ClientMessage &out) {
     Reader r(data, size);
-    out.type = Msg(r.u8());
+    r.u8(out.type);
     switch (out.type) {
     case Msg::Hello:
-        out.hello.version = uint16_t(r.u16());
-        out.hello.name = r.text(MaxNameBytes);
-        return r.done();
-    case Msg::Controls: {
-        Controls &c = out.controls;
-        c.sequence = r.u32();
-        c.held = uint8_t(r.below(r.u8(), 32));
-        c.clicks = uint8_t(r.u8());
-        c.jumps = uint8_t(r.u8());
-        c.zooms = uint8_t(r.u8());
-        c.weapon = uint8_t(r.below(r.u8(), 5));
-        c.lookEpoch = uint8_t(r.u8());
-        c.yaw = r.f32(MaxAngle);
-        c.pitch = r.f32(90.0);
-        return r.done();
-    }
+        return decodeAs(r, out.hello);
+    case Msg::Controls:
+        return decodeAs(r, out.controls);
     case Msg::FileRequest:
-        out.fileRequest.levelSerial = r.u32();
-        out.fileRequest.file = uint8_t(r.below(r.u8(), LevelFileCount));
-        return r.done();
+        return decodeAs(r, out.fileRequest);
     case Msg::Ready:
-        out.ready.levelSerial = r.u32();
-        return r.done();
+        return decodeAs(r, out.ready);
     default:
         return false;
     }
@@ -405,40 +262,53 @@ bool decodeClientMessage(const uint8_t *data, size_t size, ClientMessage &out) {
 
 bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out) {
     Reader r(data, size);
-    out.type = Msg(r.u8());
+    r.u8(out.type);
     switch (out.type) {
     case Msg::Refuse:
-        out.refuse.text = r.text(MaxNoticeBytes);
-        return r.done();
+        return decodeAs(r, out.refuse);
     case Msg::Welcome:
-        out.welcome.version = uint16_t(r.u16());
-        out.welcome.serverName = r.text(MaxNameBytes);
-        return r.done();
+        return decodeAs(r, out.welcome);
     case Msg::LevelInfo:
-        return decodeLevel(r, out.level);
-    case Msg::FileChunk: {
-        FileChunk &c = out.chunk;
-        c.levelSerial = r.u32();
-        c.file = uint8_t(r.below(r.u8(), LevelFileCount));
-        c.total = r.u32();
-        c.offset = r.u32();
-        const uint32_t n = r.u16();
-        if (n > MaxChunkBytes || c.offset > c.total || n > c.total - c.offset)
-            r.fail();
-        const uint8_t *bytes = r.ok() ? r.raw(n) : nullptr;
-        if (bytes)
-            c.data.assign(bytes, bytes + n);
-        return r.done();
-    }
+        return decodeAs(r, out.level);
+    case Msg::FileChunk:
+        return decodeAs(r, out.chunk);
     case Msg::Snapshot:
-        return decodeSnapshot(r, out.snapshot);
+        return decodeAs(r, out.snapshot);
     case Msg::MatchDecided:
-        return decodeDecided(r, out.decided);
+        return decodeAs(r, out.decided);
     case Msg::Roster:
-        return decodeRoster(r, out.roster);
+        return decodeAs(r, out.roster);
     default:
         return false;
     }
+}
+
+size_t largestEncoding(Msg type) {
+    switch (type) {
+    case Msg::Hello:
+        return largestOf<Hello>();
+    case Msg::Controls:
+        return largestOf<Controls>();
+    case Msg::FileRequest:
+        return largestOf<FileRequest>();
+    case Msg::Ready:
+        return largestOf<Ready>();
+    case Msg::Refuse:
+        return largestOf<Refuse>();
+    case Msg::Welcome:
+        return largestOf<Welcome>();
+    case Msg::LevelInfo:
+        return largestOf<LevelInfo>();
+    case Msg::FileChunk:
+        return largestOf<FileChunk>();
+    case Msg::Snapshot:
+        return largestOf<Snapshot>();
+    case Msg::MatchDecided:
+        return largestOf<MatchDecided>();
+    case Msg::Roster:
+        return largestOf<Roster>();
+    }
+    return 0;
 }
 
 bool safeFileName(const std::string &name) {
@@ -468,14 +338,6 @@ std::string cleanName(const std::string &name) {
         if (c >= 0x20 && c != 0x7f && out.size() < MaxNameBytes)
             out.push_back(char(c));
     return out;
-}
-
-void rosterNames(const Roster &r, std::string names[MaxActors]) {
-    for (int i = 0; i < MaxActors; ++i)
-        names[i].clear();
-    for (int i = 0; i < r.count && i < MaxActors; ++i)
-        if (r.actor[i] < MaxActors)
-            names[r.actor[i]] = fontText(r.name[i]);
 }
 
 } // namespace net

@@ -4,8 +4,10 @@
 // indices against MaxActors and MaxShots and floats for NaN and range; a
 // message that fails decodes to nothing.
 #pragma once
+#include "mapformat/mapformat.h"
 #include "net/protocol/wire.h"
 #include "rules/actors/actors.h"
+#include "rules/config/config.h"
 
 #include <cstdint>
 #include <string>
@@ -18,13 +20,21 @@ constexpr uint16_t DefaultPort = 27950;
 constexpr int ReliableChannel = 0;
 constexpr int SequencedChannel = 1;
 constexpr int ChannelCount = 2;
+// The most either side sends or takes in one message. Every kind's largest
+// encoding stays a quarter below it, room for what play over the internet
+// will add.
+constexpr size_t MaxPacketBytes = 8192;
 
 constexpr size_t MaxNameBytes = 31;
 constexpr size_t MaxNoticeBytes = 200;
-// A level's file names, as the level list gives them; short enough that
-// "reseau/" in front still fits the list's rows.
+// A level's file names, whole, as the level list holds them.
 constexpr size_t MaxFileNameBytes = 32;
 constexpr int LevelFileCount = 3; // map, match, weapons
+// The most a peer serves or takes of each file (map, match, weapons): a map
+// of two full lists as Mapper saves them (one block past the 99 the game
+// keeps); the text files get far more than any real one needs.
+constexpr uint32_t MaxFileBytes[LevelFileCount] = {
+    uint32_t(MaxMapBytes), 65536, 65536};
 constexpr uint32_t MaxChunkBytes = 16384;
 constexpr int MaxEvents = 48;
 // Positions and angles beyond these are no state of play.
@@ -196,10 +206,6 @@ struct Roster {
     std::string name[MaxActors];
 };
 
-// The scoreboard's names by actor from a roster, in the game's font; the
-// others emptied (the computer's fighters).
-void rosterNames(const Roster &r, std::string names[MaxActors]);
-
 struct ClientMessage {
     Msg type = Msg::Hello;
     Hello hello;
@@ -219,6 +225,8 @@ struct ServerMessage {
     Roster roster;
 };
 
+// Each encoder gives nothing (an empty packet) when a field is outside its
+// bound: what the other side would refuse is not sent.
 Bytes encode(const Hello &m);
 Bytes encode(const Controls &m);
 Bytes encode(const FileRequest &m);
@@ -234,6 +242,9 @@ Bytes encode(const Roster &m);
 // False when the packet is not one whole, valid message of its side.
 bool decodeClientMessage(const uint8_t *data, size_t size, ClientMessage &out);
 bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out);
+
+// The most bytes a message of this kind can take, with its type.
+size_t largestEncoding(Msg type);
 
 // A level file name a peer may use: relative, no "..", plain characters.
 bool safeFileName(const std::string &name);

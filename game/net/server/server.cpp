@@ -1,5 +1,6 @@
 #include "net/server/server.h"
 
+#include "net/client/roster_names.h"
 #include "net/files/levelfiles.h"
 #include "net/link/enet_setup.h"
 #include "platform/platform.h"
