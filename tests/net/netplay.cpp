@@ -10,15 +10,10 @@
 #include "rules/models/md2.h"
 #include "rules/session/session.h"
 
-#include <arpa/inet.h>
 #include <cmath>
 #include <cstring>
 #include <enet/enet.h>
-#include <fcntl.h>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace netplay {
 
@@ -134,76 +129,20 @@ void advanceClock() {
     ++frameNumber;
 }
 
-Relay::Relay(uint16_t serverPort, double loss, uint32_t minMs, uint32_t maxMs, unsigned seed)
-    : serverPort_(serverPort), loss_(loss), minMs_(minMs), maxMs_(maxMs), rng_(seed) {
-    clientSide_ = socket(AF_INET, SOCK_DGRAM, 0);
-    serverSide_ = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(clientSide_, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(clientSide_, reinterpret_cast<sockaddr *>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    for (int s : {clientSide_, serverSide_})
-        fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
-}
-
-Relay::~Relay() {
-    close(clientSide_);
-    close(serverSide_);
-}
-
-uint32_t Relay::random() {
-    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
-    return uint32_t(rng_ >> 33);
-}
-
-void Relay::pump(uint32_t nowMs) {
-    uint8_t buffer[65536];
-    for (bool toServer : {true, false}) {
-        const int from = toServer ? clientSide_ : serverSide_;
-        for (;;) {
-            sockaddr_in a{};
-            socklen_t len = sizeof a;
-            const ssize_t n =
-                recvfrom(from, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&a), &len);
-            if (n < 0)
-                break;
-            if (toServer) {
-                std::memcpy(clientAddress_, &a, sizeof a);
-                haveClient_ = true;
-            }
-            if (random() % 1000 < uint32_t(loss_ * 1000)) {
-                ++dropped;
-                continue;
-            }
-            const uint32_t delay = minMs_ + random() % (maxMs_ - minMs_ + 1);
-            held_.push_back({nowMs + delay, toServer, std::vector<uint8_t>(buffer, buffer + n)});
-        }
+Relay::Relay(uint16_t serverPort, double loss, uint32_t minMs, uint32_t maxMs, unsigned start) {
+    seed = start;
+    for (relay::Direction *d : {&toServer, &toClient}) {
+        d->loss = loss;
+        d->delayMs = minMs;
+        d->jitterMs = maxMs - minMs;
     }
-    for (size_t i = 0; i < held_.size();) {
-        Held &h = held_[i];
-        if (int32_t(nowMs - h.at) < 0) {
-            ++i;
-            continue;
-        }
-        sockaddr_in to{};
-        if (h.toServer) {
-            to.sin_family = AF_INET;
-            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            to.sin_port = htons(serverPort_);
-            sendto(serverSide_, h.bytes.data(), h.bytes.size(), 0,
-                   reinterpret_cast<sockaddr *>(&to), sizeof to);
-        } else if (haveClient_) {
-            std::memcpy(&to, clientAddress_, sizeof to);
-            sendto(clientSide_, h.bytes.data(), h.bytes.size(), 0,
-                   reinterpret_cast<sockaddr *>(&to), sizeof to);
-        }
-        ++passed;
-        held_[i] = std::move(held_.back());
-        held_.pop_back();
-    }
+    std::string error;
+    open("127.0.0.1", 0, "127.0.0.1", serverPort, error);
+}
+
+void Relay::cut(uint32_t fromMs, uint32_t ms) {
+    toServer.outages.push_back({fromMs, ms});
+    toClient.outages.push_back({fromMs, ms});
 }
 
 } // namespace netplay

@@ -4,6 +4,7 @@
 #pragma once
 #include "net/client/client.h"
 #include "net/server/server.h"
+#include "relay.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -49,32 +50,15 @@ bool runUntil(const std::vector<net::NetClient *> &clients, Done done, int limit
 // Controls a test player would give: walk, turn, fire the machine gun.
 void scriptControls(net::NetClient &c, int frameNumber);
 
-class Relay {
+// Between one client and the server at 127.0.0.1:serverPort, on the fake
+// clock: each datagram lost with `loss`, held between minMs and maxMs, so
+// some overtake others; outages are added to its directions.
+class Relay : public relay::Relay {
   public:
-    // Forwards between one client and the server at 127.0.0.1:serverPort,
-    // losing `loss` of the datagrams each way and holding each for a
-    // delay between minMs and maxMs of the fake clock, so some overtake others.
-    Relay(uint16_t serverPort, double loss, uint32_t minMs, uint32_t maxMs, unsigned seed);
-    ~Relay();
-    uint16_t port() const { return port_; }
-    void pump(uint32_t nowMs);
-    uint64_t dropped = 0, passed = 0;
-
-  private:
-    struct Held {
-        uint32_t at;
-        bool toServer;
-        std::vector<uint8_t> bytes;
-    };
-    int clientSide_ = -1, serverSide_ = -1;
-    uint16_t port_ = 0, serverPort_;
-    bool haveClient_ = false;
-    unsigned char clientAddress_[16] = {};
-    double loss_;
-    uint32_t minMs_, maxMs_;
-    uint64_t rng_;
-    std::vector<Held> held_;
-    uint32_t random();
+    Relay(uint16_t serverPort, double loss, uint32_t minMs, uint32_t maxMs, unsigned start);
+    uint64_t lost() const { return countsToServer.lost + countsToClient.lost; }
+    // Both directions cut from now for `ms`.
+    void cut(uint32_t fromMs, uint32_t ms);
 };
 
 } // namespace netplay
