@@ -92,6 +92,10 @@ int main(int argc, char **argv) {
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (access("Config.cfg", R_OK) != 0) {
+        std::fprintf(stderr, "Config.cfg introuvable dans le dossier du serveur\n");
+        return 1;
+    }
     readSettingsFile("Config.cfg");
     fillParticleKinds();
     for (int slot = 0; slot < KindCount; ++slot)
@@ -102,6 +106,11 @@ int main(int argc, char **argv) {
     std::string error;
     if (!net::startServer(port, true, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!net::choosePlayableLevel()) {
+        std::fprintf(stderr, "Aucun niveau jouable : aucune carte de Config.cfg n'est lisible\n");
+        net::stopServer();
         return 1;
     }
     loadLevel();

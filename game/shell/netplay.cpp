@@ -87,6 +87,7 @@ void nameHostPlayers(const std::string &playerName) {
 void startJoining(const std::string &address, const std::string &playerName) {
     joining = true;
     waitingPrompt = "En attente de l'hote";
+    endPrompt = "L'hote lance la suite";
     std::string host;
     uint16_t port = net::DefaultPort;
     client.name = playerName;
@@ -144,6 +145,10 @@ bool joinStep() {
     const int seat = net::clientSeat(client);
     if (client.phase != net::ClientPhase::Playing || seat < 0) {
         notice = "Connexion...";
+        return false;
+    }
+    if (net::clientStalled(client, now)) {
+        notice = "Connexion instable...";
         return false;
     }
     if (!musicStarted) {

@@ -1,6 +1,7 @@
 // The message codec: what one side encodes the other reads back, and every
 // damaged or hostile packet is refused whole.
 #include "net/client/client.h"
+#include "net/files/levelfiles.h"
 #include "net/protocol/messages.h"
 #include "rules/session/session.h"
 
@@ -8,7 +9,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -215,7 +218,8 @@ TEST(Protocol, FileNamesFromAPeerStayInTheirFolder) {
         {"a b.map", false},
         {"map\\base1.map", false},
         {"", false},
-        {"abcdefghijklmnopqrstuvwxyz0123456.map", false},
+        {"map/une_tres_grande_carte_de_tests1.map", true}, // as long as the level list takes
+        {"map/une_tres_grande_carte_de_tests12.map", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(net::safeFileName(c.name), c.safe) << c.name;
@@ -258,6 +262,16 @@ TEST(Protocol, NamesLoseControlCharactersAndLength) {
 namespace {
 
 // The sizer's largest is what a message filled to every bound takes.
+TEST(Protocol, EveryKindsLargestEncodingFitsThePacketWithRoom) {
+    const net::Msg kinds[] = {net::Msg::Hello,        net::Msg::Controls,  net::Msg::FileRequest,
+                              net::Msg::Ready,        net::Msg::Refuse,    net::Msg::Welcome,
+                              net::Msg::LevelInfo,    net::Msg::FileChunk, net::Msg::Snapshot,
+                              net::Msg::MatchDecided, net::Msg::Roster};
+    for (net::Msg kind : kinds)
+        EXPECT_LE(net::largestEncoding(kind) + net::MaxPacketBytes / 4, net::MaxPacketBytes)
+            << "message " << int(kind);
+}
+
 TEST(Protocol, TheLargestEncodingIsThatOfAFullMessage) {
     static net::Snapshot s;
     s.gameState = Playing;
@@ -366,6 +380,62 @@ TEST(Protocol, TheEncoderRefusesWhatTheDecoderRefuses) {
         c.spoil(s);
         EXPECT_TRUE(refused(net::encode(s))) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a server sends is refused past its format's limit, and "reseau/"
+// keeps to its cap whatever a server sends, the oldest files going first.
+TEST(ReceivedFiles, AFileTooLargeIsRefusedAndTheFolderKeepsToItsCap) {
+    const fs::path root =
+        fs::temp_directory_path() / ("korvane_received_" + std::to_string(getpid()));
+    fs::create_directories(root);
+    const auto store = [&](const std::string &name, const Bytes &bytes, int file) {
+        net::LevelFile f;
+        f.name = name;
+        f.size = uint32_t(bytes.size());
+        f.digest = net::digestOf(bytes);
+        return net::storeReceivedFile(root.string(), f, file, bytes);
+    };
+    EXPECT_FALSE(store("map/gros.map", Bytes(net::MaxFileBytes[0] + 1, 1), 0));
+    EXPECT_FALSE(fs::exists(root / "reseau/map/gros.map"));
+    net::LevelInfo announced;
+    for (net::LevelFile &f : announced.files)
+        f.name = "a.cfg";
+    announced.files[2].size = net::MaxFileBytes[2] + 1;
+    net::Bytes wire = net::encode(announced);
+    EXPECT_TRUE(wire.empty()) << "a server does not announce it";
+    announced.files[2].size = net::MaxFileBytes[2];
+    wire = net::encode(announced);
+    wire[wire.size() - 12] = 1; // one more than the limit, on the wire
+    net::ServerMessage m;
+    EXPECT_FALSE(net::decodeServerMessage(wire.data(), wire.size(), m));
+
+    // A server sending level after level: far more files, and bytes, than the cap.
+    const Bytes text(60000, 'x');
+    for (int i = 0; i < net::MaxReceivedFiles + 60; ++i) {
+        Bytes bytes = text;
+        bytes[0] = uint8_t(i);
+        bytes[1] = uint8_t(i >> 8);
+        ASSERT_TRUE(store("niveau" + std::to_string(i) + ".cfg", bytes, 1)) << i;
+    }
+    int files = 0;
+    uint64_t total = 0;
+    for (const auto &e : fs::recursive_directory_iterator(root / "reseau"))
+        if (e.is_regular_file()) {
+            ++files;
+            total += e.file_size();
+        }
+    EXPECT_LE(files, net::MaxReceivedFiles);
+    EXPECT_LE(total, net::MaxReceivedBytes);
+    const int last = net::MaxReceivedFiles + 59;
+    EXPECT_TRUE(fs::exists(root / "reseau" / ("niveau" + std::to_string(last) + ".cfg")));
+    EXPECT_FALSE(fs::exists(root / "reseau/niveau0.cfg")) << "the oldest went first";
+    fs::remove_all(root);
 }
 
 } // namespace

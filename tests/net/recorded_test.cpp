@@ -145,12 +145,12 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
         Bytes bytes;
         const char *recorded;
     } cases[] = {
-        {"Hello", net::encode(hello), "0101000700c3896c6f646965"},
+        {"Hello", net::encode(hello), "0102000700c3896c6f646965"},
         {"Controls", net::encode(controls), "020403020111fa030104070000f7c200003542"},
         {"FileRequest", net::encode(request), "030900000002"},
         {"Ready", net::encode(ready), "04efbeadde"},
         {"Refuse", net::encode(refuse), "0a100050617274696520636f6d706cc3a87465"},
-        {"Welcome", net::encode(welcome), "0b0100070053657276657572"},
+        {"Welcome", net::encode(welcome), "0b0200070053657276657572"},
         {"LevelInfo", net::encode(level),
          "0c0c000000030000204001000040bf01000d006d61702f6172656e652e6d6170"
          "e8030000efcdab89674523010f006d617463682f6172656e652e636667d00700"

@@ -1,6 +1,7 @@
 #include "net/client/client.h"
 
 #include "net/files/levelfiles.h"
+#include "net/link/cookie.h"
 #include "net/link/enet_setup.h"
 #include "rules/prefs/prefs.h"
 
@@ -15,11 +16,24 @@ namespace {
 
 const char *lostText = "Connexion perdue";
 
-void sendReliable(NetClient &c, const Bytes &bytes) {
+// A message that cannot go ends the connection: the server would wait for it.
+void sendOn(NetClient &c, const Bytes &bytes, int channel, uint32_t flags) {
     if (!c.peer)
         return;
-    enet_peer_send(c.peer, ReliableChannel,
-                   enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    ENetPacket *packet =
+        bytes.empty() ? nullptr : enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (packet && enet_peer_send(c.peer, uint8_t(channel), packet) == 0)
+        return;
+    if (packet && packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+    enet_peer_disconnect_now(c.peer, 0);
+    c.peer = nullptr;
+    c.phase = ClientPhase::Lost;
+    c.message = "Connexion perdue : message impossible à envoyer";
+}
+
+void sendReliable(NetClient &c, const Bytes &bytes) {
+    sendOn(c, bytes, ReliableChannel, ENET_PACKET_FLAG_RELIABLE);
 }
 
 void countBad(NetClient &c) {
@@ -39,6 +53,9 @@ void readyIfComplete(NetClient &c) {
     r.levelSerial = c.level.serial;
     sendReliable(c, encode(r));
     c.phase = ClientPhase::Playing;
+    c.loadable = c.level;
+    for (int f = 0; f < LevelFileCount; ++f)
+        c.loadablePaths[f] = c.paths[f];
     ++c.levelsLoaded;
 }
 
@@ -134,6 +151,32 @@ void takePacket(NetClient &c, const ENetPacket &packet, uint32_t nowMs) {
     }
 }
 
+bool connectPeer(NetClient &c, uint32_t cookie) {
+    ENetAddress a{};
+    a.host = c.serverHost;
+    a.port = c.serverPort;
+    c.peer = enet_host_connect(c.host, &a, ChannelCount, cookie);
+    if (!c.peer)
+        return false;
+    enet_peer_timeout(c.peer, 0, PeerTimeoutMs, PeerTimeoutMs);
+    return true;
+}
+
+// The server answered our first connect with a cookie: connect again with it.
+void connectWithCookie(NetClient &c) {
+    const uint32_t cookie = takeCookie(c.host);
+    if (!cookie || c.cookie || c.phase != ClientPhase::Joining || !c.peer ||
+        c.peer->state == ENET_PEER_STATE_CONNECTED)
+        return;
+    c.cookie = cookie;
+    enet_peer_reset(c.peer);
+    c.peer = nullptr;
+    if (!connectPeer(c, cookie)) {
+        c.phase = ClientPhase::Lost;
+        c.message = lostText;
+    }
+}
+
 bool active(const NetClient &c) {
     return c.phase == ClientPhase::Joining || c.phase == ClientPhase::Fetching ||
            c.phase == ClientPhase::Playing;
@@ -180,11 +223,13 @@ bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint
     c.host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
     if (!c.host)
         return false;
-    c.host->maximumPacketSize = MaxChunkBytes + 1024;
-    c.peer = enet_host_connect(c.host, &a, ChannelCount, 0);
-    if (!c.peer)
+    c.host->maximumPacketSize = MaxPacketBytes;
+    catchCookies(c.host);
+    c.serverHost = a.host;
+    c.serverPort = a.port;
+    c.cookie = 0;
+    if (!connectPeer(c, 0))
         return false;
-    enet_peer_timeout(c.peer, 0, SilenceLimitMs, SilenceLimitMs);
     c.phase = ClientPhase::Joining;
     c.message.clear();
     c.lastHeard = nowMs;
@@ -199,6 +244,8 @@ void clientReceive(NetClient &c, uint32_t nowMs) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
             c.lastHeard = nowMs;
+            if (!c.greet)
+                break;
             Hello h;
             h.version = c.version;
             h.name = c.name;
@@ -221,9 +268,16 @@ void clientReceive(NetClient &c, uint32_t nowMs) {
             break;
         }
     }
+    if (c.host)
+        connectWithCookie(c);
+    if (c.phase == ClientPhase::Fetching && c.peer && nowMs - c.lastSent >= KeepAliveMs) {
+        clientSendControls(c);
+        c.lastSent = nowMs;
+    }
     if (active(c) && nowMs - c.lastHeard > SilenceLimitMs) {
+        // Said at once, in case the link is back: the server frees the seat.
         if (c.peer)
-            enet_peer_reset(c.peer);
+            enet_peer_disconnect_now(c.peer, 0);
         c.peer = nullptr;
         c.phase = ClientPhase::Lost;
         c.message = lostText;
@@ -233,11 +287,14 @@ void clientReceive(NetClient &c, uint32_t nowMs) {
 }
 
 void clientSendControls(NetClient &c) {
-    if (!c.peer || c.phase != ClientPhase::Playing)
+    if (!c.peer || (c.phase != ClientPhase::Playing && c.phase != ClientPhase::Fetching))
         return;
     ++c.controls.sequence;
-    const Bytes bytes = encode(c.controls);
-    enet_peer_send(c.peer, SequencedChannel, enet_packet_create(bytes.data(), bytes.size(), 0));
+    sendOn(c, encode(c.controls), SequencedChannel, 0);
+}
+
+bool clientStalled(const NetClient &c, uint32_t nowMs) {
+    return c.phase == ClientPhase::Playing && nowMs - c.lastHeard > StallMs;
 }
 
 void clientLeave(NetClient &c) {
@@ -254,8 +311,10 @@ void clientClose(NetClient &c) {
     if (c.peer)
         enet_peer_reset(c.peer);
     c.peer = nullptr;
-    if (c.host)
+    if (c.host) {
+        forgetCookies(c.host);
         enet_host_destroy(c.host);
+    }
     c.host = nullptr;
 }
 

@@ -13,8 +13,10 @@ struct _ENetPeer;
 
 namespace net {
 
-// A server that says nothing for this long is gone.
-constexpr uint32_t SilenceLimitMs = 5000;
+// Without a word from the server this long, the game says the link is unsteady.
+constexpr uint32_t StallMs = 500;
+// While the level's files come, the client says it is there this often.
+constexpr uint32_t KeepAliveMs = 250;
 
 enum class ClientPhase {
     Idle,
@@ -32,15 +34,24 @@ struct NetClient {
     std::string folder = "."; // the player's folder: its files, and reseau/
     std::string name;
     uint16_t version = ProtocolVersion;
+    bool greet = true; // false: a peer that connects and never says hello (tests)
     ClientPhase phase = ClientPhase::Idle;
     std::string message;
-    uint32_t lastHeard = 0;
+    uint32_t lastHeard = 0, lastSent = 0;
+    // The server's address, and the cookie it gave for connecting (0: none yet).
+    uint32_t serverHost = 0;
+    uint16_t serverPort = 0;
+    uint32_t cookie = 0;
     // The level and where its three files are under `folder`.
     LevelInfo level;
     std::string paths[LevelFileCount];
     Bytes incoming[LevelFileCount];
     bool fetching[LevelFileCount] = {};
     uint32_t levelsLoaded = 0; // goes up when the game must load the level
+    // The level the game loads: the latest one whose files are all here. A
+    // newer one announced meanwhile waits for its own files.
+    LevelInfo loadable;
+    std::string loadablePaths[LevelFileCount];
     uint32_t filesReceived = 0;
     // The two latest snapshots, with when (our clock) each came.
     Snapshot latest, previous;
@@ -75,6 +86,9 @@ void clientSendControls(NetClient &c);
 void clientLeave(NetClient &c);
 // Frees the connection whatever its state.
 void clientClose(NetClient &c);
+
+// Playing, but nothing from the server for StallMs: the game shows it waits.
+bool clientStalled(const NetClient &c, uint32_t nowMs);
 
 // The client's own fighter, -1 without a seat.
 int clientSeat(const NetClient &c);

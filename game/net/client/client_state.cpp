@@ -78,7 +78,7 @@ void turnOwnLook(const NetClient &c, OwnLook &look, int dx, int dy) {
 }
 
 void loadClientLevel(const NetClient &c) {
-    const LevelInfo &l = c.level;
+    const LevelInfo &l = c.loadable;
     LevelEntry row{};
     row.gravity = l.gravity;
     row.teamPlay = l.teamPlay ? 1 : 0;
@@ -88,7 +88,7 @@ void loadClientLevel(const NetClient &c) {
     settings.currentLevel = l.index;
     std::string paths[LevelFileCount];
     for (int f = 0; f < LevelFileCount; ++f)
-        paths[f] = c.folder == "." ? c.paths[f] : c.folder + "/" + c.paths[f];
+        paths[f] = c.folder == "." ? c.loadablePaths[f] : c.folder + "/" + c.loadablePaths[f];
     loadLevel(row, paths[0].c_str(), paths[1].c_str(), paths[2].c_str());
 }
 

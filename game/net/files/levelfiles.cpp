@@ -3,9 +3,11 @@
 #include "platform/wholefile.h"
 #include "rules/world/map.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace net {
 
@@ -61,9 +63,45 @@ std::string findLevelFile(const std::string &folder, const LevelFile &wanted, in
     if (sameFile(joined(folder, wanted.name), wanted, file))
         return wanted.name;
     const std::string received = std::string(ReceivedFolder) + "/" + wanted.name;
-    if (sameFile(joined(folder, received), wanted, file))
-        return received;
-    return {};
+    if (!sameFile(joined(folder, received), wanted, file))
+        return {};
+    // In use again: the last the folder's cap removes.
+    std::error_code ec;
+    fs::last_write_time(joined(folder, received), fs::file_time_type::clock::now(), ec);
+    return received;
+}
+
+// Removes the oldest files of `dir` until it keeps to its cap; `keep` stays.
+static void keepToCap(const fs::path &dir, const fs::path &keep) {
+    struct Kept {
+        fs::path path;
+        fs::file_time_type time;
+        uint64_t size;
+    };
+    std::vector<Kept> files;
+    std::error_code ec;
+    uint64_t total = 0;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        const uint64_t size = it->file_size(ec);
+        files.push_back({it->path(), it->last_write_time(ec), size});
+        total += size;
+    }
+    std::sort(files.begin(), files.end(),
+              [](const Kept &a, const Kept &b) { return a.time < b.time; });
+    size_t count = files.size();
+    for (const Kept &f : files) {
+        if (count <= size_t(MaxReceivedFiles) && total <= MaxReceivedBytes)
+            break;
+        if (f.path == keep)
+            continue;
+        if (fs::remove(f.path, ec)) {
+            --count;
+            total -= f.size;
+        }
+    }
 }
 
 bool storeReceivedFile(const std::string &folder, const LevelFile &wanted, int file,
@@ -89,6 +127,7 @@ bool storeReceivedFile(const std::string &folder, const LevelFile &wanted, int f
         fs::remove(temporary, ec);
         return false;
     }
+    keepToCap(fs::path(joined(folder, ReceivedFolder)), target);
     return true;
 }
 

@@ -10,6 +10,10 @@
 namespace net {
 
 constexpr const char *ReceivedFolder = "reseau";
+// What "reseau/" keeps at most: a server cannot fill the player's disk. The
+// oldest files go first; 120 files are 40 levels.
+constexpr uint64_t MaxReceivedBytes = 8u << 20;
+constexpr int MaxReceivedFiles = 120;
 
 // The most a peer sends or takes of each file (map, match, weapons): the
 // map's reader limit; the text files get far more than any real one needs.
@@ -27,8 +31,9 @@ LevelFile describeLevelFile(const std::string &folder, const std::string &name, 
 // its own copy is the same, else the received copy; empty when it has neither.
 std::string findLevelFile(const std::string &folder, const LevelFile &wanted, int file);
 
-// Stores a received file as folder/reseau/name, whole or not at all; false
-// when the name is unsafe, the bytes are not the announced ones or the write fails.
+// Stores a received file as folder/reseau/name, whole or not at all, then
+// keeps the folder to its cap; false when the name is unsafe, the file past
+// its limit, the bytes not the announced ones or the write fails.
 bool storeReceivedFile(const std::string &folder, const LevelFile &wanted, int file,
                        const Bytes &bytes);
 

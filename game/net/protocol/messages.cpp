@@ -1,5 +1,6 @@
 #include "net/protocol/messages.h"
 
+#include "mapformat/mapformat.h"
 #include "modeltable/kinds.h"
 #include "rules/config/config.h"
 #include "rules/session/session.h"
@@ -8,6 +9,9 @@
 #include <cctype>
 
 namespace net {
+
+static_assert(MaxFileBytes[0] == 4 + MapRecordSize * 2 * (MaxBlocks + 1),
+              "a map of two lists one block past the game's, as Mapper saves them");
 
 namespace {
 

@@ -4,7 +4,6 @@
 // indices against MaxActors and MaxShots and floats for NaN and range; a
 // message that fails decodes to nothing.
 #pragma once
-#include "mapformat/mapformat.h"
 #include "net/protocol/wire.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
@@ -15,7 +14,7 @@
 namespace net {
 
 // Raised whenever a message changes shape; peers with another one are refused.
-constexpr uint16_t ProtocolVersion = 1;
+constexpr uint16_t ProtocolVersion = 2;
 constexpr uint16_t DefaultPort = 27950;
 constexpr int ReliableChannel = 0;
 constexpr int SequencedChannel = 1;
@@ -24,18 +23,23 @@ constexpr int ChannelCount = 2;
 // encoding stays a quarter below it, room for what play over the internet
 // will add.
 constexpr size_t MaxPacketBytes = 8192;
+// A peer silent this long is gone, on either side: outages shorter than it
+// are survived.
+constexpr uint32_t SilenceLimitMs = 5000;
+// ENet's own timeout, well past SilenceLimitMs: its resends back off, and
+// after a long outage the next one may come seconds after the link is back.
+constexpr uint32_t PeerTimeoutMs = 20000;
 
 constexpr size_t MaxNameBytes = 31;
 constexpr size_t MaxNoticeBytes = 200;
 // A level's file names, whole, as the level list holds them.
-constexpr size_t MaxFileNameBytes = 32;
+constexpr size_t MaxFileNameBytes = NameSize - 1;
 constexpr int LevelFileCount = 3; // map, match, weapons
 // The most a peer serves or takes of each file (map, match, weapons): a map
 // of two full lists as Mapper saves them (one block past the 99 the game
 // keeps); the text files get far more than any real one needs.
-constexpr uint32_t MaxFileBytes[LevelFileCount] = {
-    uint32_t(MaxMapBytes), 65536, 65536};
-constexpr uint32_t MaxChunkBytes = 16384;
+constexpr uint32_t MaxFileBytes[LevelFileCount] = {4 + 30 * 2 * 100, 65536, 65536};
+constexpr uint32_t MaxChunkBytes = 4096;
 constexpr int MaxEvents = 48;
 // Positions and angles beyond these are no state of play.
 constexpr double MaxCoordinate = 1.0e6;

@@ -2,6 +2,7 @@
 
 #include "net/client/roster_names.h"
 #include "net/files/levelfiles.h"
+#include "net/link/cookie.h"
 #include "net/link/enet_setup.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
@@ -14,6 +15,7 @@
 #include "rules/effects/particles.h"
 #include "rules/events/events.h"
 #include "rules/models/md2.h"
+#include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
 #include "rules/world/face_coords.h"
 
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace net {
 
@@ -44,7 +47,12 @@ void logLine(const std::string &line) {
         server.log(line);
         return;
     }
-    std::printf("%s\n", line.c_str());
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local))
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::printf("[%s] %s\n", stamp, line.c_str());
     std::fflush(stdout);
 }
 
@@ -82,13 +90,38 @@ void onBlast(double x, double y, double z) {
     }
 }
 
-void send(ServerClient &c, const Bytes &bytes, bool reliable) {
-    if (!c.peer)
-        return;
-    ENetPacket *packet =
-        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    c.bytesSent += bytes.size();
-    enet_peer_send(c.peer, reliable ? ReliableChannel : SequencedChannel, packet);
+// A name as the log shows it, in quotes: no name reads as a line of its own.
+std::string quoted(const std::string &name) {
+    return "« " + name + " »";
+}
+
+void putOut(ServerClient &c);
+
+// False when the message could not go: its peer is put out, the reason in the log.
+bool send(ServerClient &c, const Bytes &bytes, bool reliable) {
+    // A peer on its way out takes nothing more; its leaving is taken as it comes.
+    if (!c.peer || c.peer->state != ENET_PEER_STATE_CONNECTED)
+        return false;
+    std::string fault;
+    if (bytes.empty()) {
+        fault = "message hors de ses bornes";
+    } else if (ENetPacket *packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                       reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+               !packet) {
+        fault = "mémoire épuisée";
+    } else if (enet_peer_send(c.peer, reliable ? ReliableChannel : SequencedChannel, packet) != 0) {
+        if (packet->referenceCount == 0)
+            enet_packet_destroy(packet);
+        fault = "envoi de " + std::to_string(bytes.size()) + " octets refusé";
+    }
+    if (fault.empty()) {
+        c.bytesSent += bytes.size();
+        return true;
+    }
+    logLine((c.name.empty() ? std::string("Un client") : quoted(c.name)) + " est mis dehors (" +
+            fault + ")");
+    putOut(c);
+    return false;
 }
 
 void sendToGreeted(const Bytes &bytes) {
@@ -149,25 +182,42 @@ void dropClient(ServerClient &c) {
     c = ServerClient{};
 }
 
+// Out at once, without waiting for its goodbye; the others learn who left at
+// the end of the frame.
+void putOut(ServerClient &c) {
+    if (c.peer) {
+        c.peer->data = nullptr;
+        enet_peer_disconnect_now(c.peer, 0);
+    }
+    if (c.greeted)
+        server.rosterChanged = true;
+    dropClient(c);
+}
+
 void countBad(ServerClient &c) {
     ++server.badMessages;
     if (++c.badMessages >= BadMessageLimit && c.peer) {
         logLine(c.name.empty() ? "Un client fautif est mis dehors"
-                               : c.name + " est mis dehors (messages fautifs)");
-        enet_peer_disconnect_now(c.peer, 0);
-        const bool wasSeated = c.greeted;
-        dropClient(c);
-        if (wasSeated)
-            sendRoster();
+                               : quoted(c.name) + " est mis dehors (messages fautifs)");
+        putOut(c);
     }
 }
 
 void refuse(ServerClient &c, const std::string &text) {
     Refuse r;
     r.text = text;
-    send(c, encode(r), true);
+    if (!send(c, encode(r), true))
+        return;
     enet_peer_disconnect_later(c.peer, 0);
     c.greeted = false;
+    c.refused = true;
+}
+
+int greetedClients() {
+    int n = 0;
+    for (const ServerClient &c : server.clients)
+        n += c.peer && c.greeted ? 1 : 0;
+    return n;
 }
 
 void takeHello(ServerClient &c, const Hello &h) {
@@ -180,21 +230,24 @@ void takeHello(ServerClient &c, const Hello &h) {
                       ", client " + std::to_string(h.version));
         return;
     }
-    const int seat = firstFreeSeat();
+    const int seat = greetedClients() < MaxClients ? firstFreeSeat() : -1;
     if (seat < 0) {
         refuse(c, "Partie complète");
         return;
     }
+    // A name that is no valid one (broken UTF-8, blanks at its ends) goes by
+    // the default: it reaches the log and every scoreboard.
     c.name = cleanName(h.name);
-    if (c.name.empty())
+    if (!validPlayerName(c.name))
         c.name = "Joueur";
     c.greeted = true;
     c.seat = seat;
     c.joinOrder = server.joins++;
     Welcome w;
-    send(c, encode(w), true);
-    send(c, encode(server.level), true);
-    logLine(c.name + " rejoint la partie (combattant " + std::to_string(seat) + ")");
+    if (!send(c, encode(w), true) || !send(c, encode(server.level), true))
+        return;
+    // Fighters count from 1 on the screen, and so in the log.
+    logLine(quoted(c.name) + " rejoint la partie (combattant " + std::to_string(seat + 1) + ")");
 }
 
 void takeFileRequest(ServerClient &c, const FileRequest &f) {
@@ -215,7 +268,8 @@ void takeFileRequest(ServerClient &c, const FileRequest &f) {
         const uint32_t n = std::min<uint32_t>(MaxChunkBytes, chunk.total - offset);
         chunk.offset = offset;
         chunk.data.assign(bytes.begin() + offset, bytes.begin() + offset + n);
-        send(c, encode(chunk), true);
+        if (!send(c, encode(chunk), true))
+            return;
         offset += n;
     } while (offset < chunk.total);
 }
@@ -235,6 +289,9 @@ void takeReady(ServerClient &c, const Ready &r) {
         // doing with it is forgotten (it decided kills and who is standing).
         match.actors[c.seat].control = NetworkControl;
         match.actors[c.seat].aiState = 0;
+        // The player's count starts with its seat; the computer's frags stay
+        // in the team's count.
+        match.actors[c.seat].frags = 0;
     }
     sendRoster();
 }
@@ -257,6 +314,7 @@ void takeControls(ServerClient &c, const Controls &k) {
 }
 
 void takePacket(ServerClient &c, const ENetPacket &packet, uint32_t nowMs) {
+    c.lastHeard = nowMs;
     if (nowMs - c.windowStart >= 1000) {
         c.windowStart = nowMs;
         c.messagesInWindow = 0;
@@ -289,24 +347,63 @@ void takePacket(ServerClient &c, const ENetPacket &packet, uint32_t nowMs) {
     }
 }
 
-void takeConnect(ENetPeer *peer, uint32_t nowMs) {
-    if (nowMs - server.joinWindowStart >= 1000) {
-        server.joinWindowStart = nowMs;
-        server.joinsInWindow = 0;
+// The address's joins in the last second, counted with this one.
+int joinsFrom(uint32_t address, uint32_t nowMs) {
+    JoinWindow *unused = nullptr;
+    for (JoinWindow &w : server.joinWindows) {
+        const bool live = w.count && nowMs - w.start < 1000;
+        if (live && w.address == address)
+            return ++w.count;
+        if (!live && !unused)
+            unused = &w;
     }
+    // More addresses than the table within a second: each one counts once.
+    if (unused)
+        *unused = JoinWindow{address, nowMs, 1};
+    return 1;
+}
+
+int waitingFrom(uint32_t address) {
+    int n = 0;
+    for (const ServerClient &c : server.clients)
+        n += c.peer && !c.greeted && c.peer->address.host == address ? 1 : 0;
+    return n;
+}
+
+void takeConnect(ENetPeer *peer, uint32_t nowMs) {
+    const uint32_t address = peer->address.host;
     ServerClient *slot = nullptr;
     for (ServerClient &c : server.clients)
         if (!c.peer && !slot)
             slot = &c;
-    if (!slot || ++server.joinsInWindow > MaxJoinsPerSecond) {
+    if (!slot || waitingFrom(address) >= MaxWaitingPerAddress) {
         enet_peer_disconnect_now(peer, 0);
         return;
     }
     *slot = ServerClient{};
     slot->peer = peer;
     slot->windowStart = nowMs;
+    slot->connectedAt = nowMs;
+    slot->lastHeard = nowMs;
     peer->data = slot;
-    enet_peer_timeout(peer, 0, 5000, 5000);
+    enet_peer_timeout(peer, 0, PeerTimeoutMs, PeerTimeoutMs);
+    if (joinsFrom(address, nowMs) > MaxJoinsPerSecond)
+        refuse(*slot, "Trop de connexions depuis votre adresse : réessayez dans un instant");
+}
+
+// Peers that never greeted in time, and players gone silent.
+void sweepClients(uint32_t nowMs) {
+    for (ServerClient &c : server.clients) {
+        if (!c.peer)
+            continue;
+        if (!c.greeted && !c.refused && nowMs - c.connectedAt > GreetingMs) {
+            putOut(c);
+        } else if (nowMs - c.lastHeard > SilenceLimitMs) {
+            if (c.greeted)
+                logLine(quoted(c.name) + " ne répond plus et quitte la partie");
+            putOut(c);
+        }
+    }
 }
 
 void takeDisconnect(ENetPeer *peer) {
@@ -316,7 +413,7 @@ void takeDisconnect(ENetPeer *peer) {
         return;
     const bool wasIn = c->greeted;
     if (wasIn)
-        logLine(c->name + " quitte la partie");
+        logLine(quoted(c->name) + " quitte la partie");
     dropClient(*c);
     if (wasIn)
         sendRoster();
@@ -471,9 +568,17 @@ void announceDecided() {
         frags += (i ? " " : "") + std::to_string(d.frags[i]);
     }
     sendToGreeted(encode(d));
-    const std::string who = thisLevel.teamPlay ? "l'équipe " + std::to_string(match.winner)
-                                               : "le combattant " + std::to_string(match.winner);
-    logLine("Partie gagnée par " + who + " (frags : " + frags + ")");
+    // Fighters count from 1, as on the screen; a team's win is told by its teams' counts.
+    if (thisLevel.teamPlay) {
+        std::string teams;
+        for (int t = 0; t < TeamCount; ++t)
+            teams += (t ? " " : "") + std::to_string(d.teamFrags[t]);
+        logLine("Partie gagnée par l'équipe " + std::to_string(match.winner) +
+                " (frags des équipes : " + teams + ")");
+    } else {
+        logLine("Partie gagnée par le combattant " + std::to_string(match.winner + 1) +
+                " (frags : " + frags + ")");
+    }
 }
 
 } // namespace
@@ -490,13 +595,16 @@ bool startServer(uint16_t port, bool dedicated, std::string &error) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    ENetHost *host = enet_host_create(&address, MaxClients + 4, ChannelCount, 0, 0);
+    ENetHost *host = enet_host_create(&address, MaxConnections, ChannelCount, 0, 0);
     if (!host) {
         error = "Le port UDP " + std::to_string(port) + " est déjà pris";
         return false;
     }
-    host->maximumPacketSize = 4096;
-    host->duplicatePeers = MaxClients;
+    host->maximumPacketSize = MaxPacketBytes;
+    guardConnects(host);
+    // Friends behind one router join one server: the players, and the few
+    // connections an address may have waiting.
+    host->duplicatePeers = MaxClients + MaxWaitingPerAddress;
     auto *log = server.log;
     server = ServerState{};
     server.log = log;
@@ -559,6 +667,7 @@ void serverReceive(uint32_t nowMs) {
             break;
         }
     }
+    sweepClients(nowMs);
 }
 
 void serverLevelLoaded() {
@@ -593,10 +702,10 @@ void serverLevelLoaded() {
     // Seats again in join order: the same one where it is still a seat.
     for (ServerClient &c : server.clients)
         c.seat = c.peer && c.greeted ? c.seat : -1;
-    bool done[MaxClients] = {};
-    for (int round = 0; round < MaxClients; ++round) {
+    bool done[MaxConnections] = {};
+    for (int round = 0; round < MaxConnections; ++round) {
         int pick = -1;
-        for (int i = 0; i < MaxClients; ++i) {
+        for (int i = 0; i < MaxConnections; ++i) {
             const ServerClient &c = server.clients[i];
             if (c.peer && c.greeted && !done[i] &&
                 (pick < 0 || c.joinOrder < server.clients[pick].joinOrder))
@@ -618,9 +727,6 @@ void serverLevelLoaded() {
     server.seenParticle = effects.nextParticle;
     server.matchWasOver = session.gameState == MatchOver;
     server.framesSinceDecided = 0;
-    if (!l.files[0].size)
-        logLine("Niveau " + std::to_string(l.index + 1) + " : carte " + l.files[0].name +
-                " introuvable");
     sendToGreeted(encode(l));
 }
 
@@ -639,6 +745,10 @@ void serverEndFrame() {
     if (over && !server.matchWasOver)
         announceDecided();
     server.matchWasOver = over;
+    if (server.rosterChanged) {
+        server.rosterChanged = false;
+        sendRoster();
+    }
     if (server.dedicated) {
         if (server.frame % FramesPerSnapshot == 0)
             sendSnapshots();
@@ -671,6 +781,21 @@ void dedicatedFrame() {
     dedicatedFlow();
 }
 
+bool choosePlayableLevel() {
+    for (int tried = 0; tried < std::max(settings.levelCount, 1); ++tried) {
+        const int index = settings.currentLevel;
+        const LevelEntry &entry = settings.levels[index >= 0 && index < MaxLevels ? index : 0];
+        const std::string map(entry.mapFile, strnlen(entry.mapFile, NameSize));
+        Bytes bytes;
+        if (readLevelFile(map, 0, bytes) && !bytes.empty())
+            return true;
+        logLine("Niveau " + std::to_string(index + 1) + " sauté : carte « " + map +
+                " » introuvable ou illisible");
+        advanceLevel();
+    }
+    return false;
+}
+
 void dedicatedFlow() {
     int players = 0;
     for (const ServerClient &c : server.clients)
@@ -681,6 +806,7 @@ void dedicatedFlow() {
         session.gameState = Waiting;
     if (session.gameState == MatchOver && ++server.framesSinceDecided >= DecidedPauseFrames) {
         session.gameState = Waiting;
+        choosePlayableLevel();
         loadLevel();
         serverLevelLoaded();
     }

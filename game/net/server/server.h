@@ -13,7 +13,16 @@ struct _ENetPeer;
 
 namespace net {
 
+// Players who join; the connections are more, so that a full game always
+// answers "Partie complète" rather than nothing.
 constexpr int MaxClients = 8;
+constexpr int MaxConnections = MaxClients + 8;
+// Connections of one address that have not greeted yet; players who have are
+// not counted (friends behind one router).
+constexpr int MaxWaitingPerAddress = 2;
+// A peer that has not greeted this long after connecting is put out.
+constexpr uint32_t GreetingMs = 3000;
+
 // A peer that sends this many bad messages is put out.
 constexpr int BadMessageLimit = 50;
 // The most a fighter's look turns per frame on a client's word, in degrees.
@@ -24,13 +33,16 @@ constexpr int FramesPerSnapshot = 2;
 // its snapshots go out at the end of the first frame this long after the
 // last one, about 30 a second at any frame rate from 30 up.
 constexpr uint32_t HostSnapshotMs = 32;
+// Joins from one address in a second.
 constexpr int MaxJoinsPerSecond = 4;
 constexpr int MaxMessagesPerSecond = 400;
 
 struct ServerClient {
     _ENetPeer *peer = nullptr;
     bool greeted = false; // its Hello was taken
-    bool ready = false;   // has the level's files and plays its seat
+    bool refused = false; // told why not, on its way out
+    uint32_t connectedAt = 0, lastHeard = 0;
+    bool ready = false; // has the level's files and plays its seat
     std::string name;
     int seat = -1;
     uint32_t joinOrder = 0;
@@ -45,10 +57,15 @@ struct ServerClient {
     uint64_t bytesSent = 0;
 };
 
+struct JoinWindow {
+    uint32_t address = 0, start = 0;
+    int count = 0;
+};
+
 struct ServerState {
     _ENetHost *host = nullptr;
     bool dedicated = false;
-    ServerClient clients[MaxClients];
+    ServerClient clients[MaxConnections];
     uint32_t joins = 0;
     bool seatable[MaxActors] = {};
     LevelInfo level;
@@ -60,8 +77,8 @@ struct ServerState {
     int seenParticle = 0, seenExplosion = 0;
     bool matchWasOver = false;
     int framesSinceDecided = 0;
-    uint32_t joinWindowStart = 0;
-    int joinsInWindow = 0;
+    JoinWindow joinWindows[4 * MaxConnections];
+    bool rosterChanged = false;
     uint64_t badMessages = 0; // every bad message, for the log and tests
     // The names of the players at the hosting desk, by actor, for every roster.
     std::string localNames[2];
@@ -92,6 +109,9 @@ void serverEndFrame();
 // The whole frame of a dedicated server: the rules' steps as one-player local
 // play runs them, with the clients' controls in the player pass, no drawing.
 void dedicatedFrame();
+// Moves the current level past those whose map is missing or cannot be
+// read, one line each in the log; false when no level has one.
+bool choosePlayableLevel();
 // The dedicated server's own level flow: a match starts when a player is in,
 // a decided one moves on to the next level after five seconds.
 void dedicatedFlow();

@@ -85,6 +85,7 @@ void drawNoticeLine(const char *text) {
 }
 
 const char *waitingPrompt = "Sauter pour commencer";
+const char *endPrompt = "Sauter pour recommencer";
 
 void drawWaitingOverlay() {
     glEnable(GL_BLEND);
@@ -162,7 +163,7 @@ void drawMatchOverScreen() {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    printText(0, 0, 1, "Sauter pour recommencer");
+    printText(0, 0, 1, "%s", endPrompt);
     glDisable(GL_BLEND);
     printText(0, 30, 1, "%s", winnerLine(thisLevel.teamPlay, match.winner).c_str());
 }

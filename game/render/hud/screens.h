@@ -8,6 +8,8 @@ void drawWaitingOverlay();
 // What the waiting overlay asks for: a jump starts the match at the desk
 // that runs it; a joined game waits for its host.
 extern const char *waitingPrompt;
+// The line under a decided match: a joiner's game does not restart it.
+extern const char *endPrompt;
 void drawMatchOverScreen();
 // A line of text across the bottom of the title: joining, or why not.
 void drawNoticeLine(const char *text);
