@@ -15,6 +15,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         (m.type == net::Msg::Roster && m.roster.count > MaxActors) ||
         (m.type == net::Msg::FileChunk && m.chunk.data.size() > net::MaxChunkBytes))
         std::abort();
+    if (m.type == net::Msg::LevelInfo)
+        for (int f = 0; f < net::LevelFileCount; ++f)
+            if (m.level.files[f].size > net::MaxFileBytes[f])
+                std::abort();
+    // What the decoder took, the encoder writes again: it refuses nothing a
+    // peer would take (the bytes may differ where an angle is turned back
+    // into its half turn, not their count).
+    net::Bytes again;
+    switch (m.type) {
+    case net::Msg::Refuse:
+        again = net::encode(m.refuse);
+        break;
+    case net::Msg::Welcome:
+        again = net::encode(m.welcome);
+        break;
+    case net::Msg::LevelInfo:
+        again = net::encode(m.level);
+        break;
+    case net::Msg::FileChunk:
+        again = net::encode(m.chunk);
+        break;
+    case net::Msg::Snapshot:
+        again = net::encode(m.snapshot);
+        break;
+    case net::Msg::MatchDecided:
+        again = net::encode(m.decided);
+        break;
+    case net::Msg::Roster:
+        again = net::encode(m.roster);
+        break;
+    default:
+        std::abort();
+    }
+    if (again.size() != size)
+        std::abort();
     if (!snapshot)
         return 0;
     for (int i = 0; i < s.actorCount; ++i)

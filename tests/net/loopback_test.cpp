@@ -640,6 +640,41 @@ TEST_F(Loopback, AConnectWithoutTheCookieDrawsOneSmallReply) {
     EXPECT_EQ(waitingOnServer(), 0);
 }
 
+// A dedicated server skips a level whose map is missing, saying so, rather
+// than serve an empty map; with no map at all it has no level to play.
+TEST(DedicatedLevels, ALevelWithoutItsMapIsSkipped) {
+    const fs::path previous = fs::current_path();
+    const fs::path root = fs::temp_directory_path() / ("korvane_skip_" + std::to_string(getpid()));
+    netplay::writeLevel(root, 3);
+    std::ofstream(root / "Config.cfg")
+        << "Vitesse 3.0 Effets 1 Libre 0 Niveaux 3\n"
+           "Carte map/absente.map Match Game.cfg Armes wearpon.cfg Gravite 0.01 Equipe 0 "
+           "Brouillard 0\n"
+           "Carte map/arena.map Match Game.cfg Armes wearpon.cfg Gravite 0.01 Equipe 0 "
+           "Brouillard 0\n"
+           "Carte map/vide.map Match Game.cfg Armes wearpon.cfg Gravite 0.01 Equipe 0 "
+           "Brouillard 0\n";
+    std::ofstream(root / "map/vide.map");
+    fs::current_path(root);
+    static std::vector<std::string> lines;
+    lines.clear();
+    net::server.log = [](const std::string &line) { lines.push_back(line); };
+    readSettingsFile("Config.cfg");
+    settings.currentLevel = 0;
+    EXPECT_TRUE(net::choosePlayableLevel());
+    EXPECT_EQ(settings.currentLevel, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Niveau 1 sauté : carte « map/absente.map » introuvable ou illisible");
+    settings.currentLevel = 2; // an empty map is no map either
+    EXPECT_TRUE(net::choosePlayableLevel());
+    EXPECT_EQ(settings.currentLevel, 1);
+    fs::remove(root / "map/arena.map");
+    EXPECT_FALSE(net::choosePlayableLevel());
+    net::server.log = nullptr;
+    fs::current_path(previous);
+    fs::remove_all(root);
+}
+
 } // namespace
 
 namespace {
