@@ -12,6 +12,8 @@ namespace {
 
 const double FrameTimes[] = {12.0, 16.7, 22.0, 33.0};
 constexpr double BoundSeconds = 180;
+// Starts as after earlier play, as the shipped levels' test takes them.
+constexpr int StartsPerFrameTime = 4;
 
 TEST(SmallLevels, BotsDecideEveryMatchWithinThreeMinutesAtEveryFrameTime) {
     const auto dir =
@@ -19,17 +21,18 @@ TEST(SmallLevels, BotsDecideEveryMatchWithinThreeMinutesAtEveryFrameTime) {
     for (const SmallLevel &level : smallLevels()) {
         const SmallLevelFiles files = writeSmallLevel(level, dir);
         matchplay::LevelFiles lf{files.map, files.match, files.weapons};
-        for (double ms : FrameTimes) {
-            SCOPED_TRACE(level.name + " at " + std::to_string(ms) + " ms a frame");
-            const int frames = int(BoundSeconds * 1000 / ms);
-            const matchplay::Outcome o =
-                matchplay::play(lf, matchplay::startsFor(ms, 1)[0], frames, true);
-            EXPECT_EQ(o.loadMessage, "");
-            EXPECT_TRUE(o.decided)
-                << "bot " << o.stillActor << " stood " << o.longestStillFrames * ms / 1000
-                << " s at map " << o.stillX << ", " << o.stillZ;
-            EXPECT_EQ(o.escapedBots, 0) << "near " << o.escapeX << ", " << o.escapeZ;
-        }
+        for (double ms : FrameTimes)
+            for (const matchplay::Start &s : matchplay::startsFor(ms, StartsPerFrameTime)) {
+                SCOPED_TRACE(level.name + " at " + std::to_string(ms) + " ms a frame, start " +
+                             std::to_string(s.startTick));
+                const int frames = int(BoundSeconds * 1000 / ms);
+                const matchplay::Outcome o = matchplay::play(lf, s, frames, true);
+                EXPECT_EQ(o.loadMessage, "");
+                EXPECT_TRUE(o.decided)
+                    << "bot " << o.stillActor << " stood " << o.longestStillFrames * ms / 1000
+                    << " s at map " << o.stillX << ", " << o.stillZ;
+                EXPECT_EQ(o.escapedBots, 0) << "near " << o.escapeX << ", " << o.escapeZ;
+            }
     }
     std::filesystem::remove_all(dir);
 }
