@@ -6,6 +6,7 @@
 #include "playlevel.h"
 
 #include "rules/matchplay/matchplay.h"
+#include "small_levels.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ void writeText(const QString &path, const char *text) {
 Document room() {
     Document doc;
     EXPECT_TRUE(newBlock(doc, EmptyList));
-    Block &b = doc.empty().at(1);
+    mapper::Block &b = doc.empty().at(1);
     b.x1 = -6, b.y1 = 4, b.z1 = -6;
     b.x2 = 6, b.y2 = 0, b.z2 = 6;
     selectNone(doc);
@@ -176,6 +177,36 @@ TEST_F(GameFolder, LevelThatCannotLoadIsReportedNotFatal) {
     EXPECT_FALSE(refused.played);
     ASSERT_EQ(refused.lines.size(), 1u);
     EXPECT_NE(refused.lines[0].text.indexOf(QStringLiteral("10 personnages")), -1);
+}
+
+// The small levels of the bots' tests as Mapper holds them: the editor's y is
+// the map's Y negated.
+Document documentOf(const SmallLevel &level) {
+    Document doc;
+    const auto put = [&](BlockList &list, const std::vector<::Block> &blocks) {
+        for (const ::Block &b : blocks) {
+            mapper::Block &e = list.at(++list.count);
+            e.x1 = b.X1, e.y1 = -b.Y1, e.z1 = b.Z1;
+            e.x2 = b.X2, e.y2 = -b.Y2, e.z2 = b.Z2;
+        }
+    };
+    put(doc.empty(), level.empty);
+    put(doc.full(), level.full);
+    return doc;
+}
+
+// Corridors, an L, a dog-leg, pillars, two floors: decided at every frame
+// time "Jouer la partie" tries.
+TEST_F(GameFolder, JouerLaPartieDecidesHandMadeLevelsAtEveryFrameTime) {
+    for (const SmallLevel &level : smallLevels()) {
+        SCOPED_TRACE(level.name);
+        const PlayReport report = playLevel(documentOf(level), level.match, PlaySetup{});
+        ASSERT_TRUE(report.played);
+        ASSERT_GE(report.lines.size(), std::size(PlayFrameTimes));
+        for (size_t i = 0; i < std::size(PlayFrameTimes); ++i)
+            EXPECT_NE(report.lines[i].text.indexOf(QStringLiteral("partie décidée")), -1)
+                << report.lines[i].text.toStdString();
+    }
 }
 
 } // namespace
