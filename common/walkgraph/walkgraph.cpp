@@ -14,7 +14,7 @@ namespace {
 // Enough columns for a map at the format's limit at a useful cell size; a
 // larger map gets larger cells.
 constexpr long MaxColumns = 160000;
-constexpr int TileCells = 16;
+constexpr int TileCells = 8;
 // Two floors closer than this are one.
 constexpr double SameFloor = 0.05;
 // Column centres are kept off the quarter-unit planes maps are drawn on.
@@ -180,9 +180,11 @@ void findNodes(Builder &b) {
 }
 
 // Walking from one column into the next at a height: the body fits there and
-// halfway, so no thin wall stands between.
-bool passes(const Builder &b, double x0, double z0, double x1, double z1, double y) {
-    return bodyFits(b, (x0 + x1) / 2, y, (z0 + z1) / 2) && bodyFits(b, x1, y, z1);
+// halfway, so no thin wall stands between. Where the next column has a floor
+// at that height the body is known to fit on it.
+bool passes(const Builder &b, double x0, double z0, double x1, double z1, double y,
+            bool fitsThere) {
+    return bodyFits(b, (x0 + x1) / 2, y, (z0 + z1) / 2) && (fitsThere || bodyFits(b, x1, y, z1));
 }
 
 void joinNodes(Builder &b) {
@@ -209,11 +211,12 @@ void joinNodes(Builder &b) {
                     break;
                 }
                 if (F - F1 <= MaxClimb && bodyFits(b, x, F1 - g.body.foot, z) &&
-                    passes(b, x, z, x1, z1, F1 - g.body.foot))
+                    passes(b, x, z, x1, z1, F1 - g.body.foot, true))
                     g.edges.push_back(m);
             }
             // The same floor or a lower one: walked onto, or dropped to.
-            if (below >= 0 && passes(b, x, z, x1, z1, F - g.body.foot))
+            if (below >= 0 &&
+                passes(b, x, z, x1, z1, F - g.body.foot, g.floorY[size_t(below)] - F < SameFloor))
                 g.edges.push_back(below);
         }
     }
