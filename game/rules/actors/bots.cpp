@@ -142,9 +142,13 @@ bool clearLine(const Actor &a, double x, double z) {
     const double sx = -dz / length * r, sz = dx / length * r;
     const int samples = int(length / 0.25) + 1;
     for (int n = 1; n <= samples; ++n) {
+        const double along = length * n / samples;
         const double px = a.x + dx * n / samples, pz = a.z + dz * n / samples;
-        if (!walkable(px, a.y, pz) || !walkable(px + sx, a.y, pz + sz) ||
-            !walkable(px - sx, a.y, pz - sz))
+        if (!walkable(px, a.y, pz))
+            return false;
+        // At the far end the body stops short: a target against a wall is in reach.
+        if (along < length - r &&
+            (!walkable(px + sx, a.y, pz + sz) || !walkable(px - sx, a.y, pz - sz)))
             return false;
     }
     return true;
@@ -351,7 +355,8 @@ void botThink(int actor) {
             const Actor &goal = match.actors[a.target];
             const int there = nodeAt(levelGraph, goal.x, goal.y, goal.z);
             // Where the straight way is blocked the graph shows one round.
-            if (here >= 0 && there >= 0 && !straightWay(a, here, goal.x, goal.z, there) &&
+            const bool close = std::hypot(goal.x - a.x, goal.z - a.z) <= closeRange;
+            if (here >= 0 && there >= 0 && !close && !straightWay(a, here, goal.x, goal.z, there) &&
                 routeTo(w, here, there))
                 followRoute(actor, w, scale, f);
             else
