@@ -32,6 +32,7 @@
 
 // The face rules the game draws with: where a face's corners lie and how its picture sits.
 #include "mapformat/facecoords.h"
+#include "worldmesh/worldmesh.h"
 
 namespace mapper {
 
@@ -555,38 +556,42 @@ void Form2::drawMap() {
     static float sine[SineTableSize], cosine[SineTableSize];
     static const bool tables = (computeSineTables(sine, cosine), true);
     (void)tables;
-    const AnimationClock still; // the pictures at rest
-    const auto gameBlock = [](const Block &b) {
-        ::Block g{};
-        g.X1 = std::min(b.x1, b.x2), g.X2 = std::max(b.x1, b.x2);
-        g.Y1 = std::min(-b.y1, -b.y2), g.Y2 = std::max(-b.y1, -b.y2);
-        g.Z1 = std::min(b.z1, b.z2), g.Z2 = std::max(b.z1, b.z2);
-        return g;
-    };
+    // The game's own face arrays, built from the document at each paint (it
+    // may have changed since), and drawn without what the view cannot show.
+    static WorldMesh mesh;
+    clearWorldMesh(mesh);
     for (int l = 0; l < 2; ++l) {
         const BlockList &list = doc_->lists[size_t(l)];
         for (int n = 1; n <= list.count; ++n) {
             const Block &b = list.at(n);
-            const ::Block g = gameBlock(b);
-            for (int f = 1; f <= 6; ++f) {
-                const Face &face = b.faces[size_t(f)];
-                if (face.texture == 0 || wallTextureSlot(face.texture) < 0)
-                    continue; // absent, or no wall picture of that number
-                double corners[4][3];
-                float coords[4][2];
-                faceCorners(g, f, corners);
-                // Rooms show their pictures fixed; only full blocks move them.
-                faceTexCoords(l == FullList ? face.motion : 0, still, sine, cosine, coords);
-                glBindTexture(GL_TEXTURE_2D, walls_[face.texture]);
-                glBegin(GL_QUADS);
-                for (int c = 0; c < 4; ++c) {
-                    glTexCoord2f(coords[c][0], coords[c][1]);
-                    glVertex3d(corners[c][0], corners[c][1], corners[c][2]);
-                }
-                glEnd();
-            }
+            ::Block g{};
+            g.X1 = std::min(b.x1, b.x2), g.X2 = std::max(b.x1, b.x2);
+            g.Y1 = std::min(-b.y1, -b.y2), g.Y2 = std::max(-b.y1, -b.y2);
+            g.Z1 = std::min(b.z1, b.z2), g.Z2 = std::max(b.z1, b.z2);
+            for (int f = 1; f <= 6; ++f)
+                g.faces[f] = {b.faces[size_t(f)].texture, b.faces[size_t(f)].motion, 0};
+            // Rooms show their pictures fixed; only full blocks move them.
+            addMeshBlock(mesh, g, l == FullList);
         }
     }
+    animateWorldMesh(mesh, AnimationClock{}, sine, cosine); // the pictures at rest
+    double projection[16], modelview[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    static std::vector<FaceRun> runs;
+    visibleRuns(mesh, frustumFromMatrices(projection, modelview), runs);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, mesh.coords.data());
+    for (const FaceRun &run : runs) {
+        if (wallTextureSlot(run.texture) < 0)
+            continue; // no wall picture of that number
+        glBindTexture(GL_TEXTURE_2D, walls_[run.texture]);
+        glDrawArrays(GL_QUADS, run.firstFace * 4, run.faceCount * 4);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     // The selected blocks outlined over everything.
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);

@@ -1,10 +1,12 @@
 // Mapper's redraws with full block lists (99 empty and 99 full blocks, every
 // other one with a selected corner, and nine fighters) at the window's default size: the whole
-// refresh of the three views and the panel, and one step of a left drag in the
-// front view as the pointer sends it. Each is painted for real, synchronously.
+// refresh of the three views and the panel, one step of a left drag in the
+// front view as the pointer sends it, and the 3D window's map. Each is painted
+// for real, synchronously.
 //
 //   mapper_bench [benchmark options]   (a display, or offscreen without one)
 #include "form1.h"
+#include "forms.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,6 +71,27 @@ void BM_DragStep(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+
+// The 3D window's map, painted again from the room the camera starts in; only
+// where the desktop gives it an OpenGL context.
+void BM_View3D(benchmark::State &state) {
+    if (!mapper::openGLAvailable()) {
+        state.SkipWithError("no OpenGL context here");
+        return;
+    }
+    form->show3DView();
+    auto *view = form->findChild<mapper::Form2 *>();
+    if (!view) {
+        state.SkipWithError("no 3D window");
+        return;
+    }
+    view->setMode(mapper::Form2::MapMode);
+    view->resetCamera();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view->grabFramebuffer());
+    view->close();
+}
+BENCHMARK(BM_View3D)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
