@@ -24,15 +24,38 @@ void nouveau(Document &doc) {
     doc.full().count = 0;
 }
 
+std::array<Face, FaceSlots> newFaces(ListKind list) {
+    // The shipped levels' look: floor 1, walls 2, ceiling 3.
+    constexpr int16_t Floor = 1, Wall = 2, Ceiling = 3;
+    std::array<Face, FaceSlots> faces{};
+    for (int f = 1; f <= 6; ++f)
+        faces[size_t(f)].texture = Wall;
+    if (list == EmptyList) {
+        faces[1].texture = Ceiling;
+        faces[2].texture = Floor;
+    }
+    return faces;
+}
+
 bool newBlock(Document &doc, ListKind list) {
     BlockList &bl = doc.lists[list];
-    if (bl.count >= MaxBlocks)
+    if (bl.count >= GameMaxBlocks)
         return false;
     ++bl.count;
     Block &b = bl.at(bl.count);
     b.x1 = -1, b.y1 = 1, b.z1 = -1;
     b.x2 = 1, b.y2 = -1, b.z2 = 1;
+    // Never the faces a slot kept from an earlier map or a deleted block.
+    b.faces = newFaces(list);
     b.sel1 = b.sel2 = true;
+    return true;
+}
+
+bool appendBlock(Document &doc, ListKind list, const Block &b) {
+    BlockList &bl = doc.lists[list];
+    if (bl.count >= GameMaxBlocks)
+        return false;
+    bl.at(++bl.count) = b;
     return true;
 }
 

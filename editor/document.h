@@ -8,7 +8,11 @@
 
 namespace mapper {
 
+// Slots per list: a file may hold one more block than the game reads, so it
+// can be opened, told about and trimmed.
 constexpr int MaxBlocks = 100;
+// Blocks per list the game reads (the map format's MaxBlocks).
+constexpr int GameMaxBlocks = 99;
 // Faces 1..6 go to the map file; the face chooser also accepts 0 and 7.
 constexpr int FaceSlots = 8;
 
@@ -58,8 +62,14 @@ void forEachBlock(Document &doc, const std::function<void(int, int, Block &)> &f
 
 // "Nouveau": both counts become 0, slot contents are kept.
 void nouveau(Document &doc);
-// A cube of side 2 around the origin, both corners selected. False when the list is full.
+// A cube of side 2 around the origin, both corners selected, with the faces
+// of newFaces. False when the list holds as many blocks as the game reads.
 bool newBlock(Document &doc, ListKind list);
+// The faces a new block gets: a room's ceiling, floor and walls textured and
+// still, a solid's six sides textured alike.
+std::array<Face, FaceSlots> newFaces(ListKind list);
+// Adds b at the end of the list; false when the list holds as many as the game reads.
+bool appendBlock(Document &doc, ListKind list, const Block &b);
 void selectAll(Document &doc);
 void selectNone(Document &doc);
 // Clears the flags of all blocks, used or not, so a later load shows no stale selection.

@@ -1,6 +1,8 @@
 #include "form1.h"
 
+#include "doorway.h"
 #include "fighternames.h"
+#include "levellist.h"
 #include "mapcheck.h"
 #include "mapfile.h"
 
@@ -131,6 +133,12 @@ void PictureView::paintEvent(QPaintEvent *) {
     }
 }
 
+void PictureView::enterEvent(QEnterEvent *event) {
+    if (onEnter)
+        onEnter();
+    QWidget::enterEvent(event);
+}
+
 void PictureView::mousePressEvent(QMouseEvent *event) {
     const QPointF v = toView(event->position());
     if (onPress)
@@ -180,10 +188,7 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
     trialTimer_ = new QTimer(this);
     trialTimer_->setInterval(2000);
     connect(trialTimer_, &QTimer::timeout, this, [this] { tidyTrials(); });
-    // The match file shipped beside the program, unless the current folder has its own.
-    matchPath_ = QFileInfo::exists(QStringLiteral("Game.cfg"))
-                     ? QDir::current().absoluteFilePath(QStringLiteral("Game.cfg"))
-                     : QCoreApplication::applicationDirPath() + QStringLiteral("/Game.cfg");
+    matchPath_ = startMatchFile();
     session_.onRestored = [this] {
         pendingToggle_.clear();
         refreshAll();
@@ -211,11 +216,19 @@ Form1::Form1(const Prompts &prompts, QWidget *parent) : QMainWindow(parent), pro
             viewRelease(v, b, x, y);
         };
         pic->onWheel = [this](int notches) { viewWheel(notches); };
+        pic->onEnter = [this, pic] {
+            // A panel field being typed in keeps the keys; else they follow the pointer.
+            QWidget *focus = QApplication::focusWidget();
+            if (isActiveWindow() && (focus == pathBox_ || !qobject_cast<QLineEdit *>(focus)))
+                pic->setFocus(Qt::MouseFocusReason);
+        };
         pictures_[size_t(v)] = pic;
     }
-    // Only the front view takes keys.
-    pictures_[FrontView]->setFocusPolicy(Qt::ClickFocus);
-    pictures_[FrontView]->onKey = [this](int key) { viewKey(FrontView, key); };
+    // Each view takes the keys when clicked or when the pointer comes over it.
+    for (int v = 0; v < 3; ++v) {
+        pictures_[size_t(v)]->setFocusPolicy(Qt::ClickFocus);
+        pictures_[size_t(v)]->onKey = [this, v](int key) { viewKey(v, key); };
+    }
     auto *giveUp = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(giveUp, &QShortcut::activated, this, [this] { cancelPlacing(); });
     buildFrame(client_);
@@ -385,6 +398,8 @@ void Form1::buildMenus() {
     entry(tool, QStringLiteral("Fusionner par Selection"), "fisionpS",
           [this] { mergeBlocks(true); });
     entry(tool, QStringLiteral("Debug Map"), "debugmap", [this] { orderCornersCommand(); });
+    entry(tool, QStringLiteral("Ouvrir un passage"), "ouvrirPassage",
+          [this] { openPassageCommand(); });
     tool->addSeparator();
     entry(tool, QStringLiteral("Vérifier la carte"), "verifier", [this] { showMapCheck(); });
     entry(tool, QStringLiteral("Fichier de partie..."), "fichierPartie",
@@ -405,6 +420,7 @@ void Form1::buildStrip(QWidget *client) {
     // What the user types here is where "Enregister" writes.
     connect(pathBox_, &QLineEdit::textChanged, this,
             [this](const QString &text) { session_.setPath(text); });
+    connect(pathBox_, &QLineEdit::returnPressed, this, [this] { keysToViews(); });
     auto *refresh = new QPushButton(QStringLiteral("&Rafraîchir"), client);
     refresh->setObjectName(QStringLiteral("Command2"));
     refresh->setGeometry(units(39.6, 1.2, 8.52, 2.52));
@@ -527,6 +543,7 @@ void Form1::buildFrame(QWidget *client) {
     texturePreview_->setObjectName(QStringLiteral("Image1"));
     texturePreview_->setFrameShape(QFrame::Box);
     texturePreview_->setScaledContents(true);
+    texturePreview_->setAlignment(Qt::AlignCenter);
     texturePreview_->setFixedSize(tw(492), tw(492));
     right->addWidget(texturePreview_, 0, 3, 3, 1, Qt::AlignTop | Qt::AlignRight);
 
@@ -884,6 +901,22 @@ void Form1::newMap() {
     // must not take it in.
     matchPath_.clear();
     refreshAll();
+    keysToViews();
+}
+
+QString Form1::startMatchFile() {
+    // The match file shipped beside the program, unless the current folder has its own.
+    return QFileInfo::exists(QStringLiteral("Game.cfg"))
+               ? QDir::current().absoluteFilePath(QStringLiteral("Game.cfg"))
+               : QCoreApplication::applicationDirPath() + QStringLiteral("/Game.cfg");
+}
+
+void Form1::keysToViews() {
+    // Left in the path box, Ctrl+Z and Suppr would edit the path, and letters
+    // meant for the views would rename the file.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == pathBox_ || !isAncestorOf(focus))
+        pictures_[FrontView]->setFocus(Qt::OtherFocusReason);
 }
 
 QString Form1::readWarning(const ReadReport &report) const {
@@ -922,6 +955,21 @@ bool Form1::changesSettled(bool withMatch) {
     return unsavedQuestion(session_, withMatch).isEmpty();
 }
 
+bool Form1::matchSettled() {
+    const QString question = unsavedMatchQuestion(session_);
+    if (question.isEmpty())
+        return true;
+    const auto answer =
+        prompts_.ask(this, ProgramTitle, question,
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    saveMatchFile();
+    return !session_.matchModified();
+}
+
 bool Form1::confirmReplace(const QString &path) {
     Document onDisk;
     const ReadReport report = load(onDisk, path);
@@ -955,8 +1003,8 @@ bool Form1::saveTo(const QString &path) {
 }
 
 void Form1::openMap() {
-    // The match stays in the session whatever map is opened: only the map counts.
-    if (!changesSettled(false))
+    // Another level: its match replaces this one, so both are asked about.
+    if (!changesSettled(true))
         return;
     // Every slot, not only those in use, so the blocks read come in unselected.
     clearAllSlotFlags(doc_);
@@ -971,12 +1019,21 @@ void Form1::openMap() {
     const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.map"));
     if (!path.isEmpty()) {
         const ReadReport report = session_.open(path);
-        openLevelMatch();
+        if (report.opened) {
+            // The old level's fighters do not belong on this map: its own
+            // level's match comes instead, or none.
+            if (!session_.matchPath().isEmpty() && matchPath_ == session_.matchPath())
+                matchPath_ = startMatchFile();
+            session_.closeMatch();
+            openLevelMatch();
+        }
         refreshAll();
+        keysToViews();
         tellReport(readWarning(report));
         return;
     }
     refreshAll();
+    keysToViews();
 }
 
 void Form1::openLevelMatch() {
@@ -1003,6 +1060,7 @@ void Form1::importMap() {
         return;
     const ReadReport report = session_.importMap(path);
     refreshAll();
+    keysToViews();
     tellReport(readWarning(report));
 }
 
@@ -1027,6 +1085,7 @@ void Form1::saveMapAs() {
         session_.setPath(localPath(path));
         refreshAll();
     }
+    keysToViews();
 }
 
 void Form1::quitNow() {
@@ -1070,9 +1129,9 @@ void Form1::newBlockCommand(ListKind list) {
     if (!made)
         prompts_.tell(
             this, ProgramTitle,
-            QStringLiteral("La liste des blocs %1 est pleine : %2 blocs au plus.")
+            QStringLiteral("La liste des blocs %1 est pleine : le jeu n'en lit que %2.")
                 .arg(list == FullList ? QStringLiteral("pleins") : QStringLiteral("vides"))
-                .arg(MaxBlocks),
+                .arg(GameMaxBlocks),
             QMessageBox::Information);
     refreshAll();
 }
@@ -1084,6 +1143,7 @@ void Form1::selectAllCommand() {
 
 void Form1::selectNoneCommand() {
     selectNone(doc_);
+    session_.pickNone(); // else a Suppr after it would take them with the blocks
     refreshAll();
 }
 
@@ -1143,6 +1203,14 @@ void Form1::mergeBlocks(bool selectionOnly) {
     refreshAll();
 }
 
+void Form1::openPassageCommand() {
+    PassageResult result;
+    changing(QStringLiteral("Ouvrir un passage"), [&] { result = openPassages(doc_); });
+    if (!result.problem.isEmpty())
+        prompts_.tell(this, ProgramTitle, result.problem, QMessageBox::Information);
+    refreshAll();
+}
+
 void Form1::orderCornersCommand() {
     changing(QStringLiteral("Debug Map"), [&] { orderCorners(doc_); });
     refreshAll();
@@ -1157,7 +1225,8 @@ void Form1::showMatchSettings() {
             refreshAll();
         };
         matchSettingsWindow_->onOpened = [this](const QString &path) {
-            session_.openMatch(path);
+            if (matchSettled())
+                session_.openMatch(path);
             refreshAll();
         };
     }
@@ -1191,19 +1260,23 @@ void Form1::readGameCfg() {
                       QMessageBox::Warning);
         return;
     }
+    if (!matchSettled())
+        return;
     // The counts as the file gives them; the session keeps what the game reads.
     const MatchActors counted = readMatchActors(*text);
     session_.openMatch(QDir::current().absoluteFilePath(QStringLiteral("Game.cfg")));
+    refreshAll(); // its fighters and starts in the views at once
     prompts_.tell(this, ProgramTitle,
                   QStringLiteral("%1   %2").arg(counted.actorCount).arg(counted.spawnCount),
                   QMessageBox::NoIcon);
 }
 
 void Form1::showMapCheck() {
-    // The session's match, from its file or made here; none when there is neither.
-    const MatchData &level = levelMatch();
+    // The session's match, from its file or made here; none when there is
+    // neither (the match file named at start belongs to no level of this map).
     const QString file = session_.matchPath();
-    const MatchData *match = !file.isEmpty() || session_.matchModified() ? &level : nullptr;
+    const MatchData *match =
+        !file.isEmpty() || session_.matchModified() ? &session_.match() : nullptr;
     const QString name = file.isEmpty() ? QStringLiteral("ce match") : QFileInfo(file).fileName();
     if (!checkWindow_) {
         checkWindow_ = new MapCheckWindow(this);
@@ -1213,7 +1286,8 @@ void Form1::showMapCheck() {
         checkWindow_->onChooseMatch = [this] { chooseMatchFile(); };
     }
     const std::optional<LevelRow> row = levelRow();
-    checkWindow_->showLines(checkMap(doc_, match, name, row ? row->teamPlay : 0), file);
+    checkWindow_->showLines(checkMap(doc_, match, name, row ? row->teamPlay : 0), file,
+                            match != nullptr);
     checkWindow_->show();
     checkWindow_->raise();
 }
@@ -1276,20 +1350,35 @@ void Form1::playTestMap() {
         return fail(QStringLiteral("le fichier de partie %1 ne peut pas être lu.")
                         .arg(QDir::toNativeSeparators(matchPath_)));
     }
+    // Played as the level's own row plays it (teams, fog, gravity, weapons),
+    // when Config.cfg lists this map.
+    LevelRow row;
+    row.weaponsFile = "wearpon.cfg";
+    QString weaponsFrom = runFolder_ + QStringLiteral("/wearpon.cfg");
+    if (const std::optional<LevelRow> own = levelRow()) {
+        row = *own;
+        const QString named = QString::fromStdString(own->weaponsFile);
+        weaponsFrom = QDir::current().filePath(named);
+        row.weaponsFile = QFileInfo(named).fileName().toStdString();
+    }
+    row.mapFile = "essai.map";
+    row.matchFile = "Game.cfg";
     QSaveFile settings(folder.filePath(QStringLiteral("Config.cfg")));
-    const QByteArray level = "GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\n"
-                             "Map essai.map\nMatch Game.cfg\nWeapons wearpon.cfg\n"
-                             "Gravity 0.0070\nTeamPlay 0\nFog 0\n";
+    const QByteArray level = QByteArray("GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\n") +
+                             QByteArray::fromStdString(levelRowText(row)) + '\n';
     if (!settings.open(QIODevice::WriteOnly) || settings.write(level) != level.size() ||
         !settings.commit())
         return fail(settings.errorString());
     // The game's read-only files are linked, not copied.
-    for (const char *name : {"Textures", "model", "Model", "Sounds", "BG.bmp", "wearpon.cfg"}) {
+    for (const char *name : {"Textures", "model", "Model", "Sounds", "BG.bmp"}) {
         const QString from = runFolder_ + QLatin1Char('/') + QLatin1String(name);
         const QString to = folder.filePath(QLatin1String(name));
         if (QFileInfo::exists(from) && !QFileInfo(to).isSymLink())
             QFile::link(from, to);
     }
+    const QString weaponsTo = folder.filePath(QString::fromStdString(row.weaponsFile));
+    if (QFileInfo::exists(weaponsFrom) && !QFileInfo(weaponsTo).isSymLink())
+        QFile::link(QFileInfo(weaponsFrom).absoluteFilePath(), weaponsTo);
     const qint64 pid = startGame(game, folder.path());
     if (pid <= 0)
         return fail(QStringLiteral("Korvane n'a pas pu être lancé."));
@@ -1301,6 +1390,8 @@ void Form1::playTestMap() {
 }
 
 void Form1::chooseMatchFile() {
+    if (!matchSettled())
+        return;
     const QString path = prompts_.chooseFile(this, false, QStringLiteral("*.cfg"));
     if (path.isEmpty())
         return;
@@ -1464,8 +1555,6 @@ void Form1::viewWheel(int notches) {
 }
 
 void Form1::viewKey(int v, int key) {
-    if (v != FrontView)
-        return;
     double delta = 0;
     if (key == Qt::Key_A || key == Qt::Key_Plus)
         delta = -1; // closer
@@ -1473,8 +1562,8 @@ void Form1::viewKey(int v, int key) {
         delta = 1; // farther
     else
         return;
-    changeZoom(views_[FrontView], delta);
-    redrawView(FrontView);
+    changeZoom(views_[size_t(v)], delta);
+    redrawView(v);
 }
 
 // ---------------------------------------------------------------- properties panel
@@ -1523,6 +1612,13 @@ void Form1::showFaceValues() {
     }
     filling_ = false;
 
+    if (face.texture == 0) {
+        // An open face has no picture: the last one shown would say otherwise.
+        texturePreview_->clear();
+        texturePreview_->setText(QStringLiteral("ouverte"));
+        previewPath_.clear();
+        return;
+    }
     const bool full = shown >= &doc_.full().blocks.front() && shown <= &doc_.full().blocks.back();
     const QString relative = texturePicture(face.texture);
     const QString path = full ? runFolder_ + QLatin1Char('/') + relative : relative;

@@ -52,9 +52,12 @@ class PictureView : public QWidget {
     std::function<void(int key)> onKey;
     // Wheel steps (120 to a notch, up positive).
     std::function<void(int steps)> onWheel;
+    // The pointer came over the view.
+    std::function<void()> onEnter;
 
   protected:
     void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -107,6 +110,8 @@ class Form1 : public QMainWindow {
     void lineUpSelection();
     void mergeBlocks(bool selectionOnly);
     void orderCornersCommand();
+    // "Ouvrir un passage" on the selected empty blocks and those they overlap.
+    void openPassageCommand();
     void showMatchSettings();
     void show3DView();
     void readGameCfg();
@@ -217,9 +222,16 @@ class Form1 : public QMainWindow {
     // Asks to save unsaved changes, of the map and, with withMatch, of the
     // match; false when the user cancels (or a save failed).
     bool changesSettled(bool withMatch);
+    // Asks to save the match's unsaved changes before another match replaces
+    // it; false when the user cancels (or the save failed).
+    bool matchSettled();
     bool confirmReplace(const QString &path);
     bool saveTo(const QString &path);
     void showModified();
+    // The match file a map without a level of its own is tried with.
+    static QString startMatchFile();
+    // Gives the keyboard to the front view unless a field of the panel has it.
+    void keysToViews();
     void startPlacing(bool start);
     // With a map opened (at start or by "Ouvrir"): the match of the level
     // whose Config.cfg row names it, unless the match has unsaved edits.

@@ -224,6 +224,19 @@ MatchSettingsWindow::MatchSettingsWindow(const Prompts &prompts, QWidget *parent
     regenerationBox_->setGeometry(twipsRect(240, 600, 1332, 252));
     label(QStringLiteral("Descritpion : "), twipsRect(120, 960, 1092, 252));
     descriptionBox_ = box("Text4", twipsRect(1320, 960, 1932, 288), false);
+    // The game reads the description as one word: a space typed becomes "_"
+    // there and then, not a refusal at the save.
+    connect(descriptionBox_, &QLineEdit::textEdited, this, [this](const QString &text) {
+        QString word = text;
+        for (QChar &c : word)
+            if (c.isSpace())
+                c = QLatin1Char('_');
+        if (word != text) {
+            const int at = descriptionBox_->cursorPosition();
+            descriptionBox_->setText(word);
+            descriptionBox_->setCursorPosition(at);
+        }
+    });
     for (QLineEdit *edit : {gameModeBox_, maxFragBox_, descriptionBox_})
         connect(edit, &QLineEdit::textEdited, this, [this] { edited(); });
     connect(regenerationBox_, &QCheckBox::clicked, this, [this] { edited(); });
@@ -335,12 +348,14 @@ MapCheckWindow::MapCheckWindow(QWidget *parent) : QDialog(parent) {
     });
 }
 
-void MapCheckWindow::showLines(const std::vector<CheckLine> &lines, const QString &matchPath) {
+void MapCheckWindow::showLines(const std::vector<CheckLine> &lines, const QString &matchPath,
+                               bool matchChecked) {
     lines_ = lines;
     match_->setText(
-        matchPath.isEmpty()
-            ? QStringLiteral("Aucun fichier de partie : les départs ne sont pas "
-                             "vérifiés.")
+        !matchChecked ? QStringLiteral("Aucun fichier de partie : les départs ne sont pas "
+                                       "vérifiés.")
+        : matchPath.isEmpty()
+            ? QStringLiteral("Départs du match en cours, pas encore enregistré.")
             : QStringLiteral("Départs lus dans : %1").arg(QDir::toNativeSeparators(matchPath)));
     list_->clear();
     for (const CheckLine &line : lines_)

@@ -97,7 +97,9 @@ class MapCheckWindow : public QDialog {
     Q_OBJECT
   public:
     explicit MapCheckWindow(QWidget *parent = nullptr);
-    void showLines(const std::vector<CheckLine> &lines, const QString &matchPath);
+    // matchChecked: the lines judged a match (from matchPath, or unsaved when it is empty).
+    void showLines(const std::vector<CheckLine> &lines, const QString &matchPath,
+                   bool matchChecked);
     QListWidget *list() const { return list_; }
     const std::vector<CheckLine> &lines() const { return lines_; }
 

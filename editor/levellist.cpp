@@ -94,6 +94,12 @@ LevelList readLevelList(const std::string &text) {
     return list;
 }
 
+std::string levelRowText(const LevelRow &row) {
+    return "Map " + row.mapFile + "\nMatch " + row.matchFile + "\nWeapons " + row.weaponsFile +
+           "\nGravity " + real(row.gravity) + "\nTeamPlay " + std::to_string(row.teamPlay) +
+           "\nFog " + std::to_string(row.fog);
+}
+
 LevelAdded addLevelRow(const std::string &config, const LevelRow &row) {
     const LevelList old = readLevelList(config);
     if (!old.whole)
@@ -119,9 +125,7 @@ LevelAdded addLevelRow(const std::string &config, const LevelRow &row) {
     std::string text =
         config.substr(0, spans[countWord].first) + std::to_string(rowsBefore + 1) +
         config.substr(spans[countWord].second, spans[lastWord].second - spans[countWord].second) +
-        "\n\nMap " + row.mapFile + "\nMatch " + row.matchFile + "\nWeapons " + row.weaponsFile +
-        "\nGravity " + real(row.gravity) + "\nTeamPlay " + std::to_string(row.teamPlay) + "\nFog " +
-        std::to_string(row.fog) + config.substr(spans[lastWord].second);
+        "\n\n" + levelRowText(row) + config.substr(spans[lastWord].second);
     if (spans[lastWord].second == config.size())
         text += "\n";
 

@@ -31,6 +31,9 @@ struct LevelList {
 
 LevelList readLevelList(const std::string &text);
 
+// A level row as Config.cfg holds it, six lines without the last line break.
+std::string levelRowText(const LevelRow &row);
+
 struct LevelAdded {
     std::optional<std::string> text; // the new file's text
     QString message;                 // French, why nothing can be added

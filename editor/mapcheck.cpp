@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 namespace mapper {
 
@@ -323,27 +324,25 @@ std::vector<CheckLine> checkMap(const Document &doc, const MatchData *match,
 
 namespace {
 
-std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
-                                   const QString &matchName, int teamPlay, bool judgeFighters) {
-    std::vector<CheckLine> lines;
-    const auto say = [&](const QString &text, int list = -1, int block = 0) {
-        lines.push_back({text, list, block});
-    };
-    const auto sayAbout = [&](const QString &text, int fighter, int start) {
-        lines.push_back({text, -1, 0, fighter, start});
-    };
-    if (match && judgeFighters)
-        checkFighters(*match, matchName, teamPlay, sayAbout);
+using Lines = std::vector<CheckLine>;
 
+void say(Lines &lines, const QString &text, int list = -1, int block = 0) {
+    lines.push_back({text, list, block});
+}
+
+void checkListLengths(const Document &doc, Lines &lines) {
     for (int l = 0; l < 2; ++l)
         if (doc.lists[l].count > GameMaxBlocks)
-            say(QStringLiteral("%1 : la liste des blocs %2s compte %3 blocs, le jeu n'en lit que "
+            say(lines,
+                QStringLiteral("%1 : la liste des blocs %2s compte %3 blocs, le jeu n'en lit que "
                                "%4 ; celui-ci et les suivants seront ignorés.")
                     .arg(blockName(l, GameMaxBlocks + 1), QLatin1String(ListWords[l]))
                     .arg(doc.lists[l].count)
                     .arg(GameMaxBlocks),
                 l, GameMaxBlocks + 1);
+}
 
+void checkValueRanges(const Document &doc, Lines &lines) {
     for (int l = 0; l < 2; ++l)
         for (int n = 1; n <= doc.lists[l].count; ++n) {
             const Block &b = doc.lists[l].at(n);
@@ -355,7 +354,8 @@ std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
                     continue;
                 const QString range = axis == 1 ? num(-355.35) + QStringLiteral(" à ") + num(300)
                                                 : num(-300) + QStringLiteral(" à ") + num(355.35);
-                say(QStringLiteral("%1 : %2 = %3 est hors des limites de la carte (%4).")
+                say(lines,
+                    QStringLiteral("%1 : %2 = %3 est hors des limites de la carte (%4).")
                         .arg(blockName(l, n), QLatin1String(CoordNames[k]), num(c), range),
                     l, n);
             }
@@ -364,7 +364,8 @@ std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
                 const int values[3] = {face.texture, face.motion, face.spare};
                 for (int k = 0; k < 3; ++k)
                     if (values[k] < 0 || values[k] > 255)
-                        say(QStringLiteral("%1, face %2 : %3 = %4 est hors de 0 à 255.")
+                        say(lines,
+                            QStringLiteral("%1, face %2 : %3 = %4 est hors de 0 à 255.")
                                 .arg(blockName(l, n))
                                 .arg(f)
                                 .arg(QLatin1String(FaceValueNames[k]))
@@ -372,68 +373,154 @@ std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
                             l, n);
             }
         }
+}
 
-    if (doc.empty().count == 0) {
-        say(QStringLiteral("La carte n'a aucun bloc vide : aucun point n'est praticable, "
-                           "personne ne pourra bouger."));
-        return lines;
-    }
-
-    const auto tables = std::make_unique<GameTables>();
-    fill(tables->empty, doc.empty());
-    fill(tables->full, doc.full());
-    const Probe probe(*tables);
-    const int empties = int(tables->empty.count);
-
-    for (int i = 1; i <= int(tables->full.count); ++i) {
-        const ::Block &f = tables->full.slots[i];
-        bool touches = false;
-        for (int j = 1; j <= empties && !touches; ++j) {
-            const ::Block &e = tables->empty.slots[j];
-            touches = f.X1 < e.X2 && e.X1 < f.X2 && f.Y1 < e.Y2 && e.Y1 < f.Y2 && f.Z1 < e.Z2 &&
-                      e.Z1 < f.Z2;
+// A full block is seen when it reaches into open space or lies against it
+// (a wall piece beside a doorway is drawn where it meets the room).
+void checkUnseenSolids(const GameTables &t, Lines &lines) {
+    constexpr double Touch = 0.005;
+    const auto meet = [](double a1, double a2, double b1, double b2, double slack) {
+        return a1 < b2 + slack && b1 < a2 + slack;
+    };
+    const auto overlap = [](double a1, double a2, double b1, double b2) {
+        return std::min(a2, b2) - std::max(a1, b1) > Touch;
+    };
+    for (int i = 1; i <= int(t.full.count); ++i) {
+        const ::Block &f = t.full.slots[i];
+        bool seen = false;
+        for (int j = 1; j <= int(t.empty.count) && !seen; ++j) {
+            const ::Block &e = t.empty.slots[j];
+            const bool x = overlap(f.X1, f.X2, e.X1, e.X2), y = overlap(f.Y1, f.Y2, e.Y1, e.Y2),
+                       z = overlap(f.Z1, f.Z2, e.Z1, e.Z2);
+            // Overlapping on two axes and meeting on the third, plane to plane.
+            seen = (x && y && meet(f.Z1, f.Z2, e.Z1, e.Z2, Touch)) ||
+                   (x && z && meet(f.Y1, f.Y2, e.Y1, e.Y2, Touch)) ||
+                   (y && z && meet(f.X1, f.X2, e.X1, e.X2, Touch));
         }
-        if (!touches)
-            say(QStringLiteral("%1 : il est en dehors de tout bloc vide ; on ne le verra pas "
+        if (!seen)
+            say(lines,
+                QStringLiteral("%1 : il est en dehors de tout bloc vide ; on ne le verra pas "
                                "et il n'arrête rien.")
                     .arg(blockName(FullList, i)),
                 FullList, i);
     }
+}
 
-    // Passages are judged for the biggest fighter of the match (the player's kind
-    // when there is no match).
-    Fighter biggest = fighterOfKind(0);
+// A drawn face on a block's plane: its axis, plane and extent on the other two axes.
+struct DrawnFace {
+    int list, block, face;
+    int axis;
+    double plane;
+    double lo[2], hi[2];
+};
+
+std::vector<DrawnFace> drawnFaces(const Document &doc) {
+    std::vector<DrawnFace> faces;
+    for (int l = 0; l < 2; ++l)
+        for (int n = 1; n <= std::min(doc.lists[l].count, GameMaxBlocks); ++n) {
+            const Block &b = doc.lists[l].at(n);
+            for (int f = 1; f <= 6; ++f) {
+                if (b.faces[size_t(f)].texture == 0)
+                    continue;
+                // Faces 1, 2 lie at y1, y2; 3, 4 at x1, x2; 5, 6 at z1, z2.
+                const int axis = f <= 2 ? 1 : f <= 4 ? 0 : 2;
+                const int corner = (f - 1) % 2;
+                DrawnFace d{l, n, f, axis, b.coord(corner, axis), {}, {}};
+                int k = 0;
+                for (int a = 0; a < 3; ++a)
+                    if (a != axis) {
+                        d.lo[k] = std::min(b.coord(0, a), b.coord(1, a));
+                        d.hi[k] = std::max(b.coord(0, a), b.coord(1, a));
+                        ++k;
+                    }
+                faces.push_back(d);
+            }
+        }
+    return faces;
+}
+
+// Two drawn faces in one plane over the same place flicker in the game.
+void checkFacesInOnePlane(const Document &doc, Lines &lines) {
+    constexpr double SamePlane = 0.005, Sliver = 0.05;
+    const std::vector<DrawnFace> faces = drawnFaces(doc);
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j) {
+            const DrawnFace &a = faces[i], &b = faces[j];
+            if (a.axis != b.axis || std::fabs(a.plane - b.plane) > SamePlane)
+                continue;
+            if (std::min(a.hi[0], b.hi[0]) - std::max(a.lo[0], b.lo[0]) <= Sliver ||
+                std::min(a.hi[1], b.hi[1]) - std::max(a.lo[1], b.lo[1]) <= Sliver)
+                continue;
+            say(lines,
+                QStringLiteral("%1, face %2 et %3, face %4 sont dessinées dans le même plan : "
+                               "elles scintilleront dans le jeu. Mettez l'une des deux à 0 "
+                               "ou écartez les blocs.")
+                    .arg(blockName(a.list, a.block))
+                    .arg(a.face)
+                    .arg(blockName(b.list, b.block))
+                    .arg(b.face),
+                b.list, b.block);
+        }
+}
+
+// The fighters and start points of the match, as places in the map.
+std::vector<Start> startsOf(const MatchData *match) {
     std::vector<Start> starts;
-    if (match) {
-        for (size_t i = 0; i < match->fighters.size(); ++i) {
-            const MatchFighter &a = match->fighters[i];
+    if (!match)
+        return starts;
+    for (size_t i = 0; i < match->fighters.size(); ++i) {
+        const MatchFighter &a = match->fighters[i];
+        starts.push_back({QStringLiteral("Combattant %1").arg(i + 1), -a.x, a.y, -a.z,
+                          fighterOfKind(a.kind), int(i), -1});
+    }
+    for (size_t i = 0; i < match->starts.size(); ++i) {
+        const MatchStart &s = match->starts[i];
+        starts.push_back({QStringLiteral("Départ %1").arg(i + 1), -s.x, s.y, -s.z, fighterOfKind(0),
+                          -1, int(i)});
+    }
+    return starts;
+}
+
+// Passages are judged for the biggest fighter of the match (the player's kind
+// when there is no match).
+Fighter biggestFighter(const MatchData *match) {
+    Fighter biggest = fighterOfKind(0);
+    if (match)
+        for (const MatchFighter &a : match->fighters) {
             const Fighter f = fighterOfKind(a.kind);
             if (!characterKindRows[kindIndex(a.kind)].carryable && f.height() > biggest.height())
                 biggest = f;
-            starts.push_back(
-                {QStringLiteral("Personnage %1").arg(i + 1), -a.x, a.y, -a.z, f, int(i), -1});
         }
-        for (size_t i = 0; i < match->starts.size(); ++i) {
-            const MatchStart &s = match->starts[i];
-            starts.push_back({QStringLiteral("Point de réapparition %1").arg(i + 1), -s.x, s.y,
-                              -s.z, fighterOfKind(0), -1, int(i)});
-        }
-    }
+    return biggest;
+}
 
-    // Starts that cannot stand where they are.
+// The block a start that cannot stand is caught in: a solid its body reaches
+// into first, else the room around its middle.
+std::pair<int, int> blockHolding(const GameTables &t, const Start &s) {
+    const Fighter &f = s.fighter;
+    for (int n = 1; n <= int(t.full.count); ++n) {
+        const ::Block &b = t.full.slots[n];
+        if (s.X + f.r > b.X1 && s.X - f.r < b.X2 && s.Z + f.r > b.Z1 && s.Z - f.r < b.Z2 &&
+            s.Y + f.foot > b.Y1 && s.Y - f.head < b.Y2)
+            return {FullList, n};
+    }
+    for (int n = 1; n <= int(t.empty.count); ++n)
+        if (inside(t.empty.slots[n], s.X, s.Y, s.Z))
+            return {EmptyList, n};
+    return {-1, 0};
+}
+
+// Starts that cannot stand where they are; gives those that can.
+std::vector<const Start *> checkStanding(const GameTables &t, const std::vector<Start> &starts,
+                                         const QString &matchName, Lines &lines) {
+    const Probe probe(t);
     std::vector<const Start *> standing;
     for (const Start &s : starts) {
         if (probe.bodyFits(s.fighter, s.X, s.Y, s.Z)) {
             standing.push_back(&s);
             continue;
         }
-        int list = -1, block = 0;
-        for (int l = 1; l >= 0 && block == 0; --l) {
-            const ::BlockTable &t = l == FullList ? tables->full : tables->empty;
-            for (int n = 1; n <= int(t.count) && block == 0; ++n)
-                if (inside(t.slots[n], s.X, s.Y, s.Z))
-                    list = l, block = n;
-        }
+        const auto [list, block] = blockHolding(t, s);
         const QString where =
             block ? QStringLiteral(" (%1)").arg(blockName(list, block)) : QString();
         lines.push_back({QStringLiteral("%1 de %2 : son départ (%3 ; %4 ; %5) n'est pas debout "
@@ -441,9 +528,12 @@ std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
                              .arg(s.who, matchName, num(-s.X), num(s.Y), num(-s.Z), where),
                          list, block, s.fighterIndex, s.startIndex});
     }
+    return standing;
+}
 
-    // Fighters that start in one another, and start points that overlap: two
-    // fighters coming back at once would stand in each other.
+// Fighters that start in one another, and start points that overlap: two
+// fighters coming back at once would stand in each other.
+void checkStartsApart(const std::vector<Start> &starts, const QString &matchName, Lines &lines) {
     for (size_t i = 0; i < starts.size(); ++i)
         for (size_t j = i + 1; j < starts.size(); ++j) {
             const Start &a = starts[i], &b = starts[j];
@@ -454,32 +544,69 @@ std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
                                  .arg(a.who, b.who, matchName),
                              -1, 0, b.fighterIndex, b.startIndex});
         }
+}
 
-    // Doorways: where two empty blocks overlap, the opening must let a fighter through.
+// Doorways: where two empty blocks overlap, the opening must let a fighter through.
+void checkDoorwayHeights(const GameTables &t, const Fighter &biggest, Lines &lines) {
+    const int empties = int(t.empty.count);
     for (int i = 1; i <= empties; ++i)
         for (int j = i + 1; j <= empties; ++j) {
-            const ::Block &a = tables->empty.slots[i], &b = tables->empty.slots[j];
+            const ::Block &a = t.empty.slots[i], &b = t.empty.slots[j];
             const double x1 = std::max(a.X1, b.X1), x2 = std::min(a.X2, b.X2);
             const double y1 = std::max(a.Y1, b.Y1), y2 = std::min(a.Y2, b.Y2);
             const double z1 = std::max(a.Z1, b.Z1), z2 = std::min(a.Z2, b.Z2);
             if (x2 < x1 || z2 < z1 || y2 <= y1 || y2 - y1 >= biggest.height())
                 continue;
-            say(QStringLiteral("%1 : le passage vers le bloc vide %2 n'a que %3 de haut, un "
+            say(lines,
+                QStringLiteral("%1 : le passage vers le bloc vide %2 n'a que %3 de haut, un "
                                "combattant en demande %4.")
                     .arg(blockName(EmptyList, j))
                     .arg(i)
                     .arg(num(y2 - y1), num(biggest.height())),
                 EmptyList, j);
         }
+}
 
+void checkRoomsReached(const GameTables &t, const Fighter &biggest,
+                       const std::vector<const Start *> &standing, const QString &matchName,
+                       Lines &lines) {
     if (standing.empty())
-        return lines;
-    const std::vector<bool> reached = reachedRooms(*tables, biggest, standing);
-    for (int j = 1; j <= empties; ++j)
+        return;
+    const std::vector<bool> reached = reachedRooms(t, biggest, standing);
+    for (int j = 1; j <= int(t.empty.count); ++j)
         if (!reached[size_t(j)])
-            say(QStringLiteral("%1 : aucun combattant ne peut y arriver depuis les départs de %2.")
+            say(lines,
+                QStringLiteral("%1 : aucun combattant ne peut y arriver depuis les départs de %2.")
                     .arg(blockName(EmptyList, j), matchName),
                 EmptyList, j);
+}
+
+std::vector<CheckLine> checkPlaces(const Document &doc, const MatchData *match,
+                                   const QString &matchName, int teamPlay, bool judgeFighters) {
+    Lines lines;
+    if (match && judgeFighters)
+        checkFighters(*match, matchName, teamPlay,
+                      [&](const QString &text, int fighter, int start) {
+                          lines.push_back({text, -1, 0, fighter, start});
+                      });
+    checkListLengths(doc, lines);
+    checkValueRanges(doc, lines);
+    if (doc.empty().count == 0) {
+        say(lines, QStringLiteral("La carte n'a aucun bloc vide : aucun point n'est praticable, "
+                                  "personne ne pourra bouger."));
+        return lines;
+    }
+    const auto tables = std::make_unique<GameTables>();
+    fill(tables->empty, doc.empty());
+    fill(tables->full, doc.full());
+    checkUnseenSolids(*tables, lines);
+    checkFacesInOnePlane(doc, lines);
+    const std::vector<Start> starts = startsOf(match);
+    const Fighter biggest = biggestFighter(match);
+    const std::vector<const Start *> standing = checkStanding(*tables, starts, matchName, lines);
+    checkStartsApart(starts, matchName, lines);
+    checkDoorwayHeights(*tables, biggest, lines);
+    checkRoomsReached(*tables, biggest, standing, matchName, lines);
     return lines;
 }
 

@@ -12,7 +12,6 @@
 namespace mapper {
 
 // The game keeps 99 blocks per list; a longer list would be cut short there.
-constexpr int GameMaxBlocks = 99; // the map format's MaxBlocks
 
 // The file's word of an editor coordinate on an axis (0 x, 1 y, 2 z), rounded
 // half to even. May fall outside 0..65535; checkSavable says so.

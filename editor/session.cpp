@@ -70,27 +70,43 @@ bool sameContent(const Content &a, const Content &b) {
     return sameContent(a.map, b.map) && a.match == b.match;
 }
 
-QString unsavedFiles(const MapSession &session, bool withMatch) {
+namespace {
+
+QString unsavedNamed(const MapSession &session, bool withMap, bool withMatch) {
     const auto named = [](const QString &path) {
         return path.isEmpty() ? QStringLiteral("sans nom") : QDir::toNativeSeparators(path);
     };
     const QString map = QStringLiteral("la carte « %1 »").arg(named(session.path()));
     const QString match = QStringLiteral("le match « %1 »").arg(named(session.matchPath()));
-    const bool mapChanged = session.modified();
+    const bool mapChanged = withMap && session.modified();
     const bool matchChanged = withMatch && session.matchModified();
     if (mapChanged && matchChanged)
         return map + QStringLiteral(" et ") + match;
     return mapChanged ? map : matchChanged ? match : QString();
 }
 
-QString unsavedQuestion(const MapSession &session, bool withMatch) {
-    QString who = unsavedFiles(session, withMatch);
+QString questionAbout(const MapSession &session, bool withMap, bool withMatch) {
+    QString who = unsavedNamed(session, withMap, withMatch);
     if (who.isEmpty())
         return who;
-    const bool both = session.modified() && withMatch && session.matchModified();
+    const bool both = withMap && session.modified() && withMatch && session.matchModified();
     who[0] = who[0].toUpper();
     return who + (both ? QStringLiteral(" ont") : QStringLiteral(" a")) +
            QStringLiteral(" des modifications non enregistrées. Les enregistrer ?");
+}
+
+} // namespace
+
+QString unsavedFiles(const MapSession &session, bool withMatch) {
+    return unsavedNamed(session, true, withMatch);
+}
+
+QString unsavedQuestion(const MapSession &session, bool withMatch) {
+    return questionAbout(session, true, withMatch);
+}
+
+QString unsavedMatchQuestion(const MapSession &session) {
+    return questionAbout(session, false, true);
 }
 
 // One flag per entry, none set.
@@ -202,6 +218,13 @@ void MapSession::recover(const Content &content, const QString &mapPath, const Q
             savedMatch_ = read.data;
     }
     undo_->clear();
+}
+
+void MapSession::closeMatch() {
+    content_.match = MatchData{};
+    mapper::pickNone(content_);
+    matchPath_.clear();
+    savedMatch_ = MatchData{};
 }
 
 void MapSession::startNew() {

@@ -83,6 +83,8 @@ class MapSession {
     // Work given back after a crash: the content in place, under its files, with
     // what those files hold as the saved state, and no undo steps.
     void recover(const Content &content, const QString &mapPath, const QString &matchPath);
+    // No match and no match file, as for a map without a level; no undo step.
+    void closeMatch();
     // "Nouveau": no blocks, no fighters or starts, no files; one undo step,
     // which gives them back.
     void startNew();
@@ -155,6 +157,9 @@ QString unsavedFiles(const MapSession &session, bool withMatch);
 // changes ("sans nom" for one never saved); with withMatch false only the
 // map counts. Empty when there is nothing to ask.
 QString unsavedQuestion(const MapSession &session, bool withMatch);
+
+// The same question about the match alone.
+QString unsavedMatchQuestion(const MapSession &session);
 
 // Nothing of the match picked, one flag per fighter and start.
 void pickNone(Content &c);

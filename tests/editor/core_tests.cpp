@@ -1,6 +1,7 @@
 // Editor rules without a window: the map file, the block operations, view
 // geometry and the match file readers.
 #include "document.h"
+#include "doorway.h"
 #include "mapcheck.h"
 #include "mapfile.h"
 #include "matchfile.h"
@@ -76,7 +77,9 @@ TEST(MapFile, NewBlockIsStoredAroundTheOrigin) {
     for (int k = 0; k < 3; ++k)
         putWord(want, 30100);
     want.insert(want.end(), {10, 2, 255});
-    want.insert(want.end(), 15, 0);
+    want.insert(want.end(), {1, 0, 0}); // a new room's floor and walls
+    for (int f = 3; f <= 6; ++f)
+        want.insert(want.end(), {2, 0, 0});
     want.insert(want.end(), {0, 0});
     EXPECT_EQ(encodeMap(doc), want);
 }
@@ -201,6 +204,7 @@ TEST(MapFile, UnstorableDocumentsAreRefusedAndTheFileKept) {
          [](Document &d) {
              while (newBlock(d, FullList)) {
              }
+             d.full().count = MaxBlocks; // as a file read with one too many leaves it
          },
          {"100", "99"}},
     };
@@ -271,23 +275,46 @@ TEST(MapFile, UnreadableFileChangesNothing) {
 
 // ------------------------------------------------------------------ block operations
 
-TEST(Blocks, NewBlockKeepsTheSlotsFacesAndJoinsTheSelection) {
-    Document doc;
-    newBlock(doc, FullList);
-    doc.full().at(1).faces[2] = Face{7, 3, 1};
-    doc.full().at(1).sel1 = doc.full().at(1).sel2 = false;
-    nouveau(doc);
-    newBlock(doc, FullList);
-    newBlock(doc, FullList);
-    EXPECT_EQ(doc.full().at(1).faces[2].texture, 7);
-    EXPECT_TRUE(doc.full().at(1).sel1 && doc.full().at(2).sel2);
-    EXPECT_EQ(doc.full().at(1).x1, doc.full().at(2).x1);
+TEST(Blocks, NewBlocksHaveTheirOwnFacesWhateverTheSlotHeld) {
+    const auto faceTextures = [](const Block &b) {
+        std::array<int, 6> t{};
+        for (int f = 1; f <= 6; ++f)
+            t[size_t(f - 1)] = b.faces[size_t(f)].texture;
+        return t;
+    };
+    // A room: ceiling, floor and walls all drawn, nothing moving.
+    Document fresh;
+    newBlock(fresh, EmptyList);
+    newBlock(fresh, FullList);
+    EXPECT_EQ(faceTextures(fresh.empty().at(1)), (std::array<int, 6>{3, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(faceTextures(fresh.full().at(1)), (std::array<int, 6>{2, 2, 2, 2, 2, 2}));
 
+    // The slot's old faces (an earlier map's, an animated crate's) do not come back.
+    Document doc;
+    for (ListKind list : {EmptyList, FullList}) {
+        newBlock(doc, list);
+        for (Face &f : doc.lists[list].at(1).faces)
+            f = Face{9, 2, 7};
+    }
+    nouveau(doc);
+    for (ListKind list : {EmptyList, FullList}) {
+        newBlock(doc, list);
+        newBlock(doc, list);
+        const Block &b = doc.lists[list].at(1);
+        EXPECT_EQ(faceTextures(b), faceTextures(fresh.lists[list].at(1))) << list;
+        for (const Face &f : b.faces)
+            EXPECT_TRUE(f.motion == 0 && f.spare == 0) << list;
+        EXPECT_TRUE(b.sel1 && doc.lists[list].at(2).sel2);
+    }
+}
+
+TEST(Blocks, ANewBlockPastWhatTheGameReadsIsRefused) {
     Document crowded;
-    for (int i = 0; i < MaxBlocks; ++i)
+    for (int i = 0; i < GameMaxBlocks; ++i)
         ASSERT_TRUE(newBlock(crowded, EmptyList));
     EXPECT_FALSE(newBlock(crowded, EmptyList));
-    EXPECT_EQ(crowded.empty().count, MaxBlocks);
+    EXPECT_EQ(crowded.empty().count, GameMaxBlocks);
+    EXPECT_TRUE(newBlock(crowded, FullList));
 }
 
 TEST(Blocks, DeleteClosesUpAndLeavesNothingSelected) {
@@ -841,7 +868,28 @@ TEST(MapCheck, EachFaultNamesItsBlock) {
         {"a start inside a crate",
          [](Document &d) { box(d, FullList, -1, 2, -1, 1, 0, 1); },
          &one,
-         {{FullList, 1, "Personnage 1 de Game.cfg"}}},
+         {{FullList, 1, "Combattant 1 de Game.cfg"}}},
+        {"a start beside a pillar, its body in it",
+         [](Document &d) { box(d, FullList, 0.1, 4, -1, 1, 0, 1); },
+         &one,
+         {{FullList, 1, "Combattant 1 de Game.cfg"}}},
+        {"a wall piece outside a room, against its wall",
+         [](Document &d) {
+             box(d, FullList, -7, 4, -5, -5, 0, 5);
+             d.full().at(1).faces[4].texture = 2;
+         },
+         nullptr,
+         {}},
+        {"a crate's side drawn in the plane of a wall",
+         [](Document &d) {
+             d.empty().at(1).faces[3].texture = 2;
+             box(d, FullList, -5, 1, -1, -4, 0, 1);
+             d.full().at(1).faces[3].texture = 5;
+         },
+         nullptr,
+         {{FullList, 1,
+           "Bloc vide 1, face 3 et Bloc plein 1, face 3 sont dessinées dans le "
+           "même plan"}}},
         {"a room nobody reaches",
          [](Document &d) { box(d, EmptyList, 60, 4, 60, 70, 0, 70); },
          &one,
@@ -876,4 +924,90 @@ TEST(MapCheck, AnEmptyWorldIsOneLine) {
     const MatchActors one = standing({{0, 0, 0}});
     expectLines(checkMap(doc, &one, QStringLiteral("Game.cfg")), {{-1, 0, "aucun bloc vide"}},
                 "empty world");
+}
+
+// ------------------------------------------------------------------ doorways
+
+namespace {
+
+// Two rooms of the README, ten apart, and a corridor drawn into both, selected.
+Document roomsAndCorridor() {
+    Document doc;
+    box(doc, EmptyList, -5, 4, -5, 5, 0, 5);
+    box(doc, EmptyList, 15, 4, -5, 25, 0, 5);
+    box(doc, EmptyList, 4, 3, -1, 16, 0, 1);
+    for (int n = 1; n <= 3; ++n)
+        doc.empty().at(n).faces = newFaces(EmptyList);
+    doc.empty().at(3).sel1 = doc.empty().at(3).sel2 = true;
+    return doc;
+}
+
+} // namespace
+
+TEST(Doorway, TheCorridorsDoorwaysOpenAndTheWallsAroundThemStand) {
+    Document doc = roomsAndCorridor();
+    ASSERT_FALSE(checkMap(doc, nullptr, QString()).empty()); // the faces drawn twice
+    const PassageResult done = openPassages(doc);
+    ASSERT_TRUE(done.problem.isEmpty()) << done.problem.toStdString();
+    const Block &first = doc.empty().at(1), &second = doc.empty().at(2),
+                &corridor = doc.empty().at(3);
+    // The walls across the passage and the corridor's ends are open; the rest stays.
+    EXPECT_EQ(first.faces[4].texture, 0);
+    EXPECT_EQ(second.faces[3].texture, 0);
+    EXPECT_EQ(corridor.faces[3].texture, 0);
+    EXPECT_EQ(corridor.faces[4].texture, 0);
+    for (int f : {1, 2, 3, 5, 6})
+        EXPECT_NE(first.faces[size_t(f)].texture, 0) << f;
+    for (int f : {1, 2, 5, 6})
+        EXPECT_NE(corridor.faces[size_t(f)].texture, 0) << f;
+    // The corridor reaches no further into the rooms than their walls.
+    EXPECT_NEAR(corridor.x1, 5 - PassageJoin, 1e-9);
+    EXPECT_NEAR(corridor.x2, 15 + PassageJoin, 1e-9);
+    // Three pieces round each doorway, outside the rooms, the room side
+    // textured as the wall was; together they cover the wall but the opening.
+    ASSERT_EQ(doc.full().count, 6);
+    double area[2] = {0, 0};
+    for (int n = 1; n <= 6; ++n) {
+        const Block &p = doc.full().at(n);
+        const bool nearFirst = p.x2 <= 5.5 + 1e-9;
+        EXPECT_DOUBLE_EQ(nearFirst ? p.x1 : p.x2, nearFirst ? 5 : 15) << n;
+        const int inward = nearFirst ? 3 : 4;
+        EXPECT_EQ(p.faces[size_t(inward)].texture, 2) << n;
+        for (int f = 1; f <= 6; ++f) {
+            if (f != inward) {
+                EXPECT_EQ(p.faces[size_t(f)].texture, 0) << n << " face " << f;
+            }
+        }
+        EXPECT_FALSE(p.z1 < 1 && p.z2 > -1 && p.y2 < 3) << n << " stands in the opening";
+        area[nearFirst ? 0 : 1] += (p.y1 - p.y2) * (p.z2 - p.z1);
+    }
+    EXPECT_DOUBLE_EQ(area[0], 40 - 6);
+    EXPECT_DOUBLE_EQ(area[1], 40 - 6);
+    // The check has nothing to say of it: no unseen piece, no face drawn twice.
+    const auto lines = checkMap(doc, nullptr, QString());
+    for (const CheckLine &l : lines)
+        ADD_FAILURE() << l.text.toStdString();
+
+    // Done twice, nothing more happens.
+    const Document once = doc;
+    EXPECT_FALSE(openPassages(doc).problem.isEmpty());
+    EXPECT_TRUE(sameContent(doc, once));
+}
+
+TEST(Doorway, RefusedWithoutOverlapOrPastTheGamesBlockCount) {
+    Document apart = roomsAndCorridor();
+    apart.empty().at(3).x1 = 6, apart.empty().at(3).x2 = 14; // touching neither room
+    const Document before = apart;
+    EXPECT_FALSE(openPassages(apart).problem.isEmpty());
+    EXPECT_TRUE(sameContent(apart, before));
+
+    Document crowded = roomsAndCorridor();
+    while (crowded.full().count < GameMaxBlocks - 2)
+        newBlock(crowded, FullList);
+    for (int n = 1; n <= crowded.full().count; ++n)
+        crowded.full().at(n).sel1 = crowded.full().at(n).sel2 = false;
+    const Document full = crowded;
+    const PassageResult refused = openPassages(crowded);
+    EXPECT_TRUE(refused.problem.contains(QStringLiteral("99"))) << refused.problem.toStdString();
+    EXPECT_TRUE(sameContent(crowded, full));
 }

@@ -106,7 +106,8 @@ TEST(Session, EditsOfOneFaceMergeUntilASaveOrAnotherStep) {
     s.undo();
     EXPECT_EQ(s.map().empty().at(1).faces[1].texture, 123);
     s.undo();
-    EXPECT_EQ(s.map().empty().at(1).faces[1].texture, 0); // three keystrokes, one undo
+    EXPECT_EQ(s.map().empty().at(1).faces[1].texture, newFaces(EmptyList)[1].texture)
+        << "three keystrokes, one undo";
 }
 
 TEST(Session, NouveauLeavesTheDocumentWithoutAFileAndUndoGivesItBack) {

@@ -2,6 +2,7 @@
 // message boxes and file dialogs replaced by recorders.
 #include "fighternames.h"
 #include "form1.h"
+#include "levellist.h"
 #include "mapfile.h"
 
 #include <QAction>
@@ -148,6 +149,10 @@ Document blocks(int empties, int fulls) {
         newBlock(doc, EmptyList);
     for (int i = 0; i < fulls; ++i)
         newBlock(doc, FullList);
+    // Past what the game reads, as a file may hold.
+    for (auto [list, count] : {std::pair{EmptyList, empties}, std::pair{FullList, fulls}})
+        for (BlockList &l = doc.lists[list]; l.count < count; ++l.count)
+            l.at(l.count + 1) = l.at(1);
     selectNone(doc);
     return doc;
 }
@@ -358,10 +363,12 @@ TEST_F(EditorWindow, UnsavedMatchEditsAreMarkedAndAskedForOnQuit) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(told.back().text, QStringLiteral("Le match « sans nom » a des modifications non "
                                                "enregistrées. Les enregistrer ?"));
-    // Opening another map keeps the match: that asks nothing.
+    // Opening another map would replace the match: it asks first, and Cancel keeps both.
     const size_t asked = told.size();
+    answers = {QMessageBox::Cancel};
     form->openMap();
-    EXPECT_EQ(told.size(), asked);
+    EXPECT_EQ(told.size(), asked + 1);
+    EXPECT_EQ(form->session().match().starts.size(), 1u);
 
     // Save asks where the match goes, writes it, and the window closes.
     answers = {QMessageBox::Save};
@@ -496,7 +503,7 @@ TEST_F(EditorWindow, MapCheckListsProblemsAndAClickSelectsTheBlock) {
             "X 3 Y -0.48 Z 3 Health 100 Kind 0 Weapon 1 Control 2 Targetable 1 Team 1\n"
             "Spawns 0\n");
     f.close();
-    form->setMatchFile(match);
+    form->session().openMatch(match); // as "Fichier de partie..." opens it
     Document &d = form->document();
     d = blocks(2, 1);
     d.empty().at(1) = Block{};
@@ -790,7 +797,8 @@ TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
     form->saveMap();
     EXPECT_TRUE(told.empty());
     QByteArray want = words({1, 30100, 29900, 29900, 30300, 30100, 30100});
-    want.append(QByteArray(18, '\0'));
+    for (int f = 1; f <= 6; ++f)
+        want.append(char(newFaces(EmptyList)[size_t(f)].texture)).append(2, '\0');
     want.append(words({0}));
     EXPECT_EQ(readAll(path), want);
     EXPECT_EQ(form->document().empty().at(1).x1, 1); // the editor holds the swapped order too
@@ -994,7 +1002,7 @@ TEST_F(EditorWindow, PanelWithNothingSelectedWritesNothing) {
     EXPECT_EQ(t2->text(), QStringLiteral("-"));
     t2->selectAll();
     QTest::keyClicks(t2, QStringLiteral("7"));
-    EXPECT_EQ(form->document().empty().at(1).faces[1].texture, 0);
+    EXPECT_EQ(form->document().empty().at(1).faces[1].texture, newFaces(EmptyList)[1].texture);
 }
 
 TEST_F(EditorWindow, SpinBarClickWritesEverySelectedBlock) {
@@ -1013,7 +1021,7 @@ TEST_F(EditorWindow, SpinBarClickWritesEverySelectedBlock) {
     EXPECT_EQ(d.full().at(1).faces[1].texture, 5);
     EXPECT_EQ(d.full().at(1).faces[1].spare, 9);
     EXPECT_EQ(d.full().at(2).faces[1].texture, 4);  // not selected
-    EXPECT_EQ(d.empty().at(1).faces[2].texture, 0); // other faces untouched
+    EXPECT_EQ(d.empty().at(1).faces[2].texture, 1); // other faces untouched
     EXPECT_EQ(text("Text2"), QStringLiteral("5"));
 
     // Typing into a box writes the chosen face; the chooser is a list of named faces.
@@ -1023,7 +1031,7 @@ TEST_F(EditorWindow, SpinBarClickWritesEverySelectedBlock) {
     EXPECT_EQ(combo->itemText(1), QStringLiteral("2 - Sol"));
     EXPECT_TRUE(combo->itemText(2).size() > 4); // side faces are named too
     combo->setCurrentIndex(1);
-    EXPECT_EQ(text("Text2"), QStringLiteral("0"));
+    EXPECT_EQ(text("Text2"), QStringLiteral("1"));
     QLineEdit *t3 = child<QLineEdit>("Text3");
     t3->selectAll();
     QTest::keyClicks(t3, QStringLiteral("6"));
@@ -1468,7 +1476,7 @@ TEST_F(EditorWindow, TheReadmesFirstRoomComesOutExact) {
     EXPECT_EQ(room.z2, 5);
 }
 
-TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {
+TEST_F(EditorWindow, KeysZoomTheViewThatHasThem) {
     PictureView *front = form->picture(FrontView);
     QTest::keyClick(front, Qt::Key_A);
     EXPECT_EQ(form->view(FrontView).zoom, 19);
@@ -1477,7 +1485,9 @@ TEST_F(EditorWindow, KeysZoomTheFrontViewOnly) {
     QTest::keyClick(front, Qt::Key_Q);
     EXPECT_EQ(form->view(FrontView).zoom, 21);
     QTest::keyClick(form->picture(TopView), Qt::Key_A);
-    EXPECT_EQ(form->view(TopView).zoom, 20);
+    EXPECT_EQ(form->view(TopView).zoom, 19);
+    EXPECT_EQ(form->view(FrontView).zoom, 21);
+    QTest::keyClick(form->picture(TopView), Qt::Key_Q);
     child<QWidget>("Command1")->setFocus();
     QTest::mouseClick(child<QWidget>("Command1"), Qt::LeftButton);
     EXPECT_EQ(form->view(TopView).zoom, 19);
@@ -1503,8 +1513,7 @@ TEST_F(EditorWindow, GameCfgButtonShowsCountsAndCirclesInTheFrontView) {
     QDir::setCurrent(old);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].text, QStringLiteral("2   3"));
-    EXPECT_TRUE(form->picture(FrontView)->scene().circles.empty()); // nothing redrawn yet
-    form->refreshAll();
+    form->refreshAll(); // shown at once; a redraw shows the same
     // Two fighters and three starts, where they stand, in every view: the
     // fighter stored at x 2 stands at the editor's x -2.
     for (int v = 0; v < 3; ++v)
@@ -1794,6 +1803,197 @@ TEST_F(EditorWindow, AfterAKillTheNextStartOffersTheWorkBackOrDeletesIt) {
         EXPECT_TRUE(copiesIn(root).isEmpty()); // refused: the copy is deleted
     }
     EXPECT_EQ(readAll(path), original);
+}
+
+// ------------------------------------------------------------ keys, picks and questions
+
+TEST_F(EditorWindow, AfterTheFileCommandsAndAClickTheKeysGoToTheMapNotThePathBox) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *path = child<QLineEdit>("Text1");
+    const auto typeIntoFocus = [](QKeySequence key) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keySequence(focus, key);
+    };
+    const QString opened = writeMap(QStringLiteral("undo.map"), blocks(1, 0));
+    for (const char *command : {"nouveau", "open"}) {
+        path->setFocus();
+        answers = {QMessageBox::Discard};
+        if (QByteArray(command) == "open")
+            files.push_back(opened);
+        child<QAction>(command)->trigger();
+        const QString named = path->text();
+        typeIntoFocus(QKeySequence(Qt::Key_A));
+        typeIntoFocus(QKeySequence(Qt::Key_Q));
+        EXPECT_EQ(path->text(), named) << command;
+        form->newBlockCommand(FullList);
+        const int blocksBefore = blockTotal(form->document());
+        typeIntoFocus(QKeySequence(Qt::Key_Delete));
+        EXPECT_EQ(blockTotal(form->document()), blocksBefore - 1) << command;
+        typeIntoFocus(QKeySequence::Undo);
+        EXPECT_EQ(blockTotal(form->document()), blocksBefore) << command;
+    }
+    // A click in any view takes the keys from the path box.
+    path->setFocus();
+    QTest::mouseClick(form->picture(SideView), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(QApplication::focusWidget(), form->picture(SideView));
+}
+
+TEST_F(EditorWindow, SelectingNothingUnpicksFightersAndStartsToo) {
+    form->session().addFighter(MatchFighter{});
+    form->session().addStart(MatchStart{});
+    form->newBlockCommand(EmptyList);
+    form->session().addFighter(MatchFighter{}); // picked, as a placed one is
+    child<QAction>("TousDeselectionner")->trigger();
+    form->selectBlock(EmptyList, 1);
+    child<QAction>("supprimer")->trigger();
+    EXPECT_EQ(form->document().empty().count, 0);
+    EXPECT_EQ(form->session().match().fighters.size(), 2u);
+    EXPECT_EQ(form->session().match().starts.size(), 1u);
+}
+
+TEST_F(EditorWindow, TheBlockPastWhatTheGameReadsIsRefusedWhenAdded) {
+    for (int i = 0; i < GameMaxBlocks; ++i)
+        form->newBlockCommand(FullList);
+    EXPECT_TRUE(told.empty());
+    child<QAction>("NouveaublokPlein")->trigger();
+    EXPECT_EQ(form->document().full().count, GameMaxBlocks);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("le jeu n'en lit que 99")));
+}
+
+TEST_F(EditorWindow, MapCheckJudgesTheLevelsOwnMatchAndSaysWhichItIs) {
+    // The match file named at start belongs to no level of a new map.
+    const QString startMatch = dir.filePath(QStringLiteral("Game.cfg"));
+    MatchData other;
+    other.fighters = {MatchFighter{}, MatchFighter{}};
+    ASSERT_EQ(saveMatch(other, startMatch), std::nullopt);
+    form->setMatchFile(startMatch);
+    form->newMap();
+    Block room;
+    room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
+    form->session().change(QString(), [&](Content &c) { appendBlock(c.map, EmptyList, room); });
+    form->showMapCheck();
+    auto *heading = form->checkWindow()->findChild<QLabel *>(QStringLiteral("MatchFile"));
+    EXPECT_TRUE(heading->text().contains(QStringLiteral("ne sont pas vérifiés")));
+    EXPECT_TRUE(form->checkWindow()->lines().empty());
+    EXPECT_TRUE(form->session().match().fighters.empty());
+
+    // Fighters placed and not saved are checked, under the panel's own words.
+    MatchFighter stuck;
+    stuck.x = -40; // outside the room
+    form->session().addFighter(stuck);
+    form->showMapCheck();
+    EXPECT_FALSE(heading->text().contains(QStringLiteral("ne sont pas vérifiés")));
+    bool named = false;
+    for (const CheckLine &line : form->checkWindow()->lines()) {
+        EXPECT_FALSE(line.text.contains(QStringLiteral("Personnage"))) << line.text.toStdString();
+        named = named || line.text.startsWith(QStringLiteral("Combattant 1 "));
+    }
+    EXPECT_TRUE(named);
+}
+
+TEST_F(EditorWindow, ReplacingAnUnsavedMatchAsksFirstAndOpeningAMapLeavesTheOldFighters) {
+    const QString other = writeMap(QStringLiteral("autre.map"), blocks(1, 0));
+    QFile gameCfg(dir.filePath(QStringLiteral("Game.cfg")));
+    ASSERT_TRUE(gameCfg.open(QIODevice::WriteOnly));
+    gameCfg.write("GameMode 1 MaxFrag 5 Regeneration 1 Description D Actors 1\n"
+                  "X 0 Y 0 Z 0 Health 100 Kind 0 Weapon 1 Control 1 Targetable 1 Team 0\n"
+                  "Spawns 0\n");
+    gameCfg.close();
+    form->session().addFighter(MatchFighter{});
+    form->session().addFighter(MatchFighter{});
+
+    // The "Game.cfg" button: Cancel keeps the match; Discard takes the file's.
+    answers = {QMessageBox::Cancel};
+    child<QPushButton>("Command10")->click();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("Le match")));
+    EXPECT_EQ(form->session().match().fighters.size(), 2u);
+    answers = {QMessageBox::Discard};
+    child<QPushButton>("Command10")->click();
+    EXPECT_EQ(form->session().match().fighters.size(), 1u);
+    EXPECT_EQ(form->picture(TopView)->scene().circles.size(), 1u); // the views show it at once
+
+    // "Ouvrir" asks about the unsaved match; the map opened has none of its fighters.
+    form->session().addFighter(MatchFighter{});
+    told.clear();
+    answers = {QMessageBox::Discard};
+    files.push_back(other);
+    form->openMap();
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("match")));
+    EXPECT_EQ(form->document().empty().count, 1);
+    EXPECT_TRUE(form->session().match().fighters.empty());
+    EXPECT_TRUE(form->picture(TopView)->scene().circles.empty());
+}
+
+TEST_F(EditorWindow, ADescriptionIsOneWordAsTypedAndAnOpenFaceShowsNoPicture) {
+    form->showMatchSettings();
+    auto *perso = form->findChild<MatchSettingsWindow *>();
+    auto *description = perso->findChild<QLineEdit *>(QStringLiteral("Text4"));
+    description->clear();
+    QTest::keyClicks(description, QStringLiteral("ma salle"));
+    EXPECT_EQ(description->text(), QStringLiteral("ma_salle"));
+    EXPECT_EQ(form->session().match().description, "ma_salle");
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Textures")));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Textures/wall02.bmp"))));
+    form->newBlockCommand(EmptyList);
+    child<QComboBox>("Combo1")->setCurrentIndex(2); // a wall: texture 2
+    auto *preview = child<QLabel>("Image1");
+    EXPECT_FALSE(preview->pixmap().isNull());
+    auto *texture = child<QLineEdit>("Text2");
+    texture->clear();
+    QTest::keyClicks(texture, QStringLiteral("0"));
+    EXPECT_TRUE(preview->pixmap().isNull());
+}
+
+TEST_F(EditorWindow, TesterLaCartePlaysTheLevelsOwnRow) {
+    QTemporaryDir run;
+    QFile game(run.filePath(QStringLiteral("Korvane")));
+    ASSERT_TRUE(game.open(QIODevice::WriteOnly));
+    game.close();
+    game.setPermissions(game.permissions() | QFileDevice::ExeOwner);
+    form->setRunFolder(run.path());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
+    const QString map = writeMap(QStringLiteral("map/salle.map"), blocks(1, 0));
+    MatchData level;
+    level.fighters = {MatchFighter{}, MatchFighter{}};
+    ASSERT_EQ(saveMatch(level, dir.filePath(QStringLiteral("Salle.cfg"))), std::nullopt);
+    QFile weapons(dir.filePath(QStringLiteral("armes.cfg")));
+    ASSERT_TRUE(weapons.open(QIODevice::WriteOnly));
+    weapons.write("own weapons");
+    weapons.close();
+    QFile config(dir.filePath(QStringLiteral("Config.cfg")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\nMap map/salle.map\n"
+                 "Match Salle.cfg\nWeapons armes.cfg\nGravity 0.0050\nTeamPlay 1\nFog 1\n");
+    config.close();
+    files.push_back(map);
+    form->openMap();
+    QString startedIn;
+    form->startGame = [&](const QString &, const QString &folder) {
+        startedIn = folder;
+        return qint64(4343);
+    };
+    form->gameRunning = [](qint64, const QString &) { return false; };
+    form->playTestMap();
+    ASSERT_TRUE(told.empty()) << told[0].text.toStdString();
+    const QDir scratch(startedIn);
+    const LevelList played =
+        readLevelList(readAll(scratch.filePath(QStringLiteral("Config.cfg"))).toStdString());
+    ASSERT_EQ(played.rows.size(), 1u);
+    EXPECT_EQ(played.rows[0].mapFile, "essai.map");
+    EXPECT_EQ(played.rows[0].weaponsFile, "armes.cfg");
+    EXPECT_EQ(played.rows[0].teamPlay, 1);
+    EXPECT_EQ(played.rows[0].fog, 1);
+    EXPECT_FLOAT_EQ(played.rows[0].gravity, 0.005f);
+    EXPECT_EQ(readAll(scratch.filePath(QStringLiteral("armes.cfg"))), QByteArray("own weapons"));
+    form->tidyTrials();
 }
 
 int main(int argc, char **argv) {
