@@ -1,6 +1,6 @@
-// The dedicated server: `korvane --server [--port N] [--folder DIR]`. Runs the
-// levels of the folder's Config.cfg with no window, sound or GL, one line per
-// join, leave and decided match, until SIGINT or SIGTERM.
+// The dedicated server: `korvane --server [--port N] [--folder DIR] [--level N]`.
+// Runs the levels of the folder's Config.cfg, from level N (1: the first) on, with no window, sound
+// or GL, one line per join, leave and decided match, until SIGINT or SIGTERM.
 #include "modeltable/kinds.h"
 #include "net/server/server.h"
 #include "platform/platform.h"
@@ -26,15 +26,21 @@ void askStop(int) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage : korvane --server [--port N] [--folder DOSSIER]\n");
+    std::fprintf(stderr,
+                 "usage : korvane --server [--port N] [--folder DOSSIER] [--level NIVEAU]\n");
     return 2;
+}
+
+// A whole number from 1 to most, and nothing else.
+bool parseCount(const char *text, unsigned most, unsigned &value) {
+    const char *end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && p == end && value >= 1 && value <= most;
 }
 
 bool parsePort(const char *text, uint16_t &port) {
     unsigned value = 0;
-    const char *end = text + std::strlen(text);
-    auto [p, ec] = std::from_chars(text, end, value);
-    if (ec != std::errc() || p != end || value < 1 || value > 65535)
+    if (!parseCount(text, 65535, value))
         return false;
     port = uint16_t(value);
     return true;
@@ -70,11 +76,15 @@ void serve() {
 int main(int argc, char **argv) {
     uint16_t port = net::DefaultPort;
     const char *folder = nullptr;
+    unsigned level = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--server") == 0)
             continue;
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             if (!parsePort(argv[++i], port))
+                return usage();
+        } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+            if (!parseCount(argv[++i], unsigned(MaxLevels), level))
                 return usage();
         } else if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc) {
             folder = argv[++i];
@@ -100,7 +110,12 @@ int main(int argc, char **argv) {
     fillParticleKinds();
     for (int slot = 0; slot < KindCount; ++slot)
         fillAnimationTable(slot);
-    settings.currentLevel = 0;
+    if (int(level) > settings.levelCount) {
+        std::fprintf(stderr, "Niveau %u : Config.cfg n'en compte que %d\n", level,
+                     settings.levelCount);
+        return 1;
+    }
+    settings.currentLevel = int(level) - 1;
     session.playerCount = 1;
     session.gameState = Waiting;
     std::string error;

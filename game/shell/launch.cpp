@@ -8,12 +8,17 @@
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
+#include "rules/prefs/prefs.h"
 #include "shell/netplay.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 #include "shell/window.h"
 
 #include <SDL2/SDL.h>
+
+int startLevelIndex(int chosen, int levelCount) {
+    return chosen >= 1 && chosen <= levelCount ? chosen - 1 : 0;
+}
 
 void startGame(int playersIndex, int resolutionIndex, int displayIndex,
                const std::function<void()> &hideLauncher, bool ownLevel) {
@@ -53,7 +58,7 @@ void startGame(int playersIndex, int resolutionIndex, int displayIndex,
         SDL_SetWindowInputFocus(gameWindow);
     }
     platform::markLaunchStep("window");
-    settings.currentLevel = 0;
+    settings.currentLevel = startLevelIndex(prefs.level, settings.levelCount);
     if (ownLevel) {
         loadLevel();
         hostLevelLoaded();

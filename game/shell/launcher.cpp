@@ -2,7 +2,9 @@
 
 #include "net/client/client.h"
 #include "net/protocol/messages.h"
+#include "rules/config/config.h"
 #include "rules/prefs/prefs.h"
+#include "shell/launch.h"
 #include "shell/prefs_dialog.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
@@ -130,6 +132,32 @@ int rowOf(const QListWidget *list, const QString &text) {
 
 } // namespace
 
+QStringList levelItems(const char *configFile) {
+    std::string text;
+    if (!readTextFile(configFile, text))
+        return {};
+    // The game's own reading of the list, as "&GO" reads it again.
+    readSettingsFile(configFile);
+    QStringList items;
+    for (int i = 0; i < settings.levelCount; ++i) {
+        const LevelEntry &level = settings.levels[i];
+        std::string match;
+        char description[DescriptionSize] = {};
+        if (readTextFile(level.matchFile, match)) {
+            // The description follows the match file's first three values.
+            WordReader r(match);
+            int value = 0;
+            for (int k = 0; k < 3; ++k)
+                labelled(r, value);
+            r.skipLabel();
+            r.readWord(description, DescriptionSize);
+        }
+        items << (description[0] ? QString::fromUtf8(description)
+                                 : QString::fromUtf8(level.mapFile));
+    }
+    return items;
+}
+
 QStringList resolutionItems(int desktopWidth, int desktopHeight) {
     QStringList items = fixedSizes;
     items.sort();
@@ -152,6 +180,7 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
     players_ = makeList(this, {"1 Joueur", "2 Joueur"}, true);
     resolutions_ = makeList(this, resolutionItems(desktopWidth, desktopHeight), false);
     displays_ = makeList(this, {"Plein Ecran", "Fenètre"}, true);
+    levels_ = makeList(this, levelItems("Config.cfg"), false);
     go_ = makeButton(this, "&GO");
     quit_ = makeButton(this, "&QUIT");
     calibrate_ = makeButton(this, "&CALIBRER");
@@ -187,6 +216,15 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
         column_->addSpacing(4);
     }
     column_->addWidget(padWarning_);
+    column_->addSpacing(10);
+    // The level a local or hosted match starts with; the others follow it.
+    auto *levelLabel = new QLabel(QStringLiteral("Ni&veau"), this);
+    levelLabel->setAutoFillBackground(true);
+    levelLabel->setPalette(padWarning_->palette());
+    levelLabel->setMargin(3);
+    levelLabel->setBuddy(levels_);
+    column_->addWidget(levelLabel);
+    column_->addWidget(levels_);
     column_->addSpacing(10);
     column_->addWidget(netLabel);
     column_->addWidget(netModes_);
@@ -302,6 +340,7 @@ void LauncherWindow::selectLastChoices() {
     const int display = rowOf(displays_, prefs.fullScreen ? "Plein Ecran" : "Fenètre");
     displays_->setCurrentRow(display < 0 ? 0 : display);
     netModes_->setCurrentRow(int(prefs.netMode));
+    levels_->setCurrentRow(startLevelIndex(prefs.level, levels_->count()));
     address_->setText(QString::fromStdString(prefs.address));
     name_->setText(QString::fromStdString(prefs.playerName));
 }
@@ -312,6 +351,8 @@ void LauncherWindow::keepChoices() const {
         prefs.resolution = sizeOf(item->text()).toStdString();
     if (const QListWidgetItem *item = displays_->currentItem())
         prefs.fullScreen = item->text() == "Plein Ecran";
+    if (levels_->currentRow() >= 0)
+        prefs.level = levels_->currentRow() + 1;
     const int mode = netModes_->currentRow();
     prefs.netMode = mode >= 0 && mode <= int(NetMode::Join) ? NetMode(mode) : NetMode::Local;
     const std::string address = address_->text().trimmed().toStdString();

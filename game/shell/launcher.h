@@ -19,6 +19,9 @@ class LauncherWindow : public QWidget {
     QListWidget *players() const { return players_; }
     QListWidget *resolutions() const { return resolutions_; }
     QListWidget *displays() const { return displays_; }
+    // The levels of Config.cfg by their match's description; "&GO" starts
+    // with the one chosen.
+    QListWidget *levels() const { return levels_; }
     QPushButton *goButton() const { return go_; }
     QPushButton *quitButton() const { return quit_; }
     QPushButton *calibrateButton() const { return calibrate_; }
@@ -60,6 +63,7 @@ class LauncherWindow : public QWidget {
     QListWidget *players_;
     QListWidget *resolutions_;
     QListWidget *displays_;
+    QListWidget *levels_;
     QPushButton *go_;
     QPushButton *quit_;
     QPushButton *calibrate_;
@@ -79,3 +83,8 @@ class LauncherWindow : public QWidget {
 // The resolution list's items: the four fixed sizes in sorted order, then the
 // desktop's own size, "WxH (écran)", when it is not one of them.
 QStringList resolutionItems(int desktopWidth, int desktopHeight);
+
+// The items of the level list: each level of the settings file by the
+// description of its match file, or its map file's name when the match file
+// gives none. Empty when the settings file cannot be read.
+QStringList levelItems(const char *configFile);

@@ -1,6 +1,7 @@
 #include "shell/launcher.h"
 
 #include "rules/prefs/prefs.h"
+#include "shell/launch.h"
 #include "shell/prefs_dialog.h"
 #include "shell/prefs_file.h"
 
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -143,6 +145,61 @@ TEST(Launcher, StartsWithTheLastChoicesAndKeepsTheNewOnes) {
     prefs.resolution = "1920x1080";
     LauncherWindow other(1280, 1024);
     EXPECT_EQ(other.resolutions()->currentRow(), 0);
+    prefs = PlayerPrefs{};
+}
+
+// The levels of the folder's Config.cfg by their match's description; the
+// one chosen is kept and a match starts there.
+TEST(Launcher, TheLevelListNamesEachLevelAndKeepsTheChoice) {
+    app();
+    prefs = PlayerPrefs{};
+    const std::string old = QDir::currentPath().toStdString();
+    char folder[] = "/tmp/launcher_levelsXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_EQ(chdir(folder), 0);
+    const auto write = [](const char *name, const char *text) {
+        FILE *f = std::fopen(name, "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    write("Config.cfg",
+          "GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 3\n\n"
+          "Map map/a.map\nMatch A.cfg\nWeapons w.cfg\nGravity 0.007\nTeamPlay 0\nFog 0\n\n"
+          "Map map/b.map\nMatch B.cfg\nWeapons w.cfg\nGravity 0.007\nTeamPlay 0\nFog 0\n\n"
+          "Map map/c.map\nMatch absent.cfg\nWeapons w.cfg\nGravity 0.007\nTeamPlay 0\nFog 0\n");
+    write("A.cfg", "GameMode 1 MaxFrag 5 Regeneration 1 Description Arene Actors 0\n");
+    write("B.cfg", "GameMode 1 MaxFrag 5 Regeneration 1 Description Salle_neuve Actors 0\n");
+    {
+        LauncherWindow w;
+        EXPECT_EQ(texts(w.levels()), QStringList({"Arene", "Salle_neuve", "map/c.map"}));
+        EXPECT_EQ(w.levels()->currentRow(), 0); // the first by default
+        w.levels()->setCurrentRow(1);
+        w.keepChoices();
+        EXPECT_EQ(prefs.level, 2);
+    }
+    PlayerPrefs back;
+    readPrefsText(writePrefsText(prefs), back);
+    EXPECT_EQ(back.level, 2);
+    {
+        LauncherWindow again;
+        EXPECT_EQ(again.levels()->currentRow(), 1);
+    }
+    // A level the list no longer has starts the first.
+    EXPECT_EQ(startLevelIndex(2, 3), 1);
+    EXPECT_EQ(startLevelIndex(4, 3), 0);
+    EXPECT_EQ(startLevelIndex(0, 3), 0);
+    std::remove("Config.cfg");
+    {
+        LauncherWindow none; // no settings file: an empty list, nothing kept
+        EXPECT_EQ(none.levels()->count(), 0);
+        none.keepChoices();
+        EXPECT_EQ(prefs.level, 2);
+    }
+    std::remove("A.cfg");
+    std::remove("B.cfg");
+    ASSERT_EQ(chdir(old.c_str()), 0);
+    rmdir(folder);
     prefs = PlayerPrefs{};
 }
 

@@ -139,6 +139,9 @@ const PrefField fields[] = {
          return true;
      },
      [](const PlayerPrefs &p) { return p.address; }},
+    {"niveau",
+     [](std::string_view s, PlayerPrefs &p) { return intIn(s, 1, MaxPrefsLevel, p.level); },
+     [](const PlayerPrefs &p) { return std::to_string(p.level); }},
     {"nom",
      [](std::string_view s, PlayerPrefs &p) {
          if (!validPlayerName(s))

@@ -31,6 +31,8 @@ struct PlayerPrefs {
     NetMode netMode = NetMode::Local;
     std::string address; // "host[:port]" to join; empty until one is typed
     std::string playerName = loginName();
+    // The level of Config.cfg's list a local or hosted match starts with, from 1.
+    int level = 1;
 };
 
 extern PlayerPrefs prefs;
@@ -38,6 +40,8 @@ extern PlayerPrefs prefs;
 constexpr double MinMouseSensitivity = 0.1;
 constexpr double MaxMouseSensitivity = 10.0;
 constexpr int MaxVolume = 100;
+// The most levels Config.cfg's list holds.
+constexpr int MaxPrefsLevel = 10;
 // A settings file is a few lines; anything longer is not one of ours.
 constexpr size_t MaxPrefsBytes = 64 * 1024;
 
