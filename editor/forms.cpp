@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <QVBoxLayout>
@@ -237,6 +238,12 @@ MatchSettingsWindow::MatchSettingsWindow(const Prompts &prompts, QWidget *parent
             descriptionBox_->setCursorPosition(at);
         }
     });
+    auto *close = new QPushButton(QStringLiteral("Fermer"), client);
+    close->setObjectName(QStringLiteral("Fermer"));
+    close->setGeometry(twipsRect(2160, 1800, 1212, 360));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     for (QLineEdit *edit : {gameModeBox_, maxFragBox_, descriptionBox_})
         connect(edit, &QLineEdit::textEdited, this, [this] { edited(); });
     connect(regenerationBox_, &QCheckBox::clicked, this, [this] { edited(); });
@@ -319,6 +326,11 @@ MapCheckWindow::MapCheckWindow(QWidget *parent) : QDialog(parent) {
     auto *again = new QPushButton(QStringLiteral("Vérifier à nouveau"), this);
     again->setObjectName(QStringLiteral("Recheck"));
     row->addWidget(again);
+    auto *close = new QPushButton(QStringLiteral("Fermer"), this);
+    close->setObjectName(QStringLiteral("Fermer"));
+    row->addWidget(close);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
     column->addLayout(row);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("Problems"));
@@ -433,9 +445,9 @@ bool openGLAvailable() {
     return probe.create();
 }
 
-Form2::Form2(const Prompts &prompts, QWidget *parent)
+PreviewWindow::PreviewWindow(const Prompts &prompts, QWidget *parent)
     : QOpenGLWidget(parent, Qt::Window), prompts_(prompts) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("View"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFormat(form2Format());
@@ -452,7 +464,7 @@ Form2::Form2(const Prompts &prompts, QWidget *parent)
     resize(320, 320);
 }
 
-Form2::~Form2() {
+PreviewWindow::~PreviewWindow() {
     if (ready_ && context()) {
         makeCurrent();
         glDeleteTextures(10, textureNames_);
@@ -462,18 +474,18 @@ Form2::~Form2() {
     delete gl_;
 }
 
-void Form2::setMode(int mode) {
+void PreviewWindow::setMode(int mode) {
     modeBox_->setCurrentIndex(mode == MapMode ? MapMode : SphereMode);
 }
 
-void Form2::setDocument(const Document *doc, const QString &runFolder) {
+void PreviewWindow::setDocument(const Document *doc, const QString &runFolder) {
     doc_ = doc;
     runFolder_ = runFolder;
     resetCamera();
     update();
 }
 
-void Form2::resetCamera() {
+void PreviewWindow::resetCamera() {
     camera_ = Camera{};
     if (!doc_ || doc_->empty().count == 0)
         return;
@@ -483,7 +495,7 @@ void Form2::resetCamera() {
     camera_.y = std::min(room.y1, room.y2) + 0.96; // a fighter's eyes above the floor
 }
 
-void Form2::initializeGL() {
+void PreviewWindow::initializeGL() {
     gl_ = new COpenGL;
     if (!gl_->Initialize(this, prompts_))
         return; // told; the window stays open and shows nothing
@@ -502,14 +514,14 @@ void Form2::initializeGL() {
     ready_ = true;
 }
 
-void Form2::resizeGL(int w, int h) {
+void PreviewWindow::resizeGL(int w, int h) {
     if (!ready_)
         return;
     const qreal ratio = devicePixelRatioF();
     glViewport(0, 0, GLsizei(w * ratio), GLsizei(h * ratio));
 }
 
-void Form2::paintGL() {
+void PreviewWindow::paintGL() {
     if (!ready_)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -519,7 +531,7 @@ void Form2::paintGL() {
         drawSphere();
 }
 
-void Form2::drawSphere() {
+void PreviewWindow::drawSphere() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // The box is 10 deep around the looked-at origin; measured from the eye, as
@@ -543,7 +555,7 @@ void Form2::drawSphere() {
     gluDeleteQuadric(sphere);
 }
 
-void Form2::drawMap() {
+void PreviewWindow::drawMap() {
     if (!wallsLoaded_) {
         glGenTextures(13, walls_);
         for (int n = 1; n <= 12; ++n)
@@ -631,7 +643,7 @@ void Form2::drawMap() {
     glEnable(GL_TEXTURE_2D);
 }
 
-void Form2::keyPressEvent(QKeyEvent *event) {
+void PreviewWindow::keyPressEvent(QKeyEvent *event) {
     if (mode_ != MapMode)
         return QOpenGLWidget::keyPressEvent(event);
     const double step = event->modifiers() & Qt::ShiftModifier ? 2.0 : 0.5;
@@ -676,11 +688,11 @@ void Form2::keyPressEvent(QKeyEvent *event) {
     update();
 }
 
-void Form2::mousePressEvent(QMouseEvent *event) {
+void PreviewWindow::mousePressEvent(QMouseEvent *event) {
     lastMouse_ = event->position().toPoint();
 }
 
-void Form2::mouseMoveEvent(QMouseEvent *event) {
+void PreviewWindow::mouseMoveEvent(QMouseEvent *event) {
     const QPoint at = event->position().toPoint();
     if (mode_ == MapMode && (event->buttons() & Qt::LeftButton)) {
         camera_.yaw += (at.x() - lastMouse_.x()) * 0.3;

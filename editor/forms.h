@@ -1,5 +1,6 @@
 // The editor's secondary windows: the about box, the match settings window
-// `Personnage` (MatchSettingsWindow) and the 3D window `Form2`; and the prompts every window uses.
+// `Personnage` (MatchSettingsWindow) and the 3D window `PreviewWindow`; and the prompts every
+// window uses.
 #pragma once
 
 #include "mapcheck.h"
@@ -138,11 +139,11 @@ QSurfaceFormat form2Format();
 // platforms cannot, and showing a GL widget there is not safe.
 bool openGLAvailable();
 
-class Form2 : public QOpenGLWidget {
+class PreviewWindow : public QOpenGLWidget {
     Q_OBJECT
   public:
-    explicit Form2(const Prompts &prompts, QWidget *parent = nullptr);
-    ~Form2() override;
+    explicit PreviewWindow(const Prompts &prompts, QWidget *parent = nullptr);
+    ~PreviewWindow() override;
     bool ready() const { return ready_; }
 
     // "Sphère" is the lit sphere; "Carte" draws the document with the game's

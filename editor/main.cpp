@@ -1,5 +1,5 @@
 #include "desktop/desktop.h"
-#include "form1.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 
@@ -8,7 +8,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Mapper"));
     desktop::installQtTranslations(app);
     QApplication::setWindowIcon(desktop::programIcon(QStringLiteral("korvane-mapper")));
-    mapper::Form1 window;
+    mapper::MainWindow window;
     window.show();
     return app.exec();
 }

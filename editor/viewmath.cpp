@@ -35,7 +35,25 @@ ViewPoint viewPosition(int view, const ViewState &s, double x, double y, double 
     }
 }
 
-void addGrid(Scene &scene, const ViewState &s, int step, Rgb gridColour, const ViewRect *visible) {
+void zoomAbout(ViewState &view, double delta, double px, double py) {
+    const double before = view.span;
+    const double dx = px - before / 2, dy = py - before / 2;
+    changeZoom(view, delta);
+    const double k = view.span / before;
+    view.offH = float(view.offH + dx * k - dx);
+    view.offV = float(view.offV + dy * k - dy);
+}
+
+double gridForSnap(double snap, double pixelsPerUnit, double minPixels) {
+    static const double factors[3] = {2, 2.5, 2}; // 1, 2, 5, 10, 20, 50 …
+    double step = snap;
+    for (int i = 0; step * pixelsPerUnit < minPixels && i < 60; ++i)
+        step *= factors[i % 3];
+    return step;
+}
+
+void addGrid(Scene &scene, const ViewState &s, double step, Rgb gridColour,
+             const ViewRect *visible) {
     const ViewRect area = visible ? *visible : ViewRect{0, 0, s.span, s.span};
     if (step > 0) {
         // Lines sit at offset + k * step; k runs over what the area shows.

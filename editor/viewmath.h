@@ -42,6 +42,11 @@ struct ViewState {
 void setSpanFromZoom(ViewState &view, double zoom);
 // Changes the zoom by delta (kept at MinZoom or above), then setSpanFromZoom.
 void changeZoom(ViewState &view, double delta);
+// The same, keeping the place under the pointer (px, py view units) where it is.
+void zoomAbout(ViewState &view, double delta, double px, double py);
+// The grid's step for a snap step: the snap step, or a multiple of it (2, 5,
+// 10, 20 …) when its lines would come closer than minPixels.
+double gridForSnap(double snap, double pixelsPerUnit, double minPixels = 6);
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -89,7 +94,7 @@ struct ViewRect {
 
 // Grid lines every `step` units from the offset, and the two axis lines, over
 // the visible part of the view (0..span both ways unless told otherwise).
-void addGrid(Scene &scene, const ViewState &state, int step, Rgb gridColour = GridColour,
+void addGrid(Scene &scene, const ViewState &state, double step, Rgb gridColour = GridColour,
              const ViewRect *visible = nullptr);
 void draw(Scene &scene, const Document &doc, int view, const ViewState &state);
 
@@ -103,6 +108,7 @@ void drawMatch(Scene &scene, const MatchData &match, const MatchSelection &picke
                const ViewState &state);
 
 constexpr Rgb GhostColour{0, 200, 255};
+constexpr Rgb BandColour{40, 40, 40};           // the rectangle that picks what it holds
 constexpr Rgb GhostInTheAirColour{230, 0, 230}; // nothing under it to stand on
 // The fighter (or start) about to be added, drawn where it will land as it
 // will be drawn once added, in its own colour (another when onFloor is false).

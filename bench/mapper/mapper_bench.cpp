@@ -1,12 +1,13 @@
 // Mapper's redraws with full block lists (99 empty and 99 full blocks, every
-// other one with a selected corner, and nine fighters) at the window's default size: the whole
-// refresh of the three views and the panel, one step of a left drag in the
-// front view as the pointer sends it, and the 3D window's map. Each is painted
-// for real, synchronously.
+// other one with a selected corner, and nine fighters) at the window's default size, the
+// texture browser's thumbnails and the picked block's faces in the panel and the
+// grid at a snap step of 0,25: the whole refresh of the three views and the panel,
+// one step of a left drag in the front view as the pointer sends it, and the 3D
+// window's map. Each is painted for real, synchronously.
 //
 //   mapper_bench [benchmark options]   (a display, or offscreen without one)
-#include "form1.h"
 #include "forms.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,7 +22,7 @@
 
 namespace {
 
-mapper::Form1 *form = nullptr;
+mapper::MainWindow *form = nullptr;
 
 // Blocks spread over the front view's 40 units, overlapping as a real map's do.
 void fillDocument(mapper::Document &doc) {
@@ -55,7 +56,7 @@ BENCHMARK(BM_RefreshAll)->Unit(benchmark::kMillisecond);
 // One pointer move with the left button held: the selected corners move, the
 // front view and the status label are drawn again.
 void BM_DragStep(benchmark::State &state) {
-    mapper::PictureView *front = form->picture(mapper::FrontView);
+    mapper::OrthoView *front = form->picture(mapper::FrontView);
     QLabel *status = form->findChild<QLabel *>(QStringLiteral("Label6"));
     form->viewPress(mapper::FrontView, Qt::RightButton, 20, 20);
     float px = 20;
@@ -80,12 +81,12 @@ void BM_View3D(benchmark::State &state) {
         return;
     }
     form->show3DView();
-    auto *view = form->findChild<mapper::Form2 *>();
+    auto *view = form->findChild<mapper::PreviewWindow *>();
     if (!view) {
         state.SkipWithError("no 3D window");
         return;
     }
-    view->setMode(mapper::Form2::MapMode);
+    view->setMode(mapper::PreviewWindow::MapMode);
     view->resetCamera();
     for (auto _ : state)
         benchmark::DoNotOptimize(view->grabFramebuffer());
@@ -102,7 +103,9 @@ int main(int argc, char **argv) {
     if (chdir(KORVANE_RUN_DIR) != 0)
         return 1;
     QApplication app(argc, argv);
-    mapper::Form1 window;
+    mapper::MainWindow window;
+    window.setRunFolder(QStringLiteral(KORVANE_RUN_DIR)); // the textures' thumbnails
+    window.setSnapStep(0.25);
     fillDocument(window.document());
     // Nine fighters, as the game's table holds, over the blocks.
     for (int i = 0; i < mapper::MatchMaxFighters; ++i) {

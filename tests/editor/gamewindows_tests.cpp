@@ -1,6 +1,6 @@
 // The "Ajouter au jeu" dialog and the "Jouer la partie" report, offscreen.
-#include "form1.h"
 #include "gamewindows.h"
+#include "mainwindow.h"
 
 #include "rules/matchplay/matchplay.h"
 
@@ -126,7 +126,7 @@ TEST(LevelInTheGame, MadeWithMappersCommandsAndPlayed) {
         return f;
     };
     {
-        Form1 form(p);
+        MainWindow form(p);
         form.setMatchFile(QString()); // a new level: no match file yet
         // A room: "Nouveau blok vide", its corners typed in.
         form.session().change(QStringLiteral("salle"), [](Content &c) {

@@ -1,8 +1,8 @@
 // The main window driven as a user would, on the offscreen platform, with the
 // message boxes and file dialogs replaced by recorders.
 #include "fighternames.h"
-#include "form1.h"
 #include "levellist.h"
+#include "mainwindow.h"
 #include "mapfile.h"
 
 #include <QAction>
@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <deque>
@@ -77,7 +78,7 @@ class EditorWindow : public ::testing::Test {
         // Each test starts in a folder of its own, where no map/base1.map is.
         oldFolder = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        form = std::make_unique<Form1>(p);
+        form = std::make_unique<MainWindow>(p);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -110,7 +111,7 @@ class EditorWindow : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
     std::vector<Told> told;
     std::deque<QString> files;
     std::deque<QMessageBox::StandardButton> answers;
@@ -160,7 +161,7 @@ Document blocks(int empties, int fulls) {
 TEST_F(EditorWindow, StartsOnTheMapThePathBoxNamesWhenItReads) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("map")));
     const QString base = writeMap(QStringLiteral("map/base1.map"), blocks(2, 1));
-    Form1 second(prompts);
+    MainWindow second(prompts);
     EXPECT_EQ(second.document().empty().count, 2);
     EXPECT_EQ(second.document().full().count, 1);
     EXPECT_EQ(second.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
@@ -170,7 +171,7 @@ TEST_F(EditorWindow, StartsOnTheMapThePathBoxNamesWhenItReads) {
     // A damaged first map is not taken as the document's file: saving asks for a name.
     QFile::resize(base, 2 + 30 + 7);
     const QByteArray damaged = readAll(base);
-    Form1 third(prompts);
+    MainWindow third(prompts);
     EXPECT_EQ(blockTotal(third.document()), 0);
     EXPECT_EQ(third.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QString());
     const QString chosen = dir.filePath(QStringLiteral("new.map"));
@@ -258,7 +259,7 @@ TEST_F(EditorWindow, OpeningALevelsMapBringsItsMatchFromTheLevelList) {
     config.write("GameSpeed 1.50\nHitEffects 1\nSpare 0\nLevels 1\n\nMap map/base1.map\n"
                  "Match Salle.cfg\nWeapons wearpon.cfg\nGravity 0.0070\nTeamPlay 0\nFog 0\n");
     config.close();
-    Form1 next(prompts);
+    MainWindow next(prompts);
     EXPECT_EQ(next.session().match().fighters.size(), 2u);
     EXPECT_EQ(next.picture(TopView)->scene().circles.size(), 2u);
     EXPECT_FALSE(next.session().changed());
@@ -444,10 +445,12 @@ TEST_F(EditorWindow, EveryChangeUndoesToTheExactBytesAndRedoes) {
          }},
         {"drag",
          [&] {
-             form->viewPress(TopView, Qt::LeftButton, 1, 1);
+             // From inside a picked block: a drag from empty space picks instead.
+             form->selectAllCommand();
+             form->viewPress(TopView, Qt::LeftButton, 20.2f, 20.2f);
              for (int step = 1; step <= 5; ++step)
-                 form->viewMove(TopView, Qt::LeftButton, 1.0f + float(step), 1);
-             form->viewRelease(TopView, Qt::LeftButton, 6, 1);
+                 form->viewMove(TopView, Qt::LeftButton, 20.2f + float(step), 20.2f);
+             form->viewRelease(TopView, Qt::LeftButton, 25.2f, 20.2f);
          }},
     };
     for (const Case &c : cases) {
@@ -953,7 +956,7 @@ TEST_F(EditorWindow, MergeToleranceTakesEitherDecimalSign) {
 TEST_F(EditorWindow, TextFiveStartsInTheUsersDecimalForm) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    Form1 french(Prompts{});
+    MainWindow french(Prompts{});
     EXPECT_EQ(french.findChild<QLineEdit *>(QStringLiteral("Text5"))->text(),
               QStringLiteral("0,5"));
     QLocale::setDefault(before);
@@ -1071,7 +1074,7 @@ TEST_F(EditorWindow, ViewDragsPanAndZoom) {
 }
 
 // Where a document point of view v lies on the widget, in pixels.
-QPointF pixelOf(Form1 &form, int v, double x, double y, double z) {
+QPointF pixelOf(MainWindow &form, int v, double x, double y, double z) {
     const ViewPoint p = viewPosition(v, form.view(v), x, y, z);
     const PixelMap m = form.picture(v)->pixelMap();
     return QPointF(m.toPixelX(p.x), m.toPixelY(p.y));
@@ -1086,7 +1089,7 @@ TEST_F(EditorWindow, AMouseDragKeepsTheCornerUnderThePointerAtAnySize) {
         form->newBlockCommand(EmptyList);
         form->selectNoneCommand();
         Block &b = form->document().empty().at(1);
-        PictureView *front = form->picture(FrontView);
+        OrthoView *front = form->picture(FrontView);
         const QPoint start = pixelOf(*form, FrontView, 1, -1, 1).toPoint(); // the second corner
         const QPoint end = start + QPoint(100, -60);
         QTest::mousePress(front, Qt::LeftButton, {}, start);
@@ -1134,7 +1137,7 @@ TEST_F(EditorWindow, ViewsKeepASquareScaleAndSayWhatTheyShow) {
     form->resize(1500, 600); // views much wider than tall
     QCoreApplication::processEvents();
     form->newBlockCommand(EmptyList);
-    PictureView *front = form->picture(FrontView);
+    OrthoView *front = form->picture(FrontView);
     ASSERT_GT(front->width(), front->height() * 2);
     const QImage shot = front->grab().toImage();
     const QColor outline(230, 0, 0);
@@ -1204,7 +1207,7 @@ TEST_F(EditorWindow, CaptionsAreNeverClipped) {
 TEST_F(EditorWindow, ARoomCanBeMadeExactWithTheGridAndTheCornerFields) {
     form->newBlockCommand(EmptyList);
     Document &d = form->document();
-    PictureView *front = form->picture(FrontView);
+    OrthoView *front = form->picture(FrontView);
     const double ppu = front->pixelMap().pixelsPerUnit;
     // A press and a move of fewer pixels than the slack is a click: the
     // selected corner under the pointer is dropped, nothing moves.
@@ -1220,10 +1223,10 @@ TEST_F(EditorWindow, ARoomCanBeMadeExactWithTheGridAndTheCornerFields) {
     form->setSnapStep(0.5);
     EXPECT_EQ(child<QComboBox>("Snap")->currentText(), QLocale().toString(0.5));
     const int steps = form->undoStack()->count();
-    form->viewPress(FrontView, Qt::LeftButton, 30, 30);
-    form->viewMove(FrontView, Qt::LeftButton, 30.6f, 30);
-    form->viewMove(FrontView, Qt::LeftButton, 31.3f, 30);
-    form->viewRelease(FrontView, Qt::LeftButton, 31.3f, 30);
+    form->viewPress(FrontView, Qt::LeftButton, 20.2f, 20.2f); // inside the picked room
+    form->viewMove(FrontView, Qt::LeftButton, 20.8f, 20.2f);
+    form->viewMove(FrontView, Qt::LeftButton, 21.5f, 20.2f);
+    form->viewRelease(FrontView, Qt::LeftButton, 21.5f, 20.2f);
     EXPECT_DOUBLE_EQ(d.empty().at(1).x1, 0.5);
     EXPECT_DOUBLE_EQ(d.empty().at(1).x2, 2.5);
     EXPECT_EQ(form->undoStack()->count(), steps + 1);
@@ -1369,14 +1372,14 @@ TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
     EXPECT_EQ(s.match().fighters[0].control, ControlComputer);
     EXPECT_EQ(form->undoStack()->count(), steps + 2); // one fighter's fields, one step
 
-    // The wheel over a view turns the picked start.
+    // Ctrl and the wheel over a view turn the picked start; the bare wheel zooms.
     form->viewPress(TopView, Qt::LeftButton, 20.1f, 20.1f); // the fighter again
     form->viewRelease(TopView, Qt::LeftButton, 20.1f, 20.1f);
     s.pickNone();
     s.picked().starts[0] = true;
     const int before = form->undoStack()->count();
     QWheelEvent notch(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(form->picture(TopView), &notch);
     QCoreApplication::sendEvent(form->picture(TopView), &notch);
     EXPECT_EQ(s.match().starts[0].heading, 330);
@@ -1407,7 +1410,7 @@ TEST_F(EditorWindow, EveryLineCornerAndCircleIsDrawnWithinAPixelOfItsPlace) {
     form->session().pickNone();
     form->refreshAll();
     for (int v = 0; v < 3; ++v) {
-        PictureView *view = form->picture(v);
+        OrthoView *view = form->picture(v);
         const QImage shot = view->grab().toImage();
         const PixelMap m = view->pixelMap();
         const auto near = [&](double vx, double vy, Rgb c) {
@@ -1477,7 +1480,7 @@ TEST_F(EditorWindow, TheReadmesFirstRoomComesOutExact) {
 }
 
 TEST_F(EditorWindow, KeysZoomTheViewThatHasThem) {
-    PictureView *front = form->picture(FrontView);
+    OrthoView *front = form->picture(FrontView);
     QTest::keyClick(front, Qt::Key_A);
     EXPECT_EQ(form->view(FrontView).zoom, 19);
     EXPECT_EQ(form->view(FrontView).span, 38);
@@ -1597,7 +1600,7 @@ TEST_F(EditorWindow, AboutBoxWithoutSystemInformationSaysSo) {
 
 TEST_F(EditorWindow, FrontViewShowsTheNewBlockInTheSelectedColour) {
     form->newBlockCommand(EmptyList);
-    PictureView *front = form->picture(FrontView);
+    OrthoView *front = form->picture(FrontView);
     const QImage shot = front->grab().toImage();
     // The square spans view units 19..21 around the centre; its left edge runs at 19.
     const PixelMap m = front->pixelMap();
@@ -1614,7 +1617,7 @@ TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
     if (!openGLAvailable()) {
         RecordProperty("opengl", "none");
         form->show3DView();
-        EXPECT_EQ(form->findChild<Form2 *>(), nullptr);
+        EXPECT_EQ(form->findChild<PreviewWindow *>(), nullptr);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].title, QStringLiteral("Erreur Fatale"));
         EXPECT_EQ(told[0].text, QStringLiteral("Erreur lors de la sélection du format des pixels"));
@@ -1625,7 +1628,7 @@ TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
     std::vector<QColor> centres;
     for (int round = 0; round < 2; ++round) {
         form->show3DView();
-        auto *view = form->findChild<Form2 *>();
+        auto *view = form->findChild<PreviewWindow *>();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         ASSERT_TRUE(view->ready());
@@ -1639,7 +1642,7 @@ TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
         centres.push_back(centre);
         view->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(form->findChild<Form2 *>(), nullptr);
+        EXPECT_EQ(form->findChild<PreviewWindow *>(), nullptr);
     }
     EXPECT_EQ(centres[0], centres[1]);
     EXPECT_TRUE(told.empty());
@@ -1664,10 +1667,10 @@ TEST_F(EditorWindow, RegarderCarteShowsTheMapWithItsWallPictures) {
         room.faces[size_t(f)] = Face{3, 0, 0};
     form->refreshAll();
     form->show3DView();
-    auto *view = form->findChild<Form2 *>();
+    auto *view = form->findChild<PreviewWindow *>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    view->setMode(Form2::MapMode);
+    view->setMode(PreviewWindow::MapMode);
     view->resetCamera(); // in the room, looking at its far wall (face 5, z = -5)
     const auto centre = [&] {
         const QImage frame = view->grabFramebuffer();
@@ -1694,7 +1697,7 @@ TEST_F(EditorWindow, RegarderCarteShowsTheMapWithItsWallPictures) {
     // The camera flies: backing out through the open wall shows the room from outside.
     QTest::keyClick(view, Qt::Key_S);
     EXPECT_GT(view->camera().z, 0.4);
-    view->setMode(Form2::SphereMode);
+    view->setMode(PreviewWindow::SphereMode);
     EXPECT_GT(centre().red(), 40); // the sphere is still there
     view->close();
 }
@@ -1713,7 +1716,7 @@ int autosaveThenDie(const QString &root, const QString &map) {
     setRecoveryRoot(root);
     Prompts quiet;
     quiet.tell = [](QWidget *, const QString &, const QString &, QMessageBox::Icon) {};
-    Form1 form(quiet);
+    MainWindow form(quiet);
     QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(21, 40));
     form.clock = [&] { return now; };
     form.session().open(map);
@@ -1779,7 +1782,7 @@ TEST_F(EditorWindow, AfterAKillTheNextStartOffersTheWorkBackOrDeletesIt) {
     told.clear();
     offerAnswer = true;
     {
-        Form1 next(prompts);
+        MainWindow next(prompts);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_TRUE(told[0].text.contains(QDir::toNativeSeparators(path)));
         EXPECT_TRUE(told[0].text.contains(QStringLiteral("14/12/2026 à 21:41")));
@@ -1797,7 +1800,7 @@ TEST_F(EditorWindow, AfterAKillTheNextStartOffersTheWorkBackOrDeletesIt) {
     told.clear();
     offerAnswer = false;
     {
-        Form1 next(prompts);
+        MainWindow next(prompts);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(next.document().full().count, 0);
         EXPECT_TRUE(copiesIn(root).isEmpty()); // refused: the copy is deleted
@@ -1994,6 +1997,208 @@ TEST_F(EditorWindow, TesterLaCartePlaysTheLevelsOwnRow) {
     EXPECT_FLOAT_EQ(played.rows[0].gravity, 0.005f);
     EXPECT_EQ(readAll(scratch.filePath(QStringLiteral("armes.cfg"))), QByteArray("own weapons"));
     form->tidyTrials();
+}
+
+// ------------------------------------------------------------ picking, moving, copying
+
+namespace {
+
+// A block of the given list from (x1, z1) to (x2, z2) across the top view, 0 to 2 high.
+void putBlock(MainWindow &w, ListKind list, double x1, double z1, double x2, double z2) {
+    Block b;
+    b.x1 = x1, b.y1 = 2, b.z1 = z1, b.x2 = x2, b.y2 = 0, b.z2 = z2;
+    b.faces = newFaces(list);
+    appendBlock(w.document(), list, b);
+    w.refreshAll();
+}
+
+bool whole(const Block &b) {
+    return b.sel1 && b.sel2;
+}
+
+} // namespace
+
+TEST_F(EditorWindow, AClickInsideABlockPicksItWholeAndARectanglePicksWhatItHolds) {
+    putBlock(*form, EmptyList, -8, -3, -4, 3); // view 12..16 across
+    putBlock(*form, FullList, 0, -1, 2, 1);    // view 20..22
+    putBlock(*form, FullList, 5, -1, 7, 1);    // view 25..27
+    Document &d = form->document();
+    const auto click = [&](float x, float y, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        form->viewPress(TopView, Qt::LeftButton, x, y, m);
+        form->viewRelease(TopView, Qt::LeftButton, x, y);
+    };
+    click(14, 18);
+    EXPECT_TRUE(whole(d.empty().at(1)));
+    EXPECT_FALSE(d.full().at(1).selected() || d.full().at(2).selected());
+    click(21, 20, Qt::ShiftModifier);
+    EXPECT_TRUE(whole(d.empty().at(1)) && whole(d.full().at(1)));
+    click(14, 18, Qt::ControlModifier);
+    EXPECT_FALSE(d.empty().at(1).selected());
+    EXPECT_TRUE(whole(d.full().at(1)));
+    click(26, 20); // a bare click replaces
+    EXPECT_FALSE(d.full().at(1).selected());
+    EXPECT_TRUE(whole(d.full().at(2)));
+    form->escapeCommand();
+    EXPECT_EQ(blockTotal(d), 3);
+    forEachBlock(d, [](int, int, Block &b) { EXPECT_FALSE(b.selected()); });
+
+    // A rectangle from empty space holds the two crates and one corner of the room.
+    form->viewPress(TopView, Qt::LeftButton, 15, 10);
+    form->viewMove(TopView, Qt::LeftButton, 20, 15);
+    form->viewMove(TopView, Qt::LeftButton, 30, 30);
+    form->viewRelease(TopView, Qt::LeftButton, 30, 30);
+    EXPECT_TRUE(whole(d.full().at(1)) && whole(d.full().at(2)));
+    EXPECT_FALSE(d.empty().at(1).sel1);
+    EXPECT_TRUE(d.empty().at(1).sel2);
+    EXPECT_EQ(form->undoStack()->count(), 0); // picking is no step
+
+    // Corners at one place are picked together.
+    form->escapeCommand();
+    putBlock(*form, FullList, 2, 1, 4, 3); // its first corner meets the first crate's second
+    d.full().at(3).y1 = 0, d.full().at(3).y2 = 2;
+    form->viewPress(TopView, Qt::LeftButton, 22, 21);
+    form->viewRelease(TopView, Qt::LeftButton, 22, 21);
+    EXPECT_TRUE(d.full().at(1).sel2);
+    EXPECT_TRUE(d.full().at(3).sel1);
+}
+
+TEST_F(EditorWindow, PickedBlocksAndFightersMoveCopyAndPasteAsOneStepEach) {
+    putBlock(*form, FullList, 0, -1, 2, 1);
+    putBlock(*form, FullList, 5, -1, 7, 1);
+    MapSession &s = form->session();
+    s.addFighter(MatchFighter{}); // picked, as a placed one is
+    Document &d = form->document();
+    d.full().at(1).sel1 = d.full().at(1).sel2 = true;
+    form->setSnapStep(0.5);
+    const int start = form->undoStack()->count();
+
+    form->viewKey(TopView, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(d.full().at(1).x1, 0.5);
+    EXPECT_DOUBLE_EQ(d.full().at(1).x2, 2.5);
+    EXPECT_DOUBLE_EQ(s.match().fighters[0].x, -0.5); // the match keeps the actor's convention
+    form->viewKey(TopView, Qt::Key_Down, Qt::ShiftModifier); // ten steps, down the view: +z
+    EXPECT_DOUBLE_EQ(d.full().at(1).z1, 4);
+    EXPECT_DOUBLE_EQ(d.full().at(2).z1, -1); // not picked
+    EXPECT_EQ(form->undoStack()->count(), start + 2);
+    s.undo();
+    s.undo();
+    EXPECT_DOUBLE_EQ(d.full().at(1).x1, 0);
+    EXPECT_DOUBLE_EQ(d.full().at(1).z1, -1);
+
+    child<QAction>("copier")->trigger();
+    child<QAction>("coller")->trigger();
+    ASSERT_EQ(d.full().count, 3);
+    EXPECT_DOUBLE_EQ(d.full().at(3).x1, 0.5); // one snap step aside
+    EXPECT_DOUBLE_EQ(d.full().at(3).z1, -0.5);
+    EXPECT_TRUE(whole(d.full().at(3)));
+    EXPECT_FALSE(d.full().at(1).selected()); // the paste is the selection
+    ASSERT_EQ(s.match().fighters.size(), 2u);
+    EXPECT_EQ(s.picked().fighters, (std::vector<bool>{false, true}));
+    EXPECT_EQ(form->undoStack()->count(), start + 1);
+    s.undo();
+    EXPECT_EQ(d.full().count, 2);
+    EXPECT_EQ(s.match().fighters.size(), 1u);
+
+    child<QAction>("dupliquer")->trigger();
+    EXPECT_EQ(d.full().count, 3);
+    child<QAction>("couper")->trigger();
+    EXPECT_EQ(d.full().count, 2);
+    EXPECT_EQ(s.match().fighters.size(), 1u);
+    child<QAction>("coller")->trigger(); // what was cut comes back, a step aside again
+    EXPECT_EQ(d.full().count, 3);
+    EXPECT_DOUBLE_EQ(d.full().at(3).x1, 1);
+
+    // Past what the game reads, nothing is pasted and it says so.
+    while (d.full().count < GameMaxBlocks)
+        form->newBlockCommand(FullList);
+    told.clear();
+    child<QAction>("coller")->trigger();
+    EXPECT_EQ(d.full().count, GameMaxBlocks);
+    EXPECT_EQ(told.size(), 1u);
+}
+
+TEST_F(EditorWindow, TheTextureBrowserAndAllFacesDressThePickedBlocks) {
+    QTemporaryDir run;
+    ASSERT_TRUE(QDir(run.path()).mkdir(QStringLiteral("Textures")));
+    for (const char *name : {"Textures/wall01.bmp", "Textures/wall05.bmp"}) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(run.filePath(QLatin1String(name))));
+    }
+    form->setRunFolder(run.path());
+    auto *browser = child<QListWidget>("Textures");
+    ASSERT_EQ(browser->count(), 2);
+    EXPECT_EQ(browser->item(1)->text(), QStringLiteral("5"));
+    form->newBlockCommand(FullList);
+    form->newBlockCommand(FullList);
+    child<QComboBox>("Combo1")->setCurrentIndex(2); // face 3
+    const int start = form->undoStack()->count();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                      browser->visualItemRect(browser->item(1)).center());
+    const Document &d = form->document();
+    EXPECT_EQ(d.full().at(1).faces[3].texture, 5);
+    EXPECT_EQ(d.full().at(2).faces[3].texture, 5);
+    EXPECT_EQ(d.full().at(1).faces[4].texture, 2);
+    EXPECT_EQ(form->undoStack()->count(), start + 1);
+    // The picked block's six faces show at once.
+    EXPECT_EQ(child<QToolButton>("Face3")->text(), QStringLiteral("3:5"));
+    EXPECT_EQ(child<QToolButton>("Face4")->text(), QStringLiteral("4:2"));
+
+    child<QPushButton>("ToutesLesFaces")->click();
+    for (int f = 1; f <= 6; ++f)
+        EXPECT_EQ(d.full().at(2).faces[size_t(f)].texture, 5) << f;
+    EXPECT_EQ(form->undoStack()->count(), start + 2);
+}
+
+TEST_F(EditorWindow, TheWheelZoomsAboutThePointerHomeFitsAndTheGridFollowsTheSnap) {
+    // The pixel under the pointer shows the same place before and after.
+    const ViewState before = form->view(TopView);
+    const PixelMap pixelsBefore = form->picture(TopView)->pixelMap();
+    const ViewPoint under = pointerInPlane(TopView, before, 30, 25);
+    form->viewWheel(TopView, 2, Qt::NoModifier, 30, 25);
+    const ViewState &after = form->view(TopView);
+    EXPECT_LT(after.span, before.span);
+    const PixelMap pixelsAfter = form->picture(TopView)->pixelMap();
+    const ViewPoint still =
+        pointerInPlane(TopView, after, float(pixelsAfter.toViewX(pixelsBefore.toPixelX(30))),
+                       float(pixelsAfter.toViewY(pixelsBefore.toPixelY(25))));
+    EXPECT_NEAR(still.x, under.x, 1e-3);
+    EXPECT_NEAR(still.y, under.y, 1e-3);
+
+    putBlock(*form, EmptyList, 40, 50, 60, 56);
+    QTest::keyClick(form->picture(TopView), Qt::Key_Home);
+    const ViewState &fitted = form->view(TopView);
+    const ViewPoint a = viewPosition(TopView, fitted, 40, 0, 50);
+    const ViewPoint b = viewPosition(TopView, fitted, 60, 0, 56);
+    for (double c : {a.x, a.y, b.x, b.y}) {
+        EXPECT_GE(c, 0);
+        EXPECT_LE(c, fitted.span);
+    }
+    EXPECT_LT(fitted.span, 30.0);
+
+    form->setSnapStep(1.0);
+    const Scene &scene = form->picture(FrontView)->scene();
+    ASSERT_GE(scene.grid.size(), 2u);
+    EXPECT_NEAR(std::abs(scene.grid[1].x1 - scene.grid[0].x1), 1.0, 1e-9);
+}
+
+TEST_F(EditorWindow, SideWindowsCloseWithAButtonAndEscape) {
+    form->showMatchSettings();
+    auto *perso = form->findChild<MatchSettingsWindow *>();
+    ASSERT_TRUE(perso->isVisible());
+    perso->findChild<QPushButton *>(QStringLiteral("Fermer"))->click();
+    EXPECT_FALSE(perso->isVisible());
+    form->showMapCheck();
+    ASSERT_TRUE(form->checkWindow()->isVisible());
+    form->checkWindow()->findChild<QPushButton *>(QStringLiteral("Fermer"))->click();
+    EXPECT_FALSE(form->checkWindow()->isVisible());
+    form->showMatchSettings();
+    perso->activateWindow();
+    QApplication::setActiveWindow(perso);
+    QWidget *field = perso->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(perso->isVisible());
 }
 
 int main(int argc, char **argv) {

@@ -1,7 +1,7 @@
-// Form1's commands that take the level into the game: the match saved, the
+// MainWindow's commands that take the level into the game: the match saved, the
 // level played headless, the level added to the game's list.
-#include "form1.h"
 #include "levellist.h"
+#include "mainwindow.h"
 #include "matchdata.h"
 #include "playlevel.h"
 
@@ -17,7 +17,7 @@ const QString ConfigFile = QStringLiteral("Config.cfg");
 
 } // namespace
 
-const MatchData &Form1::levelMatch() {
+const MatchData &MainWindow::levelMatch() {
     // With no match file of its own and no edits, the session takes the match
     // file named at start (one undo step).
     if (session_.matchPath().isEmpty() && !session_.matchModified() &&
@@ -29,7 +29,7 @@ const MatchData &Form1::levelMatch() {
     return session_.match();
 }
 
-std::optional<LevelRow> Form1::levelRow() const {
+std::optional<LevelRow> MainWindow::levelRow() const {
     QFile file(QDir::current().filePath(ConfigFile));
     if (session_.path().isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<LevelRow> Form1::levelRow() const {
     return std::nullopt;
 }
 
-void Form1::saveMatchFile() {
+void MainWindow::saveMatchFile() {
     const MatchData match = levelMatch();
     QString path = session_.matchPath();
     if (path.isEmpty()) {
@@ -65,7 +65,7 @@ void Form1::saveMatchFile() {
     refreshAll();
 }
 
-void Form1::playLevel() {
+void MainWindow::playLevel() {
     PlaySetup setup;
     if (const std::optional<LevelRow> row = levelRow()) {
         setup.weaponsFile = QString::fromStdString(row->weaponsFile);
@@ -89,7 +89,7 @@ void Form1::playLevel() {
     playWindow_->raise();
 }
 
-void Form1::showPlace(const EditorPoint &place, int fighter) {
+void MainWindow::showPlace(const EditorPoint &place, int fighter) {
     if (fighter >= 0 && size_t(fighter) < session_.match().fighters.size())
         session_.change(QString(), [&](Content &c) {
             selectNone(c.map);
@@ -101,7 +101,7 @@ void Form1::showPlace(const EditorPoint &place, int fighter) {
     refreshAll();
 }
 
-void Form1::centreViewsOn(const EditorPoint &place) {
+void MainWindow::centreViewsOn(const EditorPoint &place) {
     // Each view puts the place at its centre: front (x, y), top (x, z), side (z, y).
     const double across[3] = {place.x, place.x, place.z};
     const double down[3] = {-place.y, place.z, -place.y};
@@ -111,7 +111,7 @@ void Form1::centreViewsOn(const EditorPoint &place) {
     }
 }
 
-void Form1::addToGame() {
+void MainWindow::addToGame() {
     const auto tell = [&](const QString &text, QMessageBox::Icon icon) {
         prompts_.tell(this, ProgramTitle, text, icon);
     };

@@ -1,4 +1,5 @@
-// The main window of the editor: menus, the three views, the properties frame.
+// The main window of the editor: menus, the three views, the properties panel.
+// Its commands are spread over mainwindow*.cpp by what they work on.
 #pragma once
 
 #include "document.h"
@@ -6,16 +7,20 @@
 #include "gamewindows.h"
 #include "mapfile.h"
 #include "matchfile.h"
+#include "orthoview.h"
 #include "recovery.h"
+#include "selection.h"
 #include "session.h"
 #include "trialrun.h"
 #include "viewmath.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -29,60 +34,23 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 class QUndoStack;
+class QGridLayout;
+class QListWidget;
+class QToolButton;
 
 namespace mapper {
 
-// One orthographic view: paints the scene it was given, stretched over its size,
-// and hands pointer and key events, in view units, to the main window.
-class PictureView : public QWidget {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit PictureView(QWidget *parent = nullptr);
-
-    void setScene(Scene scene, double span, int penWidth);
-    const Scene &scene() const { return scene_; }
-    // The view's name and axes, shown in its corner.
-    void setCaption(const QString &caption);
-    QString caption() const { return caption_; }
-    PixelMap pixelMap() const { return mapper::pixelMap(width(), height(), span_); }
-
-    std::function<void(Qt::MouseButton, float, float)> onPress;
-    std::function<void(Qt::MouseButtons, float, float)> onMove;
-    std::function<void(Qt::MouseButton, float, float)> onRelease;
-    std::function<void(int key)> onKey;
-    // Wheel steps (120 to a notch, up positive).
-    std::function<void(int steps)> onWheel;
-    // The pointer came over the view.
-    std::function<void()> onEnter;
-
-  protected:
-    void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-
-  private:
-    QPointF toView(QPointF pixels) const;
-    Scene scene_;
-    QString caption_;
-    double span_ = 40;
-    int penWidth_ = 1;
-};
-
-class Form1 : public QMainWindow {
-    Q_OBJECT
-  public:
-    explicit Form1(const Prompts &prompts = Prompts::standard(), QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(const Prompts &prompts = Prompts::standard(), QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The session holds the document; the window shows it and sends it commands.
     MapSession &session() { return session_; }
     Document &document() { return session_.map(); }
     ViewState &view(int v) { return views_[size_t(v)]; }
-    PictureView *picture(int v) { return pictures_[size_t(v)]; }
+    OrthoView *picture(int v) { return pictures_[size_t(v)]; }
     int gridStep() const { return gridStep_; }
 
     // Unsaved changes: the document differs from the file it was read from or saved to.
@@ -112,6 +80,21 @@ class Form1 : public QMainWindow {
     void orderCornersCommand();
     // "Ouvrir un passage" on the selected empty blocks and those they overlap.
     void openPassageCommand();
+    // Whole blocks with a picked corner and the picked fighters and starts;
+    // a paste lands one snap step aside (x and z) and becomes the selection.
+    void copyCommand();
+    void cutCommand();
+    void pasteCommand();
+    void duplicateCommand();
+    // Échap: gives up placing, else picks nothing.
+    void escapeCommand();
+    // One arrow key's move (or a paste's offset): the snap step, 0.1 without one.
+    double moveStep() const;
+    // The maps opened or saved last, newest first.
+    QStringList recentFiles() const;
+    // Opens the map at path (after asking about unsaved work), as "Ouvrir"
+    // does with the file chosen; an empty path asks for one.
+    void openMapAt(const QString &path);
     void showMatchSettings();
     void show3DView();
     void readGameCfg();
@@ -121,7 +104,7 @@ class Form1 : public QMainWindow {
     // The folder of the shipped files: Korvane, its pictures, models and sounds,
     // and the full blocks' previews. The program's own folder; tests point it elsewhere.
     QString runFolder() const { return runFolder_; }
-    void setRunFolder(const QString &folder) { runFolder_ = folder; }
+    void setRunFolder(const QString &folder);
     // The folder of the last game started.
     QString scratchFolder() const { return lastTrial_; }
     // Starts a program detached in a folder and gives its process number (0 when
@@ -183,12 +166,19 @@ class Form1 : public QMainWindow {
 
     // Views
     void zoomAll(double delta);
-    void viewPress(int v, Qt::MouseButton button, float px, float py);
+    // A press on a corner picks it (and those at the same place); inside a
+    // block, the whole block; on empty space it starts a rectangle that picks
+    // what it holds. Shift adds, Ctrl takes away.
+    void viewPress(int v, Qt::MouseButton button, float px, float py,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void viewMove(int v, Qt::MouseButtons buttons, float px, float py);
     void viewRelease(int v, Qt::MouseButton button, float px, float py);
-    void viewKey(int v, int key);
-    // The wheel turns the picked start points by 15° a notch.
-    void viewWheel(int notches);
+    void viewKey(int v, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The wheel zooms the view about the pointer; with Ctrl it turns the
+    // picked start points by 15° a notch.
+    void viewWheel(int v, int notches, Qt::KeyboardModifiers modifiers, float px, float py);
+    // Home fits the level in the view.
+    void fitView(int v);
 
     // Properties panel
     void showFaceValues();
@@ -197,6 +187,10 @@ class Form1 : public QMainWindow {
     int chosenFace() const; // -1 when the chooser names no face
     void writeFaceValues();
     void spinBarChanged();
+    // The texture browser's click: that texture on the chosen face of the selected blocks.
+    void applyTexture(int texture);
+    // "Toutes les faces": the three values on the six faces of the selected blocks.
+    void writeAllFaces();
     // Sets coordinate axis of every selected corner from its field, typed as
     // the pointer readout shows coordinates.
     void writeCornerValue(int axis);
@@ -262,18 +256,33 @@ class Form1 : public QMainWindow {
     enum class Placing { Nothing, Fighter, Start };
     Placing placing_ = Placing::Nothing;
     std::optional<EditorPoint> ghost_;
+    // A rectangle dragged from empty space: where it began, and how it picks.
+    std::optional<ViewPoint> bandFrom_, bandTo_;
+    bool clickBlock_ = false; // the press hit no corner: its click picks a block
+    PickMode bandMode_ = PickMode::Replace;
+    Clipboard clipboard_;
+    QMenu *recentMenu_ = nullptr;
+    void fillRecentMenu();
+    void rememberFile(const QString &path);
     bool ghostOnFloor_ = true;
     int pressView_ = -1;
     float pressPx_ = 0, pressPy_ = 0;
 
     QWidget *client_ = nullptr;
     QLineEdit *pathBox_ = nullptr, *mergeToleranceBox_ = nullptr;
-    std::array<PictureView *, 3> pictures_{};
+    std::array<OrthoView *, 3> pictures_{};
     QGroupBox *propertiesFrame_ = nullptr;
     QProgressBar *mergeProgress_ = nullptr;
     QLabel *emptyCountLabel_ = nullptr, *fullCountLabel_ = nullptr, *gridLabel_ = nullptr,
            *pointerLabel_ = nullptr;
     QLabel *texturePreview_ = nullptr;
+    std::array<QToolButton *, 6> faceButtons_{};
+    QListWidget *textureBrowser_ = nullptr;
+    std::map<int, QIcon> textureIcons_; // thumbnails of the run folder's textures
+    void buildTextureBrowser(QWidget *frame, QGridLayout *grid, int row);
+    void fillTextureBrowser();
+    QIcon textureIcon(int texture);
+    void showFaceStrip(const Block *shown);
     QComboBox *faceChooser_ = nullptr;
     std::array<QLineEdit *, 3> faceBoxes_{};
     std::array<QScrollBar *, 3> spinBars_{};
@@ -290,7 +299,7 @@ class Form1 : public QMainWindow {
     double snapStep_ = 0;
     QScrollBar *dragSpeedBar_ = nullptr, *gridStepBar_ = nullptr, *lineWidthBar_ = nullptr;
     QPointer<MatchSettingsWindow> matchSettingsWindow_;
-    QPointer<Form2> view3d_;
+    QPointer<PreviewWindow> view3d_;
     QPointer<MapCheckWindow> checkWindow_;
     QPointer<PlayReportWindow> playWindow_;
     QString matchPath_; // the match file the map is checked and tried with
