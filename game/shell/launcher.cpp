@@ -141,11 +141,11 @@ QStringList levelItems(const char *configFile) {
     QStringList items;
     for (int i = 0; i < settings.levelCount; ++i) {
         const LevelEntry &level = settings.levels[i];
-        std::string match;
+        std::string matchText;
         char description[DescriptionSize] = {};
-        if (readTextFile(level.matchFile, match)) {
+        if (readTextFile(level.matchFile, matchText)) {
             // The description follows the match file's first three values.
-            WordReader r(match);
+            WordReader r(matchText);
             int value = 0;
             for (int k = 0; k < 3; ++k)
                 labelled(r, value);
