@@ -461,7 +461,15 @@ PreviewWindow::PreviewWindow(const Prompts &prompts, QWidget *parent)
         mode_ = index;
         update();
     });
-    resize(320, 320);
+    auto *close = new QPushButton(QStringLiteral("Fermer"), this);
+    close->setObjectName(QStringLiteral("Fermer"));
+    close->setFocusPolicy(Qt::NoFocus);
+    close->move(modeBox_->x() + modeBox_->sizeHint().width() + 6, 4);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // Large enough to look round a room in.
+    resize(800, 600);
 }
 
 PreviewWindow::~PreviewWindow() {
