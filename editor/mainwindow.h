@@ -148,7 +148,7 @@ class MainWindow : public QMainWindow {
     void setMatchFile(const QString &path) { matchPath_ = path; }
     MapCheckWindow *checkWindow() const { return checkWindow_; }
 
-    // The level on its way into the game (form1_game.cpp).
+    // The level on its way into the game (mainwindow_game.cpp).
     // The match the level is played with: the session's, read from the match
     // file named at start the first time a command needs it, when the session
     // has none of its own.
