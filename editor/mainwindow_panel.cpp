@@ -360,11 +360,13 @@ void MainWindow::showFaceStrip(const Block *shown) {
     for (int i = 0; i < 6; ++i) {
         QToolButton *face = faceButtons_[size_t(i)];
         const int texture = shown ? shown->faces[size_t(i + 1)].texture : -1;
+        const QString text = texture < 0 ? QStringLiteral("%1").arg(i + 1)
+                                         : QStringLiteral("%1:%2").arg(i + 1).arg(texture);
+        if (face->text() == text)
+            continue; // a redraw during a drag lays nothing out again
         face->setEnabled(shown != nullptr);
         face->setIcon(texture > 0 ? textureIcon(texture) : QIcon());
-        face->setText(texture < 0 ? QStringLiteral("%1").arg(i + 1)
-                                  : QStringLiteral("%1:%2").arg(i + 1).arg(texture));
-        face->setChecked(false);
+        face->setText(text);
     }
 }
 
