@@ -229,8 +229,9 @@ void playFromStart() {
 void startLevel(int level) {
     settings.currentLevel = level;
     playFromStart();
-    p1Fire = true;
-    p2Fire = players == 2;
+    pressFire(0);
+    if (players == 2)
+        pressFire(1);
 }
 
 // A match that ends is started again, so every frame is one of play.
@@ -261,7 +262,8 @@ LevelResult measureLevel(int level, int warmup, int frames) {
         fighters += fightersAlive();
         flying += shotsFlying();
     }
-    p1Fire = p2Fire = false;
+    releaseFire(0);
+    releaseFire(1);
     r.frameMs = median(frameMs);
     r.quadMs = median(quadMs);
     r.fighters = double(fighters) / frames;
@@ -292,7 +294,8 @@ uint64_t levelDigest(int level, int frames) {
         for (unsigned char c : pixels)
             digest = (digest ^ c) * 1099511628211ull;
     }
-    p1Fire = p2Fire = false;
+    releaseFire(0);
+    releaseFire(1);
     return digest;
 }
 

@@ -1,31 +1,29 @@
-// Keys and mouse buttons, turned into held flags and actions.
+// Keys and mouse buttons, turned into player 1's held moves, presses and the game's actions.
 #include "shell/input.h"
 
 #include "audio/sound.h"
 #include "render/capture/screenshot.h"
-#include "rules/actors/actors.h"
-#include "rules/actors/movement.h"
-#include "rules/actors/weapons.h"
 #include "rules/world/face_coords.h"
 #include "shell/netplay.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
-// The movement flag a key drives, or null.
+// The held move of player 1 a key drives, or null.
 static bool *movementFlag(int vk) {
+    PlayerCommand &p1 = deskControls.players[0];
     switch (vk) {
     case VkUp:
     case VkT:
-        return &p1Forward;
+        return &p1.forward;
     case VkDown:
     case VkG:
-        return &p1Back;
+        return &p1.back;
     case VkLeft:
     case VkR:
-        return &p1Left;
+        return &p1.left;
     case VkRight:
     case VkY:
-        return &p1Right;
+        return &p1.right;
     default:
         return nullptr;
     }
@@ -68,7 +66,7 @@ void keyDown(int vk) {
     }
     if (joined() && joinedKeyDown(vk))
         return;
-    Actor &p1 = match.actors[Player1Actor];
+    PlayerCommand &p1 = deskControls.players[0];
     switch (vk) {
     case VkTab:
         session.scoreboardShown = true;
@@ -83,19 +81,19 @@ void keyDown(int vk) {
         break;
     case VkSpace:
         if (session.gameState == Playing) {
-            jump(Player1Actor);
+            ++p1.jumps;
         } else if (session.gameState == Waiting) {
             startPlaying();
         } else if (session.gameState == MatchOver) {
             restartLevel();
-            jump(Player1Actor);
+            ++p1.jumps;
         }
         break;
     case VkA:
-        previousWeapon(p1);
+        wantPreviousWeapon(0);
         break;
     case VkQ:
-        nextWeapon(p1);
+        wantNextWeapon(0);
         break;
     case VkM:
         advanceRotation();
@@ -128,12 +126,12 @@ void keyUp(int vk) {
 }
 
 void leftButtonDown() {
-    p1Fire = true;
+    pressFire(0);
     if (joined())
         joinFire();
 }
 void leftButtonUp() {
-    p1Fire = false;
+    releaseFire(0);
 }
 
 void rightButtonDown() {
@@ -143,14 +141,14 @@ void rightButtonDown() {
     }
     switch (session.gameState) {
     case Playing:
-        toggleZoom(Player1Actor);
+        ++deskControls.players[0].zooms;
         break;
     case Waiting:
         startPlaying();
         break;
     case MatchOver:
         restartLevel();
-        toggleZoom(Player1Actor);
+        ++deskControls.players[0].zooms;
         break;
     case Title:
         session.gameState = Waiting;

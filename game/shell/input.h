@@ -1,4 +1,4 @@
-// Keyboard and mouse buttons into held flags and immediate actions.
+// Keyboard and mouse buttons into player 1's controls and immediate actions.
 #pragma once
 #include "shell/controls.h"
 

@@ -29,9 +29,10 @@ const uint32_t NoticeMs = 2000;
 
 void sendControls() {
     net::Controls &k = client.controls;
-    k.held = uint8_t((p1Forward ? net::HoldForward : 0) | (p1Back ? net::HoldBack : 0) |
-                     (p1Left ? net::HoldLeft : 0) | (p1Right ? net::HoldRight : 0) |
-                     (p1Fire ? net::HoldFire : 0));
+    const PlayerCommand &p1 = deskControls.players[0];
+    k.held = uint8_t((p1.forward ? net::HoldForward : 0) | (p1.back ? net::HoldBack : 0) |
+                     (p1.left ? net::HoldLeft : 0) | (p1.right ? net::HoldRight : 0) |
+                     (p1.fire ? net::HoldFire : 0));
     if (look.known) {
         k.lookEpoch = look.epoch;
         k.yaw = look.yaw;

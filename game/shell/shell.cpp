@@ -7,7 +7,7 @@
 #include "render/world/view.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
-#include "rules/actors/movement.h"
+#include "rules/actors/command.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
@@ -52,6 +52,7 @@ View viewFrom(int actor, const ViewRect &rect) {
 
 void restartLevel() {
     session.gameState = Waiting;
+    dropPresses();
     loadLevel();
     applyFog();
     hostLevelLoaded();
@@ -64,15 +65,11 @@ void shutdownGame() {
     closeSound();
 }
 
-// The player's own step of a view pass: think, move, fire.
-static void playerPass(int actor, bool forward, bool back, bool left, bool right, bool &fire) {
+// The player's own step of a view pass: the others think, then the player's command.
+static void playerPass(int player, int actor) {
     match.viewActor = actor;
     thinkPass();
-    movementStep(match.viewActor, forward, back, left, right, false, false, false, false);
-    if (fire)
-        fireWeapon(actor);
-    if (match.actors[actor].weapon == 0)
-        fire = false;
+    applyCommand(actor, takeCommand(player));
 }
 
 static void turnCamera() {
@@ -144,7 +141,7 @@ void shownViewPass(const ViewRect &rect) {
 
 static void firstView(const ViewRect &rect) {
     if (session.gameState == Playing) {
-        playerPass(Player1Actor, p1Forward, p1Back, p1Left, p1Right, p1Fire);
+        playerPass(0, Player1Actor);
         hostControls();
     } else {
         turnCamera();
@@ -175,7 +172,7 @@ void frameDispatch() {
         useViewport(upper);
         match.viewActor = Player2Actor;
         if (session.gameState == Playing)
-            playerPass(Player2Actor, p2Forward, p2Back, p2Left, p2Right, p2Fire);
+            playerPass(1, Player2Actor);
         if (showsView())
             viewPass(upper);
     }
@@ -199,6 +196,6 @@ void gameFrame() {
         joinedFrame();
         return;
     }
-    pollJoystick(Player2Actor);
+    pollJoystick();
     frameDispatch();
 }

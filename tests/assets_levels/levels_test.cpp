@@ -387,8 +387,7 @@ TEST_F(LevelSet, TiersLeadUpToTheHighLedge) {
                 gravityStep(Player2Actor);
                 if (!moved)
                     jump(Player2Actor);
-                moved = movementStep(Player2Actor, true, false, false, false, false, false, false,
-                                     false);
+                moved = movementStep(Player2Actor, {true, false, false, false});
                 if (grounded(Player2Actor))
                     highest = std::max(highest, -a.y);
             }

@@ -134,11 +134,11 @@ TEST(MouseLook, MotionOutsidePlayIsDropped) {
         gatheredY = -300;
         way.start();
         ASSERT_EQ(session.gameState, Playing) << way.how;
-        movementStep(0, false, false, false, false, false, false, false, false);
+        applyCommand(0, takeCommand(0));
         EXPECT_DOUBLE_EQ(match.actors[0].yaw, 0) << way.how;
         EXPECT_DOUBLE_EQ(match.actors[0].pitch, 0) << way.how;
         gatheredX = 10; // and in play it turns the view again
-        movementStep(0, false, false, false, false, false, false, false, false);
+        applyCommand(0, takeCommand(0));
         EXPECT_DOUBLE_EQ(match.actors[0].yaw, 2) << way.how;
     }
 }

@@ -176,7 +176,7 @@ TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
     pad = {32767, 0, 0}; // stick forward
     for (int i = 0; i < 10; ++i)
         gameFrame();
-    EXPECT_TRUE(p2Forward);
+    EXPECT_TRUE(deskControls.players[1].forward);
     EXPECT_GT(std::hypot(p2.x - x0, p2.z - z0), 0.5);
     EXPECT_EQ(p2.aiState, aiState); // no bot thinks for it
 
@@ -197,7 +197,7 @@ TEST_F(Match, SecondPlayerPlaysWithTheJoystickInSplitScreen) {
     setFakeTicks(now_);
     session.playTick = 1; // no energy comes back in this frame
     gameFrame();
-    EXPECT_TRUE(p2Fire);
+    EXPECT_TRUE(deskControls.players[1].fire);
     EXPECT_EQ(p2.energy, energy - 1);
     EXPECT_EQ(match.shots[match.nextShot].owner, Player2Actor);
 

@@ -4,9 +4,11 @@
 #include "glcontext.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
+#include "rules/actors/command.h"
 #include "rules/actors/movement.h"
 #include "rules/config/config.h"
 #include "rules/world/collision.h"
+#include "shell/controls.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -41,7 +43,7 @@ TEST_F(Movement, LastSetDirectionFlagWins) {
         SetUp();
         Actor &a = walker(0, 0, 0);
         a.anim = 1;
-        EXPECT_TRUE(movementStep(1, c.fwd, c.back, c.left, c.right, false, false, false, false));
+        EXPECT_TRUE(movementStep(1, {c.fwd, c.back, c.left, c.right}));
         EXPECT_NEAR(a.x, c.dx, 1e-3);
         EXPECT_NEAR(a.z, c.dz, 1e-3);
         EXPECT_EQ(a.anim, 2);
@@ -52,7 +54,7 @@ TEST_F(Movement, LastSetDirectionFlagWins) {
 TEST_F(Movement, SlidingAlongAWallReportsFalse) {
     Actor &a = walker(9.69, 0, 0);
     a.yaw = -45; // forward is +x and +z
-    EXPECT_FALSE(movementStep(1, true, false, false, false, false, false, false, false));
+    EXPECT_FALSE(movementStep(1, {true, false, false, false}));
     EXPECT_DOUBLE_EQ(a.x, 9.69);
     EXPECT_GT(a.z, 0.03);
 }
@@ -61,7 +63,7 @@ TEST_F(Movement, OutsideCornerSetsBackOnBothAxes) {
     addSolid({9.8, -5, 1.0, 10, 0.5, 2.0});
     Actor &a = walker(9.69, 0, 0.7);
     a.yaw = -45;
-    EXPECT_TRUE(movementStep(1, true, false, false, false, false, false, false, false));
+    EXPECT_TRUE(movementStep(1, {true, false, false, false}));
     const double step = 0.05 * std::sqrt(0.5);
     EXPECT_NEAR(a.x, 9.69 - step, 1e-3); // pushed back on the blocked axis
     EXPECT_NEAR(a.z, 0.7, 1e-9);
@@ -125,8 +127,8 @@ TEST_F(Movement, NoFighterPassesThroughACorner) {
                                 setFakeTicks(static_cast<unsigned>(clock));
                                 gravityStep(1);
                                 const bool left = sweep && frame % 20 < 10;
-                                movementStep(1, true, false, false, false, left, sweep && !left,
-                                             false, false);
+                                const double turn = left ? -4 : sweep ? 4 : 0;
+                                movementStep(1, {true, false, false, false}, turn);
                                 clock += msPerFrame;
                                 ASSERT_TRUE(probesOpen(a))
                                     << "kind " << kind << " into " << c.x << ", " << c.z
@@ -141,14 +143,14 @@ TEST_F(Movement, NoFighterPassesThroughACorner) {
 TEST_F(Movement, TurnLookClampAndDeadActor) {
     Actor &a = walker(0, 0, 0);
     a.pitch = 88;
-    movementStep(1, false, false, false, false, false, true, false, true);
+    movementStep(1, {}, 4, 4);
     EXPECT_DOUBLE_EQ(a.yaw, 4);
     EXPECT_DOUBLE_EQ(a.pitch, 90);
-    movementStep(1, false, false, false, false, true, false, true, false);
+    movementStep(1, {}, -4, -4);
     EXPECT_DOUBLE_EQ(a.yaw, 0);
     EXPECT_DOUBLE_EQ(a.pitch, 86);
     a.health = 0;
-    movementStep(1, true, false, false, false, true, false, false, false);
+    movementStep(1, {true, false, false, false}, -4);
     EXPECT_DOUBLE_EQ(a.z, 0);    // the dead do not walk
     EXPECT_DOUBLE_EQ(a.yaw, -4); // but still turn
 }
@@ -159,19 +161,81 @@ void fakeCursor(int, int, int &x, int &y) {
     y = cursorY;
 }
 
-TEST_F(Movement, MouseLookTurnsPlayerOneAndTiltsTheDead) {
+TEST_F(Movement, TheMouseTurnsPlayerOneThroughItsCommand) {
     placeActor(0, 0, 0);
     platform::readCursorAndCenter = fakeCursor;
     cursorX = 400 + 10; // screen 800 x 600
     cursorY = 300 + 20;
-    Actor &p = match.actors[0];
-    movementStep(0, false, false, false, false, false, false, false, false);
-    EXPECT_DOUBLE_EQ(p.yaw, 2);
-    EXPECT_DOUBLE_EQ(p.pitch, 2);
-    EXPECT_DOUBLE_EQ(p.roll, 0);
-    p.health = -1;
-    movementStep(0, false, false, false, false, false, false, false, false);
-    EXPECT_DOUBLE_EQ(p.roll, 45);
+    deskControls = DeskControls{};
+    const PlayerCommand c = takeCommand(0);
+    EXPECT_DOUBLE_EQ(c.yaw, 2);
+    EXPECT_DOUBLE_EQ(c.pitch, 2);
+    applyCommand(0, c);
+    EXPECT_DOUBLE_EQ(match.actors[0].yaw, 2);
+    EXPECT_DOUBLE_EQ(match.actors[0].pitch, 2);
+}
+
+// What a command does to its fighter, whichever seat it drives: the walk goes
+// the old way before the look turns, a dead player's view tilts, the hand
+// acts on a press and a firearm while held, a wanted weapon is taken first.
+TEST_F(Movement, ACommandWalksTurnsTiltsAndFires) {
+    const struct Case {
+        const char *what;
+        PlayerCommand command;
+        int weaponBefore;
+        double health;
+        double x, z, yaw, pitch, roll;
+        int weaponAfter;
+        bool fired;
+    } cases[] = {
+        {"walks then turns",
+         {.forward = true, .yaw = 90, .pitch = 100},
+         3,
+         100,
+         0,
+         0.05,
+         90,
+         90,
+         0,
+         3,
+         false},
+        {"the dead tilt and still turn",
+         {.forward = true, .yaw = -10},
+         3,
+         -1,
+         0,
+         0,
+         -10,
+         0,
+         45,
+         3,
+         false},
+        {"a held firearm fires", {.fire = true}, 3, 100, 0, 0, 0, 0, 0, 3, true},
+        {"a press alone fires no firearm", {.clicks = 1}, 3, 100, 0, 0, 0, 0, 0, 3, false},
+        {"the hand acts on a press", {.clicks = 1}, 0, 100, 0, 0, 0, 0, 0, 0, true},
+        {"the hand does not act held", {.fire = true}, 0, 100, 0, 0, 0, 0, 0, 0, false},
+        {"the wanted weapon fires", {.fire = true, .weapon = 2}, 0, 100, 0, 0, 0, 0, 0, 2, true},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        thisLevel.weaponRows[2] = {3, 0.5f, 20, 0.0f, 0, 200.0f};
+        thisLevel.weaponRows[3] = {1, 0.5f, 10, 0.0f, 0, 100.0f};
+        setFakeTicks(10000);
+        Actor &a = walker(0, 0, 0);
+        placeActor(0.5, 0, 0, 5); // a skull within the hand's reach
+        a.weapon = c.weaponBefore;
+        a.health = c.health;
+        a.energy = 100;
+        applyCommand(1, c.command);
+        EXPECT_NEAR(a.x, c.x, 1e-3) << c.what;
+        EXPECT_NEAR(a.z, c.z, 1e-3) << c.what;
+        EXPECT_DOUBLE_EQ(a.yaw, c.yaw) << c.what;
+        EXPECT_DOUBLE_EQ(a.pitch, c.pitch) << c.what;
+        EXPECT_DOUBLE_EQ(a.roll, c.roll) << c.what;
+        EXPECT_EQ(a.weapon, c.weaponAfter) << c.what;
+        const bool fired = a.energy != 100 || a.carried != -1;
+        EXPECT_EQ(fired, c.fired) << c.what;
+    }
 }
 
 TEST_F(Movement, CarriedActorIsHeldInFront) {
@@ -180,7 +244,7 @@ TEST_F(Movement, CarriedActorIsHeldInFront) {
     a.carried = skull;
     a.yaw = 90;
     a.health = -1; // dragged even by the dead
-    movementStep(1, false, false, false, false, false, false, false, false);
+    movementStep(1, {});
     EXPECT_NEAR(match.actors[skull].x, -0.4, 1e-9);
     EXPECT_NEAR(match.actors[skull].z, 0, 1e-9);
     EXPECT_DOUBLE_EQ(match.actors[skull].yaw, 90);
@@ -251,7 +315,7 @@ TEST_F(Movement, GameSpeedZeroMovesNothingButSpeedGrows) {
     thisLevel.gravity = 0.01f;
     Actor &a = walker(0, -2, 0);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(movementStep(1, true, false, false, false, false, false, false, false));
+        EXPECT_TRUE(movementStep(1, {true, false, false, false}));
         gravityStep(1);
     }
     EXPECT_DOUBLE_EQ(a.x, 0);

@@ -9,6 +9,7 @@
 #include "rules/config/config.h"
 #include "rules/world/map.h"
 #include "rules/world/walkmap.h"
+#include "shell/controls.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -60,6 +61,7 @@ void resetPlay() {
     match.viewActor = 0;
     session.gameState = Playing;
     platform::readCursorAndCenter = centredCursor;
+    deskControls = DeskControls{};
     setFakeTicks(0);
     // No walk graph until a test builds one: bots think as in the open.
     levelGraph = WalkGraph{};

@@ -305,7 +305,7 @@ TEST_F(Weapons, HandPicksUpTheNearestCarryableAndDropsIt) {
     fireWeapon(a);
     EXPECT_EQ(match.actors[a].carried, skull);
     match.actors[a].yaw = 0;
-    movementStep(a, false, false, false, false, false, false, false, false);
+    movementStep(a, {});
     EXPECT_NEAR(match.actors[skull].z, 0.4, 1e-9);
     fireWeapon(a);
     EXPECT_EQ(match.actors[a].carried, -1);

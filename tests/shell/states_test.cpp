@@ -123,16 +123,25 @@ TEST_F(States, MatchOverRestartsThenJumpsOrZooms) {
     restartLevel();
     match.actors[Player1Actor].x = match.actors[Player1Actor].z = -10; // in the room's air
     match.actors[Player1Actor].fallSpeed = 0.5f;
+    platform::readCursorAndCenter = centred;
     session.gameState = MatchOver;
     keyDown(VkSpace);
     EXPECT_EQ(session.gameState, Waiting);
-    EXPECT_FLOAT_EQ(match.actors[Player1Actor].fallSpeed, -0.1f); // jumped after the reload
+    // The jump is pressed after the reload, and taken by the first step of play.
+    EXPECT_EQ(deskControls.players[0].jumps, 1);
+    session.gameState = Playing;
+    frameDispatch();
+    EXPECT_FLOAT_EQ(match.actors[Player1Actor].fallSpeed, -0.1f);
     // The level's player 1 holds the zoom weapon.
     session.gameState = MatchOver;
     match.actors[Player1Actor].fov = 15;
     rightButtonDown();
     EXPECT_EQ(session.gameState, Waiting);
+    EXPECT_EQ(match.actors[Player1Actor].fov, 65); // the reload's
+    session.gameState = Playing;
+    frameDispatch();
     EXPECT_EQ(match.actors[Player1Actor].fov, 15); // zoomed after the reload
+    deskControls = DeskControls{};
 }
 
 TEST_F(States, LevelFlagsNeedExactlyOne) {
@@ -164,20 +173,31 @@ TEST_F(States, PlayTickRunsOnlyInPlayFrameTickInEveryState) {
     }
 }
 
-TEST_F(States, TheHandActsOncePerClickFirearmsWhileHeld) {
+// What the hand and the firearms do with a press is the command's; the desk
+// hands a press over once and keeps the button held until it is let go.
+TEST_F(States, APressIsTakenOnceTheButtonStaysHeld) {
     platform::readCursorAndCenter = centred;
     session.playerCount = 2;
     restartLevel();
     session.gameState = Playing;
-    for (int weapon : {0, 3}) {
-        match.actors[Player1Actor].weapon = weapon;
-        match.actors[Player2Actor].weapon = weapon;
-        p1Fire = p2Fire = true;
-        frameDispatch();
-        EXPECT_EQ(p1Fire, weapon != 0) << weapon;
-        EXPECT_EQ(p2Fire, weapon != 0) << weapon;
-    }
-    p1Fire = p2Fire = false;
+    pressFire(0);
+    frameDispatch();
+    EXPECT_TRUE(deskControls.players[0].fire);
+    EXPECT_EQ(deskControls.players[0].clicks, 0);
+    releaseFire(0);
+    EXPECT_FALSE(deskControls.players[0].fire);
+    // A press let go before play acts on nothing once play starts.
+    session.gameState = Waiting;
+    pressFire(0);
+    releaseFire(0);
+    EXPECT_EQ(deskControls.players[0].clicks, 0);
+    // A restart drops what was pressed for the level before.
+    keyDown(VkQ);
+    ++deskControls.players[0].jumps;
+    restartLevel();
+    EXPECT_EQ(deskControls.players[0].weapon, -1);
+    EXPECT_EQ(deskControls.players[0].jumps, 0);
+    deskControls = DeskControls{};
 }
 
 TEST_F(States, RestartLoadsTheLevelAndResetsTheCamera) {
@@ -253,7 +273,8 @@ TEST_F(States, CameraTurnsOutsidePlay) {
 }
 
 TEST_F(States, EveryMovementKeyDrivesItsFlag) {
-    bool *const flags[4] = {&p1Forward, &p1Back, &p1Left, &p1Right};
+    PlayerCommand &p1 = deskControls.players[0];
+    bool *const flags[4] = {&p1.forward, &p1.back, &p1.left, &p1.right};
     const struct {
         int vk, flag;
     } keys[] = {{VkUp, 0},   {VkT, 0}, {VkDown, 1},  {VkG, 1},
@@ -270,20 +291,26 @@ TEST_F(States, EveryMovementKeyDrivesItsFlag) {
 }
 
 TEST_F(States, FlagsFollowBothBindings) {
-    p1Forward = false;
+    PlayerCommand &p1 = deskControls.players[0];
+    p1.forward = false;
     keyDown(VkUp);
     keyDown(VkT);
     keyUp(VkT); // one flag for both keys: releasing either stops
-    EXPECT_FALSE(p1Forward);
+    EXPECT_FALSE(p1.forward);
     keyDown(VkLeft);
-    EXPECT_TRUE(p1Left);
+    EXPECT_TRUE(p1.left);
     keyUp(VkR);
-    EXPECT_FALSE(p1Left);
+    EXPECT_FALSE(p1.left);
+    // The wanted weapon steps from the one held, then from the one wanted.
     match.actors[0].weapon = 0;
+    p1.weapon = -1;
     keyDown(VkA);
-    EXPECT_EQ(match.actors[0].weapon, 4);
+    EXPECT_EQ(p1.weapon, 4);
     keyDown(VkQ);
-    EXPECT_EQ(match.actors[0].weapon, 0);
+    EXPECT_EQ(p1.weapon, 0);
+    keyDown(VkQ);
+    EXPECT_EQ(p1.weapon, 1);
+    p1.weapon = -1;
     bool hud = session.hudInPlay;
     keyDown(VkControl);
     EXPECT_NE(hud, session.hudInPlay);
@@ -314,31 +341,36 @@ TEST_F(States, JoystickPoll) {
         {{0, 0, 1}, false, true, true, true, 0, 0},           // failed query changes nothing
     };
     platform::queryJoystick = fakeJoy;
+    PlayerCommand &p2 = deskControls.players[1];
     for (const JoyCase &c : cases) {
         currentJoy = c.state;
         joyOk = c.ok;
-        p2Forward = !c.ok;
-        p2Back = !c.ok;
-        p2Fire = !c.ok;
+        p2.forward = !c.ok;
+        p2.back = !c.ok;
+        p2.fire = !c.ok;
         if (c.state.buttons == 8) {
-            p2Forward = true;
-            p2Back = false;
+            p2.forward = true;
+            p2.back = false;
         }
-        match.actors[1].yaw = 0;
-        match.actors[1].pitch = 0;
-        pollJoystick(1);
-        EXPECT_EQ(p2Forward, c.forward);
-        EXPECT_EQ(p2Back, c.back);
-        EXPECT_EQ(p2Fire, c.fire);
-        EXPECT_DOUBLE_EQ(match.actors[1].yaw, c.yaw);
-        EXPECT_DOUBLE_EQ(match.actors[1].pitch, c.pitch);
+        pollJoystick();
+        EXPECT_EQ(p2.forward, c.forward);
+        EXPECT_EQ(p2.back, c.back);
+        EXPECT_EQ(p2.fire, c.fire);
+        EXPECT_DOUBLE_EQ(p2.yaw, c.yaw);
+        EXPECT_DOUBLE_EQ(p2.pitch, c.pitch);
+        EXPECT_EQ(p2.jumps, 0);
     }
     currentJoy = {32767, 32767, 4};
     joyOk = true;
     match.actors[1].weapon = 4;
-    pollJoystick(1);
-    EXPECT_EQ(match.actors[1].weapon, 0);
+    pollJoystick();
+    EXPECT_EQ(p2.weapon, 0);
+    currentJoy = {32767, 32767, 2};
+    pollJoystick();
+    EXPECT_EQ(p2.jumps, 1);
+    EXPECT_EQ(p2.weapon, -1); // each poll says what is held now
     platform::queryJoystick = nullptr;
+    deskControls = DeskControls{};
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
+#include "rules/actors/command.h"
 #include "rules/actors/level_start.h"
-#include "rules/actors/movement.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
@@ -423,37 +423,35 @@ double clampTurn(double wanted, double now) {
     return std::clamp(wanted - now, -MaxTurnPerFrame, MaxTurnPerFrame);
 }
 
+// A joiner's controls as the step's command: presses counted since the last
+// step act once, the look is the turn towards the one it sent.
+PlayerCommand commandFrom(ServerClient &c, const Actor &a) {
+    const Controls &k = c.controls;
+    PlayerCommand command;
+    command.forward = k.held & HoldForward;
+    command.back = k.held & HoldBack;
+    command.left = k.held & HoldLeft;
+    command.right = k.held & HoldRight;
+    command.fire = k.held & HoldFire;
+    if (k.lookEpoch == c.lookEpoch) {
+        command.yaw = clampTurn(k.yaw, a.yaw);
+        command.pitch = clampTurn(k.pitch, a.pitch);
+    }
+    command.weapon = k.weapon;
+    command.clicks = k.clicks != c.clicksDone ? 1 : 0;
+    command.jumps = k.jumps != c.jumpsDone ? 1 : 0;
+    command.zooms = k.zooms != c.zoomsDone ? 1 : 0;
+    c.clicksDone = k.clicks;
+    c.jumpsDone = k.jumps;
+    c.zoomsDone = k.zooms;
+    return command;
+}
+
 void applyControls(ServerClient &c) {
     const int s = c.seat;
     if (!c.ready || !c.hasControls || s < 0 || s >= match.actorCount)
         return;
-    Actor &a = match.actors[s];
-    const Controls &k = c.controls;
-    if (k.lookEpoch == c.lookEpoch) {
-        a.yaw += clampTurn(k.yaw, a.yaw);
-        a.pitch += clampTurn(k.pitch, a.pitch);
-    }
-    a.weapon = k.weapon;
-    if (k.jumps != c.jumpsDone) {
-        c.jumpsDone = k.jumps;
-        jump(s);
-    }
-    if (k.zooms != c.zoomsDone) {
-        c.zoomsDone = k.zooms;
-        toggleZoom(s);
-    }
-    movementStep(s, k.held & HoldForward, k.held & HoldBack, k.held & HoldLeft, k.held & HoldRight,
-                 false, false, false, false);
-    a.roll = a.health > 0 ? 0 : 45;
-    // The hand acts once per click, the firearms while the button is held.
-    if (a.weapon == 0) {
-        if (k.clicks != c.clicksDone) {
-            c.clicksDone = k.clicks;
-            fireWeapon(s);
-        }
-    } else if (k.held & HoldFire) {
-        fireWeapon(s);
-    }
+    applyCommand(s, commandFrom(c, match.actors[s]));
 }
 
 // Effects the rules started since the last look, for the clients to start

@@ -363,11 +363,7 @@ void botThink(int actor) {
                 attack(actor, h, d, scale, f);
         }
     }
-    a.movedFreely =
-        movementStep(actor, f.forward, f.back, f.left, f.right, false, false, false, false);
-    // The movement step would turn by the fixed step; the bot's turn is timed.
-    if (actor != Player1Actor)
-        a.yaw += f.turn;
+    a.movedFreely = movementStep(actor, {f.forward, f.back, f.left, f.right}, f.turn);
     // The aim rule compares headings unwrapped, in the range it computes them in.
     if (f.steered)
         a.yaw -= 360.0 * std::floor((a.yaw + 90.0) / 360.0);

@@ -1,11 +1,8 @@
 // Walking, turning, gravity and jumping, felt through the walkable-point test.
 #include "rules/actors/movement.h"
 
-#include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
-#include "rules/prefs/prefs.h"
-#include "rules/session/session.h"
 #include "rules/world/collision.h"
 
 #include <cmath>
@@ -15,7 +12,6 @@ namespace {
 const double degToRad = 3.1415 / 180.0;
 const double carryPi = 3.1415926535898;
 const double carryDistance = 0.4;
-const double turnStep = 4.0;
 const float jumpSpeed = -0.1f;
 const float landingThreshold = 0.004f;
 
@@ -26,14 +22,17 @@ bool cornersWalkable(double x, double y, double z, double r) {
 }
 
 // The last set direction flag decides the step; walking starts the run animation.
-void chooseStep(Actor &a, bool forward, bool back, bool left, bool right, double &dx, double &dz) {
+void chooseStep(Actor &a, const Steps &steps, double &dx, double &dz) {
     const double v = kindOf(a).walkSpeed * settings.gameSpeed;
     const double th = a.yaw;
     const struct {
         bool set;
         double angle;
         double sign;
-    } flags[4] = {{forward, th + 90, 1}, {back, th - 90, 1}, {left, th, 1}, {right, th, -1}};
+    } flags[4] = {{steps.forward, th + 90, 1},
+                  {steps.back, th - 90, 1},
+                  {steps.left, th, 1},
+                  {steps.right, th, -1}};
     for (const auto &f : flags) {
         if (!f.set)
             continue;
@@ -113,17 +112,6 @@ bool walk(Actor &a, double dx, double dz) {
     return false;
 }
 
-void mouseLook(Actor &a) {
-    const int cx = session.screenWidth / 2;
-    const int cy = session.screenHeight / 2;
-    int mx = cx, my = cy;
-    if (platform::readCursorAndCenter)
-        platform::readCursorAndCenter(cx, cy, mx, my);
-    a.yaw += yawTurn(mx - cx, prefs);
-    a.pitch += pitchTurn(my - cy, prefs);
-    a.roll = a.health > 0 ? 0 : 45;
-}
-
 void dragCarried(const Actor &a) {
     if (a.carried < 0 || a.carried >= MaxActors)
         return;
@@ -150,27 +138,16 @@ bool crossesSolid(double x, double from, double to, double z, double r) {
 
 } // namespace
 
-bool movementStep(int actor, bool forward, bool back, bool strafeLeft, bool strafeRight,
-                  bool turnLeft, bool turnRight, bool lookUp, bool lookDown) {
+bool movementStep(int actor, const Steps &steps, double yawChange, double pitchChange) {
     Actor &a = match.actors[actor];
     bool moved = true;
     if (a.health > 0) {
         double dx = 0, dz = 0;
-        chooseStep(a, forward, back, strafeLeft, strafeRight, dx, dz);
+        chooseStep(a, steps, dx, dz);
         moved = walk(a, dx, dz);
     }
-    if (actor == Player1Actor) {
-        mouseLook(a);
-    } else {
-        if (turnLeft)
-            a.yaw -= turnStep;
-        if (turnRight)
-            a.yaw += turnStep;
-        if (lookUp)
-            a.pitch -= turnStep;
-        if (lookDown)
-            a.pitch += turnStep;
-    }
+    a.yaw += yawChange;
+    a.pitch += pitchChange;
     if (a.pitch < -90)
         a.pitch = -90;
     if (a.pitch > 90)

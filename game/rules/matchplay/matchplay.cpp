@@ -3,8 +3,8 @@
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
+#include "rules/actors/command.h"
 #include "rules/actors/level_start.h"
-#include "rules/actors/movement.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
@@ -21,10 +21,6 @@ namespace {
 uint32_t fakeNow = 0;
 uint32_t fakeTicks() {
     return fakeNow;
-}
-void centredCursor(int cx, int cy, int &x, int &y) {
-    x = cx;
-    y = cy;
 }
 
 bool settingsRead = false;
@@ -97,7 +93,6 @@ namespace {
 Outcome playLoaded(const std::function<bool()> &load, const Start &start, int frameLimit,
                    bool playerIgnored, const std::function<void(int frame)> &afterFrame) {
     platform::ticks = fakeTicks;
-    platform::readCursorAndCenter = centredCursor;
     session.playerCount = 1;
     // A fresh table, as after launch: fields addActor leaves alone start at zero.
     match = MatchState{};
@@ -132,7 +127,7 @@ Outcome playLoaded(const std::function<bool()> &load, const Start &start, int fr
         if (session.gameState == Playing) {
             match.viewActor = Player1Actor;
             thinkPass();
-            movementStep(Player1Actor, false, false, false, false, false, false, false, false);
+            applyCommand(Player1Actor, PlayerCommand{});
             // The view pass grows the death spheres of every actor in use.
             for (int i = 0; i < match.actorCount; ++i)
                 if (match.actors[i].dying)
@@ -203,7 +198,6 @@ Outcome play(const LevelFiles &level, const Start &start, int frameLimit, bool p
     const auto message = platform::showMessage;
     const auto exit = platform::exitProcess;
     const auto ticks = platform::ticks;
-    const auto cursor = platform::readCursorAndCenter;
     platform::showMessage = keepMessage;
     platform::exitProcess = refuseExit;
     heard.clear();
@@ -221,7 +215,6 @@ Outcome play(const LevelFiles &level, const Start &start, int frameLimit, bool p
     platform::showMessage = message;
     platform::exitProcess = exit;
     platform::ticks = ticks;
-    platform::readCursorAndCenter = cursor;
     out.loadMessage = heard;
     return out;
 }

@@ -1,0 +1,18 @@
+// What a player asks of its fighter for one step, whoever builds it: the
+// game's keys, mouse and joystick, a joiner's controls, or nothing at all.
+#pragma once
+
+struct PlayerCommand {
+    // Held moves; the last set of the four counts, as for every walker.
+    bool forward = false, back = false, left = false, right = false;
+    bool fire = false;         // fire held: a firearm fires every step while it is
+    int clicks = 0;            // fire presses since the last step: the hand acts once for them
+    int jumps = 0;             // jump presses since the last step
+    int zooms = 0;             // zoom presses since the last step: each one toggles
+    int weapon = -1;           // the weapon wanted in hand, 0..4; -1 keeps the one held
+    double yaw = 0, pitch = 0; // the look's change, in degrees
+};
+
+// The player's step of `actor`: weapon, zoom and jump, then the walk and the
+// look (a dead player's view tilted), then the shot.
+void applyCommand(int actor, const PlayerCommand &command);
