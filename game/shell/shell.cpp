@@ -6,12 +6,10 @@
 #include "render/hud/screens.h"
 #include "render/world/view.h"
 #include "rules/actors/actors.h"
-#include "rules/actors/bots.h"
-#include "rules/actors/command.h"
-#include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
+#include "rules/frame/play_frame.h"
 #include "rules/hud/hudtext.h"
 #include "rules/hud/screen_steps.h"
 #include "rules/models/md2.h"
@@ -65,13 +63,6 @@ void shutdownGame() {
     closeSound();
 }
 
-// The player's own step of a view pass: the others think, then the player's command.
-static void playerPass(int player, int actor) {
-    match.viewActor = actor;
-    thinkPass();
-    applyCommand(actor, takeCommand(player));
-}
-
 static void turnCamera() {
     match.viewActor = CameraActor;
     Actor &camera = match.actors[CameraActor];
@@ -80,11 +71,6 @@ static void turnCamera() {
         camera.yaw = 0;
     if (camera.yaw < 0)
         camera.yaw = 360;
-}
-
-static bool showsView() {
-    return session.gameState == Playing || session.gameState == Waiting ||
-           session.gameState == MatchOver;
 }
 
 // The title, with a line under it when `notice` is given.
@@ -117,12 +103,13 @@ void hudPass() {
 static void viewPassStepping(const ViewRect &rect, bool stepRules) {
     const View view = viewFrom(match.viewActor, rect);
     beginView(view);
-    emitRocketTrails();
     if (stepRules)
-        animateSeenActors(match.viewActor);
+        viewBodiesStep(match.viewActor, true);
+    else
+        emitRocketTrails(); // a joined game makes its own trails from the shots it is sent
     drawViewBodies(view);
     if (stepRules)
-        growDeathSpheres();
+        viewSpheresStep();
     drawViewSurroundings(view);
     if (session.hudInPlay || session.gameState != Playing)
         hudPass();
@@ -141,12 +128,12 @@ void shownViewPass(const ViewRect &rect) {
 
 static void firstView(const ViewRect &rect) {
     if (session.gameState == Playing) {
-        playerPass(0, Player1Actor);
+        playerStep(Player1Actor, takeCommand(0));
         hostControls();
     } else {
         turnCamera();
     }
-    if (showsView())
+    if (showsMatch())
         viewPass(rect);
 }
 
@@ -155,12 +142,7 @@ void frameDispatch() {
     hostFrameStart();
     if (session.gameState == Title)
         titleScreenPass();
-    if (session.gameState == Playing) {
-        updateShots();
-        updateExplosions();
-        updateParticles();
-        advanceTick(session.playTick);
-    }
+    beginPlayFrame();
     // One player's view has the whole window, as the window's size set it.
     if (session.playerCount == 1) {
         firstView(wholeViewRect(session.screenWidth, session.screenHeight));
@@ -172,12 +154,11 @@ void frameDispatch() {
         useViewport(upper);
         match.viewActor = Player2Actor;
         if (session.gameState == Playing)
-            playerPass(1, Player2Actor);
-        if (showsView())
+            playerStep(Player2Actor, takeCommand(1));
+        if (showsMatch())
             viewPass(upper);
     }
-    advanceTick(session.frameTick);
-    advanceAnimationClock();
+    endPlayFrame();
     hostFrameEnd();
 }
 

@@ -6,18 +6,14 @@
 #include "net/link/enet_setup.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
-#include "rules/actors/bots.h"
 #include "rules/actors/command.h"
 #include "rules/actors/level_start.h"
-#include "rules/actors/scoring.h"
-#include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/events/events.h"
-#include "rules/models/md2.h"
+#include "rules/frame/play_frame.h"
 #include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
-#include "rules/world/face_coords.h"
 
 #include <enet/enet.h>
 
@@ -669,10 +665,7 @@ void serverReceive(uint32_t nowMs) {
 }
 
 void serverLevelLoaded() {
-    static const LevelEntry none{};
-    const LevelEntry &entry = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
-                                  ? settings.levels[settings.currentLevel]
-                                  : none;
+    const LevelEntry &entry = currentLevelEntry();
     LevelInfo &l = server.level;
     ++l.serial;
     l.index = uint8_t(std::clamp(settings.currentLevel, 0, MaxLevels - 1));
@@ -759,22 +752,14 @@ void serverEndFrame() {
 }
 
 void dedicatedFrame() {
+    beginPlayFrame();
     if (session.gameState == Playing) {
-        updateShots();
-        updateExplosions();
-        updateParticles();
-        advanceTick(session.playTick);
-        match.viewActor = CameraActor;
-        thinkPass();
+        thinkStep(CameraActor);
         serverApplyControls();
     }
-    if (session.gameState == Playing || session.gameState == Waiting ||
-        session.gameState == MatchOver) {
-        animateSeenActors(CameraActor);
-        growDeathSpheres();
-    }
-    advanceTick(session.frameTick);
-    advanceAnimationClock();
+    if (showsMatch())
+        unseenViewStep(CameraActor);
+    endPlayFrame();
     serverEndFrame();
     dedicatedFlow();
 }
@@ -782,7 +767,7 @@ void dedicatedFrame() {
 bool choosePlayableLevel() {
     for (int tried = 0; tried < std::max(settings.levelCount, 1); ++tried) {
         const int index = settings.currentLevel;
-        const LevelEntry &entry = settings.levels[index >= 0 && index < MaxLevels ? index : 0];
+        const LevelEntry &entry = currentLevelEntry();
         const std::string map(entry.mapFile, strnlen(entry.mapFile, NameSize));
         Bytes bytes;
         if (readLevelFile(map, 0, bytes) && !bytes.empty())

@@ -28,9 +28,6 @@ void loadLevel(const LevelEntry &row, const char *mapFile, const char *matchFile
 
 void loadLevel() {
     // Rows past the list (an empty or short list) load as empty names.
-    static const LevelEntry none{};
-    const LevelEntry &entry = settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
-                                  ? settings.levels[settings.currentLevel]
-                                  : none;
+    const LevelEntry &entry = currentLevelEntry();
     loadLevel(entry, entry.mapFile, entry.matchFile, entry.weaponsFile);
 }

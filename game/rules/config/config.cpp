@@ -94,6 +94,13 @@ void advanceLevel() {
         settings.currentLevel = 0;
 }
 
+const LevelEntry &currentLevelEntry() {
+    static const LevelEntry none{};
+    return settings.currentLevel >= 0 && settings.currentLevel < MaxLevels
+               ? settings.levels[settings.currentLevel]
+               : none;
+}
+
 void readWeaponsFile(const char *fileName) {
     std::string text;
     if (!openOrExit(fileName, "Could not find wearpon.cfg file!", text))

@@ -81,6 +81,8 @@ void resetLevel(const LevelEntry &entry);
 
 void readSettingsFile(const char *fileName);
 void advanceLevel();
+// The row of the level in play; an empty row (empty names) past the list.
+const LevelEntry &currentLevelEntry();
 
 // Reads the match file into the values above, the actor table and the spawn
 // points (rules/actors/match_file.cpp).

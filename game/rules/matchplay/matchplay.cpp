@@ -3,12 +3,12 @@
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/actors/bots.h"
-#include "rules/actors/command.h"
 #include "rules/actors/level_start.h"
 #include "rules/actors/scoring.h"
 #include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
+#include "rules/frame/play_frame.h"
 #include "rules/session/session.h"
 #include "rules/world/map.h"
 
@@ -119,21 +119,13 @@ Outcome playLoaded(const std::function<bool()> &load, const Start &start, int fr
     int frame = 0;
     for (; frame < frameLimit && session.gameState == Playing; ++frame) {
         fakeNow = uint32_t(clock);
-        // The frame of one player, as the shell runs it.
-        updateShots();
-        updateExplosions();
-        updateParticles();
-        advanceTick(session.playTick);
-        if (session.gameState == Playing) {
-            match.viewActor = Player1Actor;
-            thinkPass();
-            applyCommand(Player1Actor, PlayerCommand{});
-            // The view pass grows the death spheres of every actor in use.
-            for (int i = 0; i < match.actorCount; ++i)
-                if (match.actors[i].dying)
-                    growDeathSphere(i);
-        }
-        advanceTick(session.frameTick);
+        // The frame of one player at the desk who does nothing, as the game runs it.
+        beginPlayFrame();
+        if (session.gameState == Playing)
+            playerStep(Player1Actor, PlayerCommand{});
+        if (showsMatch())
+            unseenViewStep(Player1Actor);
+        endPlayFrame();
         clock += start.msPerFrame;
         if (afterFrame)
             afterFrame(frame);
