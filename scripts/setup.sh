@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and tests need, when some are missing.
 set -eu
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev \
-freeglut3-dev libopenal-dev libalut-dev libopenmpt-dev libstb-dev qt6-base-dev libqt6opengl6-dev libfreetype-dev \
+libopenal-dev libalut-dev libopenmpt-dev libstb-dev qt6-base-dev libqt6opengl6-dev libfreetype-dev \
 fonts-dejavu-core ccache libx11-dev xvfb xauth libgl1-mesa-dri xdotool x11-utils libgtest-dev libgmock-dev libbenchmark-dev \
 libenet-dev locales qt6-translations-l10n qt6-qpa-plugins dpkg-dev lintian appstream desktop-file-utils file clang-format"
 # --fuzz: clang and its libFuzzer runtime, for the fuzzing harnesses.

@@ -34,7 +34,6 @@
 #include "shell/shell.h"
 #include "shell/window.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -318,9 +317,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "frame_bench: no run folder %s\n", runDir);
         return 2;
     }
-    int glutArgc = 1;
-    char *glutArgv[] = {argv[0], nullptr};
-    glutInit(&glutArgc, glutArgv); // the death spheres
     // The launch as a player makes it: one player, 1024 x 768, in a window.
     startGame(0, 0, 0, {});
     platform::paceSwaps = false;

@@ -10,7 +10,6 @@
 
 #include "desktop/desktop.h"
 
-#include <GL/freeglut.h>
 #include <QApplication>
 #include <QScreen>
 #include <SDL2/SDL.h>
@@ -63,9 +62,6 @@ int main(int argc, char **argv) {
                              "[--folder DOSSIER]\n");
         return 2;
     }
-    int glutArgc = 1;
-    char *glutArgv[] = {argv[0], nullptr};
-    glutInit(&glutArgc, glutArgv);
     QApplication app(argc, argv);
     desktop::installQtTranslations(app);
     QApplication::setWindowIcon(desktop::programIcon(QStringLiteral("korvane")));

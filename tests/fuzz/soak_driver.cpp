@@ -9,7 +9,6 @@
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
-#include <GL/freeglut.h>
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
@@ -40,9 +39,6 @@ int main(int argc, char **argv) {
         return 2;
     }
     const int minutes = std::atoi(argv[2]);
-    int glutArgc = 1;
-    char *glutArgv[] = {argv[0], nullptr};
-    glutInit(&glutArgc, glutArgv);
     platform::showMessage = reportBox;
     platform::exitProcess = failOnExit;
     platform::paceSwaps = false; // as many frames as the machine gives

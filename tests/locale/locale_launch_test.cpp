@@ -12,7 +12,6 @@
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 
-#include <GL/freeglut.h>
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -64,8 +63,6 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
     static int argc = 1;
     static char name[] = "Korvane";
     static char *argv[] = {name, nullptr};
-    int glutArgc = 1;
-    glutInit(&glutArgc, argv);
     // As in the game's main, never destroyed.
     static QApplication *app = new QApplication(argc, argv);
     (void)app;

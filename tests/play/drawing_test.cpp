@@ -8,7 +8,6 @@
 #include "rules/models/md2.h"
 #include "shell/shell.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -22,14 +21,6 @@ class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
         OPEN_TEST_GL_WINDOW(W, H);
-        static bool glutReady = false;
-        if (!glutReady) {
-            int argc = 1;
-            char name[] = "play_drawing_tests";
-            char *argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-            glutReady = true;
-        }
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_BLEND);
         glDisable(GL_LIGHTING);

@@ -10,7 +10,6 @@
 #include "shell/input.h"
 #include "shell/shell.h"
 
-#include <GL/freeglut.h>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -63,14 +62,6 @@ class Match : public ::testing::Test {
   protected:
     void SetUp() override {
         OPEN_TEST_GL_WINDOW(320, 240);
-        static bool glutReady = false;
-        if (!glutReady) {
-            int argc = 1;
-            char name[] = "play_match_tests";
-            char *argv[] = {name, nullptr};
-            glutInit(&argc, argv);
-            glutReady = true;
-        }
         captureBoxesAndExits();
         previous_ = fs::current_path();
         dir_ = writeFixture();

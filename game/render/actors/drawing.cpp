@@ -7,8 +7,8 @@
 #include "rules/actors/actors.h"
 #include "rules/actors/weapons.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 namespace {
 
@@ -55,7 +55,8 @@ void drawDeathSphere(int actor) {
         return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glutSolidSphere(match.actors[actor].deathRadius, 20, 20);
+    static GLUquadric *const sphere = gluNewQuadric();
+    gluSphere(sphere, match.actors[actor].deathRadius, 20, 20);
     glDisable(GL_BLEND);
 }
 
