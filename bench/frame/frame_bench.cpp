@@ -301,6 +301,8 @@ uint64_t levelDigest(int level, int frames) {
 } // namespace
 
 int main(int argc, char **argv) {
+    platform::useDesktopServices();
+    listenToTheRules();
     const bool digest = argc >= 2 && std::strcmp(argv[1], "--digest") == 0;
     if (digest) {
         --argc;

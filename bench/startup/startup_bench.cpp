@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "platform/launchsteps.h"
 #include "shell/launch.h"
+#include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 #include "shell/window.h"
 
@@ -55,6 +56,8 @@ int launchOnce(const char *runDir) {
         std::fprintf(stderr, "no run folder %s\n", runDir);
         return 2;
     }
+    platform::useDesktopServices();
+    listenToTheRules();
     platform::launchStepDone = recordStep;
     const Clock::time_point start = Clock::now();
     lastMark = start;

@@ -277,12 +277,8 @@ long long musicFramesQueued() {
     return musicStreamFrames();
 }
 
-// The sounds of the rules' events, heard whenever the sound layer is part of
-// the program: hooked in as it starts, before any rule runs.
-static bool listenToTheRules() {
+void listenToTheRules() {
     events::shotFired = playShotSound;
     events::actorHurt = playPainSound;
     events::shotExploded = playExplosionSound;
-    return true;
 }
-[[maybe_unused]] static const bool listening = listenToTheRules();

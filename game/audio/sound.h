@@ -1,6 +1,9 @@
 // Positional sound effects and the music.
 #pragma once
 
+// The rules' events play their sounds from now on; the game calls it before
+// any rule runs.
+void listenToTheRules();
 void startSound();
 void playShotSound(int actor);
 void playPainSound(int actor);

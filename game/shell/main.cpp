@@ -4,7 +4,9 @@
 #include "shell/launcher.h"
 #include "shell/netplay.h"
 #include "shell/prefs_file.h"
+#include "shell/sdl_desktop.h"
 
+#include "audio/sound.h"
 #include "net/protocol/messages.h"
 #include "rules/prefs/prefs.h"
 
@@ -56,6 +58,8 @@ static bool hostPortOf(int argc, char **argv, uint16_t &port) {
 int main(int argc, char **argv) {
     if (argc > 1 && std::strcmp(argv[1], "--server") == 0)
         return runDedicatedServer(argv);
+    platform::useDesktopServices();
+    listenToTheRules();
     uint16_t hostPort = net::DefaultPort;
     if (!hostPortOf(argc, argv, hostPort)) {
         std::fprintf(stderr, "usage : korvane [--port N] | korvane --server [--port N] "

@@ -270,17 +270,13 @@ void swapBuffers(SDL_Window *window) {
         waitOutRefresh(refreshRate(window));
 }
 
-// Whatever links the desktop runs on it from the start, before any test or
-// caller replaces a service.
-static bool useDesktopServices() {
+void useDesktopServices() {
     showMessage = sdlMessageBox;
     ticks = sdlTicks;
     exitProcess = stdExit;
     queryJoystick = sdlQueryJoystick;
     readCursorAndCenter = sdlReadCursorAndCenter;
     delay = sdlDelay;
-    return true;
 }
-[[maybe_unused]] static const bool desktopInUse = useDesktopServices();
 
 } // namespace platform

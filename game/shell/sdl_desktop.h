@@ -10,6 +10,10 @@ struct SDL_Window;
 
 namespace platform {
 
+// Puts the SDL and Qt versions of the services in; a program that runs on
+// the desktop calls it first, before anything may use one.
+void useDesktopServices();
+
 void sdlMessageBox(const std::string &text, const std::string &caption, Icon icon);
 uint32_t sdlTicks();
 bool sdlQueryJoystick(JoyState &out);

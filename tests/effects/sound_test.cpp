@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "glcontext.h"
 #include "rules/actors/actors.h"
+#include "rules/events/events.h"
 #include "shell/shell.h"
 
 #include <AL/al.h>
@@ -196,6 +197,25 @@ TEST_F(Routing, ShotsUseTheActorsSourceAndWeaponSound) {
         EXPECT_EQ(sourceBuffer(actorSource(3)), ALint(shotBuffer(c.bank)));
     }
     EXPECT_NE(shotBuffer(1), shotBuffer(2));
+}
+
+// The rules' events sound only once the program has asked for it, as the game does first.
+TEST_F(Routing, TheRulesEventsSoundOnceListenedTo) {
+    placeActor(3, 13, 1, -2, 2, 1);
+    events::shotFired = nullptr;
+    playExplosionSound(0, 0, 0);
+    events::announceShot(3);
+    EXPECT_EQ(lastSoundPlay().source, explosionSource());
+    listenToTheRules();
+    events::announceShot(3);
+    EXPECT_EQ(lastSoundPlay().source, actorSource(3));
+    EXPECT_EQ(lastSoundPlay().buffer, shotBuffer(1));
+    events::announceHurt(3);
+    EXPECT_EQ(lastSoundPlay().source, actorSource(3));
+    EXPECT_NE(lastSoundPlay().buffer, shotBuffer(1));
+    events::shotFired = nullptr;
+    events::actorHurt = nullptr;
+    events::shotExploded = nullptr;
 }
 
 TEST_F(Routing, PositionsAreRelativeToPlayerOneAtFullGain) {

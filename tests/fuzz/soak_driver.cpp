@@ -39,6 +39,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     const int minutes = std::atoi(argv[2]);
+    platform::useDesktopServices();
+    listenToTheRules();
     platform::showMessage = reportBox;
     platform::exitProcess = failOnExit;
     platform::paceSwaps = false; // as many frames as the machine gives
