@@ -127,8 +127,8 @@ class Screens : public ::testing::Test {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         useFont(0);
-        generalTextures[4] = plainTexture(255, 255, 255);
-        generalTextures[6] = plainTexture(0, 0, 90);
+        generalTextures[CrosshairTexture] = plainTexture(255, 255, 255);
+        generalTextures[EndPictureTexture] = plainTexture(0, 0, 90);
         match.actorCount = 2;
         for (int i = 0; i < MaxActors; ++i)
             match.actors[i] = Actor{};
@@ -139,7 +139,7 @@ class Screens : public ::testing::Test {
         session.gameState = Playing;
     }
     void useFont(int litCode) {
-        generalTextures[3] = fontPicture(litCode);
+        generalTextures[FontTexture] = fontPicture(litCode);
         buildFont();
     }
 };
@@ -302,7 +302,7 @@ TEST_F(Screens, TitleFrameDrawsNothingBeforeTheAssetsAreReady) {
 }
 
 TEST_F(Screens, TitleFrameShowsThePictureAndLeavesDecalInForce) {
-    generalTextures[2] = plainTexture(250, 140, 20);
+    generalTextures[TitleTexture] = plainTexture(250, 140, 20);
     session.assetsReady = true;
     glColor4f(1, 1, 1, 1);
     const float angle = session.titleAngle;
@@ -351,7 +351,7 @@ std::vector<unsigned char> presented(int x, int y) {
 
 TEST_F(Screens, LogoFacesTheViewerAfterWholeTurns) {
     logoTexture[0] = plainTexture(255, 255, 255);
-    generalTextures[2] = plainTexture(0, 0, 0);
+    generalTextures[TitleTexture] = plainTexture(0, 0, 0);
     struct Case {
         const char *screen;
         float angleBefore; // the screen's own step brings the spin to 360
@@ -403,21 +403,21 @@ TEST_F(Screens, TitleEndAndCrosshairPicturesTheRightWayRound) {
     useFont('~'); // no lit glyph over the pictures
     logoModel.mesh.clear();
     // Title: s runs right, t up.
-    generalTextures[2] = quarterTexture();
+    generalTextures[TitleTexture] = quarterTexture();
     session.assetsReady = true;
     titleScreenPass();
     session.assetsReady = false;
     expectQuarters(presented(W / 2 - 60, H / 2 - 60), W / 2, H / 2, 60,
                    {{0, 1, 0, 1}, {0, 0, 1, 1}});
     // End of the match: the other diagonal, s runs up and t right.
-    generalTextures[6] = quarterTexture();
+    generalTextures[EndPictureTexture] = quarterTexture();
     session.gameState = MatchOver;
     match.winner = 0;
     stepMatchOverScreen();
     drawMatchOverScreen();
     expectQuarters(readPixels(W, H), W / 2, H / 2, 60, {{0, 0, 1, 1}, {0, 1, 0, 1}});
     // Crosshair: s right, t up, 2 units wide at depth 35 (about 22 pixels).
-    generalTextures[4] = quarterTexture();
+    generalTextures[CrosshairTexture] = quarterTexture();
     glClear(GL_COLOR_BUFFER_BIT);
     drawCrosshair();
     expectQuarters(readPixels(W, H), W / 2, H / 2, 5, {{0, 1, 0, 1}, {0, 0, 1, 1}});

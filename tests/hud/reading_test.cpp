@@ -2,6 +2,7 @@
 // in force): how well the HUD text stands out, and where the end-of-match
 // texts fall against their picture.
 #include "glcontext.h"
+#include "mapformat/facecoords.h"
 #include "render/assets/catalogue.h"
 #include "render/assets/texture.h"
 #include "render/hud/font.h"
@@ -43,7 +44,7 @@ class Reading : public ::testing::Test {
         captureBoxesAndExits();
         for (int slot = 3; slot <= 16; ++slot)
             loadTexture(generalTextures, generalFiles(slot), slot);
-        glBindTexture(GL_TEXTURE_2D, generalTextures[3]);
+        glBindTexture(GL_TEXTURE_2D, generalTextures[FontTexture]);
         buildFont();
         // The mode the first title frame leaves in force for the rest of the run.
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
@@ -169,7 +170,7 @@ TEST_F(Reading, HudTextStandsOutOnEveryWall) {
                     size.players == 2 ? (size.upper ? " upper view" : " lower view") : "");
         std::vector<double> figures;
         for (int wall = 1; wall <= 12; ++wall) {
-            drawWall(generalTextures[4 + wall], aspect);
+            drawWall(generalTextures[wallTextureSlot(wall)], aspect);
             drawHud();
             const auto overWall = readPixels(size.w, size.h);
             const double q = lowerQuartileContrast(overBlack, overWall, size.w, size.h);
@@ -195,8 +196,8 @@ TEST_F(Reading, EndTextsStayInsideTheirPicture) {
     } cases[] = {{320, 200, 1}, {800, 600, 1}, {1024, 768, 1}, {1152, 864, 1}, {1024, 768, 2}};
     // A blue picture: text is what is not blue.
     const unsigned char blue[] = {0, 0, 200, 0, 0, 200, 0, 0, 200, 0, 0, 200};
-    glGenTextures(1, &generalTextures[6]);
-    glBindTexture(GL_TEXTURE_2D, generalTextures[6]);
+    glGenTextures(1, &generalTextures[EndPictureTexture]);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[EndPictureTexture]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, blue);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     session.gameState = MatchOver;

@@ -19,7 +19,7 @@ void drawRocketFlame(double length) {
     static const float corners[5][2] = {
         {0.02f, 0.02f}, {-0.02f, 0.02f}, {-0.02f, -0.02f}, {0.02f, -0.02f}, {0.02f, 0.02f}};
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, generalTextures[1]);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[ParticleTexture]);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glBegin(GL_TRIANGLES);
@@ -44,7 +44,7 @@ void drawShots(const View &view) {
         applyCamera(view, s.x, s.y, s.z);
         glRotated(360.0 - s.yaw, 0.0, 1.0, 0.0);
         glRotated(-s.pitch, 1.0, 0.0, 0.0);
-        drawItemModel(s.weapon + 20, 0);
+        drawItemModel(shotSlot(s.weapon), 0);
         if (s.weapon == RocketWeapon)
             drawRocketFlame(rocketFlameLength);
     }

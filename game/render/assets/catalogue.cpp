@@ -36,9 +36,10 @@ const ModelFile characterFiles[CharacterFileCount] = {
 };
 
 const ModelFile itemFiles[ItemFileCount] = {
-    inSlot(11, mt::Railgun),   inSlot(12, mt::Gun),      inSlot(13, mt::MachineGun),
-    inSlot(14, mt::ZoomRifle), inSlot(21, mt::Rocket),   inSlot(22, mt::ShotBall),
-    inSlot(23, mt::ShotBall),  inSlot(24, mt::ShotBall),
+    inSlot(heldWeaponSlot(1), mt::Railgun),    inSlot(heldWeaponSlot(2), mt::Gun),
+    inSlot(heldWeaponSlot(3), mt::MachineGun), inSlot(heldWeaponSlot(4), mt::ZoomRifle),
+    inSlot(shotSlot(1), mt::Rocket),           inSlot(shotSlot(2), mt::ShotBall),
+    inSlot(shotSlot(3), mt::ShotBall),         inSlot(shotSlot(4), mt::ShotBall),
 };
 
 const ModelFile logoFile = inSlot(0, mt::Logo);

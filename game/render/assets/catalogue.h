@@ -3,11 +3,29 @@
 #include "render/assets/texture.h"
 #include "rules/models/md2.h"
 
-constexpr int GeneralTextureCount =
-    17; // 0 explo, 1 particle, 2 title, 3 font, 4 crosshair, 5..16 walls
+// The general pictures, by slot; the twelve walls follow the crosshair
+// (`wallTextureSlot` gives a face's).
+enum GeneralTexture {
+    ExplosionTexture = 0,
+    ParticleTexture = 1,
+    TitleTexture = 2,
+    FontTexture = 3,
+    CrosshairTexture = 4,
+    FirstWallTexture = 5,
+    GeneralTextureCount = FirstWallTexture + 12
+};
+// The end-of-match screen lays the second wall picture behind its line.
+constexpr int EndPictureTexture = FirstWallTexture + 1;
 constexpr int SkyTextureCount = 6;
 constexpr int CharacterSlots = 10;
 constexpr int ItemSlots = 30;
+// Item models by weapon row: the weapon held in view, and its shot in flight.
+constexpr int heldWeaponSlot(int weapon) {
+    return 10 + weapon;
+}
+constexpr int shotSlot(int weapon) {
+    return 20 + weapon;
+}
 static_assert(CharacterSlots == AnimatedSlots);
 
 // A model with the skin that gives its texture coordinates their scale.

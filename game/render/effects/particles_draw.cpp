@@ -46,7 +46,7 @@ static void endEffects() {
 }
 
 void drawParticles(const View &view) {
-    beginEffects(view, generalTextures[1]);
+    beginEffects(view, generalTextures[ParticleTexture]);
     for (const Particle &p : effects.particles) {
         if (!p.active)
             continue;
@@ -59,7 +59,7 @@ void drawParticles(const View &view) {
 }
 
 void drawExplosions(const View &view) {
-    beginEffects(view, generalTextures[0]);
+    beginEffects(view, generalTextures[ExplosionTexture]);
     for (const Explosion &e : effects.explosions)
         if (e.active)
             drawFacingSquare(view, e.x, e.y, e.z, e.radius, 0.8f, 0.8f, 1.0f, 0.9f);

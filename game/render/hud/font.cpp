@@ -35,7 +35,7 @@ static void maskFontPicture() {
 
 void buildFont() {
     fontBase = glGenLists(FontLists);
-    glBindTexture(GL_TEXTURE_2D, generalTextures[3]);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[FontTexture]);
     maskFontPicture();
     for (int n = 0; n < FontLists; ++n) {
         const GlyphWindow g = glyphWindow(n);
@@ -57,7 +57,7 @@ void buildFont() {
 }
 
 bool printText(int x, int y, int set, const char *format, ...) {
-    glBindTexture(GL_TEXTURE_2D, generalTextures[3]);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[FontTexture]);
     if (!format)
         return true;
     char text[TextBufferSize];

@@ -80,7 +80,7 @@ void drawCrosshair() {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, generalTextures[4]);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[CrosshairTexture]);
     glBegin(GL_QUADS);
     glTexCoord2f(1, 1);
     glVertex2f(1, 1);

@@ -66,7 +66,7 @@ void drawTitleFrame() {
     glShadeModel(GL_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glBindTexture(GL_TEXTURE_2D, generalTextures[2]);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[TitleTexture]);
     glLoadIdentity();
     glTranslated(0, 0, -2);
     drawUnitQuad();
@@ -103,7 +103,7 @@ constexpr float EndPictureHalfWidth = 1.45f;
 static void drawEndPicture() {
     glColor3f(1, 1, 1);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, generalTextures[6]);
+    glBindTexture(GL_TEXTURE_2D, generalTextures[EndPictureTexture]);
     // Laid along the other diagonal: its s axis runs up the screen. The wall
     // picture repeats across the extra width rather than stretch.
     const float t0 = 0.5f - EndPictureHalfWidth / 2, t1 = 0.5f + EndPictureHalfWidth / 2;

@@ -47,8 +47,8 @@ static void drawWeaponInView(const Actor &v) {
     glDisable(GL_CULL_FACE);
     glTranslatef(0, 0, -weaponOffset);
     // Only the rows of the weapons file name a model in the hands.
-    if (v.weapon > 0 && v.weapon < MaxWeaponRows && v.weapon + 10 < ItemSlots)
-        drawItemModel(v.weapon + 10, thisLevel.weaponRows[v.weapon].viewFrame);
+    if (v.weapon > 0 && v.weapon < MaxWeaponRows && heldWeaponSlot(v.weapon) < ItemSlots)
+        drawItemModel(heldWeaponSlot(v.weapon), thisLevel.weaponRows[v.weapon].viewFrame);
     glEnable(GL_DEPTH_TEST);
     glTranslatef(0, 0, weaponOffset);
     glEnable(GL_CULL_FACE);
