@@ -352,6 +352,7 @@ TEST_F(States, JoystickPoll) {
             p2.forward = true;
             p2.back = false;
         }
+        p2.yaw = p2.pitch = 0;
         pollJoystick();
         EXPECT_EQ(p2.forward, c.forward);
         EXPECT_EQ(p2.back, c.back);
