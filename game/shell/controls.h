@@ -7,7 +7,7 @@
 constexpr int DeskPlayers = 2;
 
 struct DeskControls {
-    PlayerCommand players[DeskPlayers];
+    PlayerCommand players[DeskPlayers] = {{}, {.deadTilt = false}};
 };
 
 extern DeskControls deskControls;

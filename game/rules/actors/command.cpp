@@ -18,7 +18,8 @@ void applyCommand(int actor, const PlayerCommand &command) {
         jump(actor);
     movementStep(actor, {command.forward, command.back, command.left, command.right}, command.yaw,
                  command.pitch);
-    a.roll = a.health > 0 ? 0 : 45;
+    if (command.deadTilt)
+        a.roll = a.health > 0 ? 0 : 45;
     // The hand acts once per press, the firearms while the button is held.
     if (a.weapon == 0 ? command.clicks > 0 : command.fire)
         fireWeapon(actor);

@@ -11,8 +11,11 @@ struct PlayerCommand {
     int zooms = 0;             // zoom presses since the last step: each one toggles
     int weapon = -1;           // the weapon wanted in hand, 0..4; -1 keeps the one held
     double yaw = 0, pitch = 0; // the look's change, in degrees
+    // A dead player's view leans over: the mouse player's and a joiner's do,
+    // the joystick player's stays level.
+    bool deadTilt = true;
 };
 
 // The player's step of `actor`: weapon, zoom and jump, then the walk and the
-// look (a dead player's view tilted), then the shot.
+// look (a dead player's view tilted, where it does), then the shot.
 void applyCommand(int actor, const PlayerCommand &command);
