@@ -118,6 +118,7 @@ TEST(FrenchDesktop, LaunchReadsEveryNumberAndPlayWorks) {
     keyUp(VkSpace);
     ASSERT_EQ(session.gameState, Playing);
     keyDown(VkA); // the previous weapon of the start weapon 2: the rocket
+    frame();      // the key's own frame takes it
     keyUp(VkA);
     ASSERT_EQ(match.actors[Player1Actor].weapon, RocketWeapon);
 
