@@ -648,7 +648,35 @@ void PreviewWindow::drawMap() {
         }
     glEnd();
     glEnable(GL_DEPTH_TEST);
+    drawMatchPosts();
     glEnable(GL_TEXTURE_2D);
+}
+
+void PreviewWindow::drawMatchPosts() {
+    if (!match_)
+        return;
+    // A post from the feet to the head: the match keeps the actor's convention,
+    // the editor point is its negation, and y grows up here.
+    const auto post = [](double x, double y, double z) {
+        const double feet = -y - 0.48, head = -y + 0.72, r = 0.25;
+        for (int i = 0; i < 4; ++i) {
+            const double dx = i & 1 ? r : -r, dz = i & 2 ? r : -r;
+            glVertex3d(-x + dx, feet, -z + dz), glVertex3d(-x + dx, head, -z + dz);
+        }
+        glVertex3d(-x - r, head, -z), glVertex3d(-x + r, head, -z);
+        glVertex3d(-x, head, -z - r), glVertex3d(-x, head, -z + r);
+    };
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(2);
+    glBegin(GL_LINES);
+    glColor3f(1, 0, 0);
+    for (const MatchFighter &f : match_->fighters)
+        post(f.x, f.y, f.z);
+    glColor3f(0, 0.8f, 0);
+    for (const MatchStart &s : match_->starts)
+        post(s.x, s.y, s.z);
+    glEnd();
+    glColor3f(1, 1, 1);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event) {

@@ -153,6 +153,8 @@ class PreviewWindow : public QOpenGLWidget {
     int mode() const { return mode_; }
     // The document drawn in the map mode, and the folder of its wall pictures.
     void setDocument(const Document *doc, const QString &runFolder);
+    // The fighters (red) and start points (green) the map mode shows where they stand.
+    void setMatch(const MatchData *match) { match_ = match; }
 
     struct Camera {
         double x = 0, y = 1, z = 10; // editor axes, y up
@@ -173,6 +175,7 @@ class PreviewWindow : public QOpenGLWidget {
   private:
     void drawSphere();
     void drawMap();
+    void drawMatchPosts();
 
     Prompts prompts_;
     COpenGL *gl_ = nullptr;
@@ -182,6 +185,7 @@ class PreviewWindow : public QOpenGLWidget {
     bool ready_ = false; // the context is set up and the textures are made
     int mode_ = SphereMode;
     const Document *doc_ = nullptr;
+    const MatchData *match_ = nullptr;
     QString runFolder_;
     Camera camera_;
     QPoint lastMouse_;

@@ -546,6 +546,7 @@ void MainWindow::show3DView() {
     if (!view3d_) {
         view3d_ = new PreviewWindow(prompts_, this);
         view3d_->setDocument(&doc_, runFolder_);
+        view3d_->setMatch(&session_.match());
     }
     view3d_->show();
     view3d_->raise();
