@@ -111,7 +111,7 @@ void keyDown(int vk) {
         restartLevel();
         break;
     case VkF4:
-        saveScreenshot("Capture.ppm");
+        saveScreenshot("Capture.ppm", session.screenWidth, session.screenHeight);
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "render/hud/screens.h"
 #include "render/world/view.h"
 #include "rules/actors/actors.h"
+#include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/hud/scoreboard.h"
 #include "rules/session/session.h"
@@ -141,7 +142,7 @@ bool joinStep() {
     if (client.levelsLoaded != levelsShown) {
         levelsShown = client.levelsLoaded;
         net::loadClientLevel(client);
-        applyFog();
+        applyFog(thisLevel.fog);
     }
     const int seat = net::clientSeat(client);
     if (client.phase != net::ClientPhase::Playing || seat < 0) {

@@ -17,6 +17,7 @@
 #include "rules/world/map.h"
 #include "shell/controls.h"
 #include "shell/netplay.h"
+#include "shell/scene.h"
 #include "shell/sdl_desktop.h"
 #include "shell/window.h"
 
@@ -52,7 +53,7 @@ void restartLevel() {
     session.gameState = Waiting;
     dropPresses();
     loadLevel();
-    applyFog();
+    applyFog(thisLevel.fog);
     hostLevelLoaded();
 }
 
@@ -81,8 +82,8 @@ static void titleFrame(const std::string *notice) {
     // The title has the whole window and its proportions, with two players too.
     const ViewRect whole = wholeViewRect(session.screenWidth, session.screenHeight);
     useViewport(whole);
-    loadProjection(65, rectAspect(whole));
-    drawTitleFrame();
+    loadProjection(65, rectAspect(whole, session.screenWidth, session.screenHeight));
+    drawTitleFrame(screenState());
     if (notice)
         drawNoticeLine(fontText(*notice).c_str());
     presentFrame();
@@ -95,26 +96,27 @@ void titleScreenPass() {
 void hudPass() {
     if (session.gameState == MatchOver)
         stepMatchOverScreen();
-    drawHud();
+    drawHud(sceneOf(viewFrom(match.viewActor, {})));
 }
 
 // Each rules step runs right before the part of the view that shows it; the
-// death spheres grow once drawn, before the HUD reads who is alive.
+// death spheres grow once drawn, before the HUD's scene reads who is alive.
 static void viewPassStepping(const ViewRect &rect, bool stepRules) {
     const View view = viewFrom(match.viewActor, rect);
-    beginView(view);
+    const Scene scene = sceneOf(view);
+    beginView(scene);
     if (stepRules)
         viewBodiesStep(match.viewActor, true);
     else
         emitRocketTrails(); // a joined game makes its own trails from the shots it is sent
-    drawViewBodies(view);
+    drawViewBodies(scene);
     if (stepRules)
         viewSpheresStep();
-    drawViewSurroundings(view);
+    drawViewSurroundings(scene);
     if (session.hudInPlay || session.gameState != Playing)
         hudPass();
     if (session.scoreboardShown)
-        drawScoreboard();
+        drawScoreboard(sceneOf(view));
     presentFrame();
 }
 

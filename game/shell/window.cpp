@@ -4,6 +4,7 @@
 
 #include "render/hud/font.h"
 #include "render/world/view.h"
+#include "rules/config/config.h"
 #include "rules/session/session.h"
 #include "shell/present.h"
 #include "shell/sdl_desktop.h"
@@ -144,7 +145,7 @@ void initGlState() {
     glDepthFunc(GL_LEQUAL);
     buildFont();
     glEnable(GL_CULL_FACE);
-    applyFog();
+    applyFog(thisLevel.fog);
 }
 
 void onClose() {

@@ -82,7 +82,7 @@ class DoorwayView : public ::testing::Test {
         session.gameState = Playing;
         session.hudInPlay = false;
         thisLevel.fog = false;
-        applyFog();
+        applyFog(thisLevel.fog);
         animationClock = AnimationClock{};
     }
     void TearDown() override {

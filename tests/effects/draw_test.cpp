@@ -12,6 +12,7 @@
 #include "rules/effects/particles.h"
 #include "rules/hud/screen_steps.h"
 #include "rules/models/md2.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 
 #include <GL/gl.h>
@@ -184,7 +185,7 @@ TEST_F(Screens, StatusLinesStandVieLowestFragHighest) {
 
 TEST_F(Screens, HudStaysReadableOnAFoggyLevel) {
     thisLevel.fog = true;
-    applyFog();
+    applyFog(thisLevel.fog);
     hudPass();
     drawCrosshair();
     const bool fogStillOn = glIsEnabled(GL_FOG);
@@ -282,12 +283,12 @@ TEST_F(Screens, WinnerStandsThroughItsStandFrames) {
     animations[0][1].last = 39;
     session.frameTick = 3;
     stepMatchOverScreen();
-    drawMatchOverScreen();
+    drawMatchOverScreen(screenState());
     EXPECT_EQ(match.actors[1].anim, 1);
     EXPECT_EQ(match.actors[1].frame, 0); // back to the first "stand" frame
     session.frameTick = 0;
     stepMatchOverScreen();
-    drawMatchOverScreen();
+    drawMatchOverScreen(screenState());
     EXPECT_EQ(match.actors[1].frame, 1);
 }
 
@@ -376,7 +377,7 @@ TEST_F(Screens, LogoFacesTheViewerAfterWholeTurns) {
             session.gameState = MatchOver;
             match.winner = 0;
             stepMatchOverScreen();
-            drawMatchOverScreen();
+            drawMatchOverScreen(screenState());
             px = readPixels(W, H);
         }
         const Pixel p = at(px, c.x, c.y);
@@ -414,7 +415,7 @@ TEST_F(Screens, TitleEndAndCrosshairPicturesTheRightWayRound) {
     session.gameState = MatchOver;
     match.winner = 0;
     stepMatchOverScreen();
-    drawMatchOverScreen();
+    drawMatchOverScreen(screenState());
     expectQuarters(readPixels(W, H), W / 2, H / 2, 60, {{0, 0, 1, 1}, {0, 1, 0, 1}});
     // Crosshair: s right, t up, 2 units wide at depth 35 (about 22 pixels).
     generalTextures[CrosshairTexture] = quarterTexture();
@@ -432,8 +433,8 @@ TEST_F(Screens, ExplosionsAndParticlesGlowWhereTheyAre) {
     startExplosion(0, 0, 5, 2.0); // in front of the viewer: scene z = -5
     effects.explosions[0].radius = 1.0;
     startParticle(-1, 0, 5, 0, 0, 0, 2); // to the right, red spray
-    drawParticles(view);
-    drawExplosions(view);
+    drawParticles(sceneOf(view));
+    drawExplosions(sceneOf(view));
     const auto px = readPixels(W, H);
     const Pixel centre = at(px, W / 2, H / 2);
     EXPECT_GT(centre.r, 150);

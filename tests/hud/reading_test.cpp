@@ -10,6 +10,7 @@
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "rules/config/config.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "shell/window.h"
 
@@ -164,14 +165,14 @@ TEST_F(Reading, HudTextStandsOutOnEveryWall) {
         glViewport(view.x, view.y, view.width, view.height);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawHud();
+        drawHud(sceneOf(viewFrom(match.viewActor, {})));
         const auto overBlack = readPixels(size.w, size.h);
         std::printf("%dx%d%s:", size.w, size.h,
                     size.players == 2 ? (size.upper ? " upper view" : " lower view") : "");
         std::vector<double> figures;
         for (int wall = 1; wall <= 12; ++wall) {
             drawWall(generalTextures[wallTextureSlot(wall)], aspect);
-            drawHud();
+            drawHud(sceneOf(viewFrom(match.viewActor, {})));
             const auto overWall = readPixels(size.w, size.h);
             const double q = lowerQuartileContrast(overBlack, overWall, size.w, size.h);
             std::printf(" wall%02d %.2f", wall, q);
@@ -216,7 +217,7 @@ TEST_F(Reading, EndTextsStayInsideTheirPicture) {
                 vx = upper.x, vy = upper.y, vw = upper.width, vh = upper.height;
             }
             glViewport(vx, vy, vw, vh);
-            drawHud();
+            drawHud(sceneOf(viewFrom(match.viewActor, {})));
             const auto px = readPixels(c.w, c.h);
             int px0 = c.w, px1 = -1, py0 = c.h, py1 = -1, tx0 = c.w, tx1 = -1, ty0 = c.h, ty1 = -1;
             for (int y = vy; y < vy + vh; ++y)

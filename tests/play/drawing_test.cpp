@@ -6,6 +6,7 @@
 #include "rules/actors/actors.h"
 #include "rules/actors/scoring.h"
 #include "rules/models/md2.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 
 #include <GL/gl.h>
@@ -117,7 +118,7 @@ TEST_F(Drawing, ActorPassDrawsOthersAndGrowsTheirSpheres) {
     glColor3f(1, 0, 0);
     // The view's actor pass: animation, drawing, then the spheres grow.
     animateSeenActors(match.viewActor);
-    drawActors(view);
+    drawActors(sceneOf(view));
     growDeathSpheres();
     EXPECT_TRUE(centreIsRed());
     EXPECT_FLOAT_EQ(match.actors[2].deathRadius, 0.35f);
@@ -137,13 +138,13 @@ TEST_F(Drawing, ShotsTurnWithTheViewLikeActors) {
     addActor(1.5, 0, 5, 100, 0, 0, 0, 1, 0); // off the view's centre
     View view{};
     view.roll = 45;
-    drawActors(view);
+    drawActors(sceneOf(view));
     const std::vector<unsigned char> actorPixels = readPixels(W, H);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     match.actorCount = 1;
     match.shots[0] = Shot{1.5, 0, 5, 0, 0, 0, 0, true, 2, 0, 0};
-    drawShots(view);
+    drawShots(sceneOf(view));
     match.shots[0].active = false;
     itemModels[shotModel].mesh.clear();
     EXPECT_EQ(readPixels(W, H), actorPixels);

@@ -11,6 +11,7 @@
 #include "shell/event_loop.h"
 #include "shell/input.h"
 #include "shell/launch.h"
+#include "shell/scene.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 #include "shell/window.h"
@@ -219,7 +220,7 @@ TEST(FullScreen, FillsTheScreenInProportion) {
 
     // The capture is the game's own frame, at the chosen size.
     const std::string shot = "fullscreen_capture_" + std::to_string(getpid()) + ".ppm";
-    saveScreenshot(shot.c_str());
+    saveScreenshot(shot.c_str(), session.screenWidth, session.screenHeight);
     std::ifstream in(shot, std::ios::binary);
     std::string magic;
     int cw = 0, ch = 0;
@@ -270,7 +271,7 @@ TEST(Wide, ViewsKeepTheirProportions) {
         glViewport(0, 0, W, H);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         useViewport(r);
-        beginView(viewFrom(Player1Actor, r)); // the view's own projection
+        beginView(sceneOf(viewFrom(Player1Actor, r))); // the view's own projection
         glDisable(GL_CULL_FACE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (state == MatchOver) {
@@ -279,7 +280,7 @@ TEST(Wide, ViewsKeepTheirProportions) {
             printText(0, 0, 1, "Sauter pour recommencer");
             printText(0, 30, 1, "WWWWWWWW");
         } else {
-            drawHud();
+            drawHud(sceneOf(viewFrom(match.viewActor, {})));
         }
         return drawnBoxIn(r, W, H);
     };

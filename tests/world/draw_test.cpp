@@ -10,6 +10,7 @@
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
 #include "shell/input.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "shell/window.h"
 
@@ -85,7 +86,7 @@ class WorldView : public ::testing::Test {
         session.gameState = Playing;
         session.hudInPlay = false;
         thisLevel.fog = false;
-        applyFog();
+        applyFog(thisLevel.fog);
         animationClock = AnimationClock{};
         emptyBlocks.count = 0;
         fullBlocks.count = 0;
@@ -233,7 +234,7 @@ TEST_F(WorldView, SkyBoxOnEverySideTheRightWayRoundAndTheCentreCross) {
 
 TEST_F(WorldView, FogHidesTheFarSky) {
     thisLevel.fog = true;
-    applyFog();
+    applyFog(thisLevel.fog);
     draw();
     EXPECT_TRUE(colourIs(at(W / 4, H / 3), {128, 128, 128}));
     room(1); // a near wall keeps most of its colour
@@ -242,7 +243,7 @@ TEST_F(WorldView, FogHidesTheFarSky) {
     EXPECT_GT(wall.r, 200);
     EXPECT_GT(wall.g, 15);
     thisLevel.fog = false; // a clear level after a foggy one is clear
-    applyFog();
+    applyFog(thisLevel.fog);
     emptyBlocks.count = 0;
     draw();
     EXPECT_TRUE(colourIs(at(W / 4, H / 3), skyColour(0, false, true)));
@@ -253,7 +254,7 @@ TEST_F(WorldView, FogIsExponentialWithDensityOneTenth) {
     emptyBlocks.slots[1] = box(-2, -2, -6, 2, 2, 2, 2);
     emptyBlocks.count = 1;
     thisLevel.fog = true;
-    applyFog();
+    applyFog(thisLevel.fog);
     draw();
     const double kept = std::exp(-0.1 * 6); // linear fog would keep nothing at 6
     const Rgb wall = at(W / 2, H / 2);
@@ -374,7 +375,7 @@ std::string fileBytes(const std::string &path) {
 TEST_F(WorldView, ScreenshotRowsTopFirstAtAnOddWidth) {
     room(1);
     draw();
-    saveScreenshot("Capture.ppm");
+    saveScreenshot("Capture.ppm", session.screenWidth, session.screenHeight);
     const std::string header = "P6\n163 121\n255\n";
     const std::string file = fileBytes("Capture.ppm");
     ASSERT_EQ(file.size(), header.size() + size_t(W) * H * 3);
@@ -387,10 +388,10 @@ TEST_F(WorldView, ScreenshotRowsTopFirstAtAnOddWidth) {
     }
     // A second capture replaces the first.
     std::ofstream("Capture.ppm", std::ios::binary) << std::string(100000, 'x');
-    saveScreenshot("Capture.ppm");
+    saveScreenshot("Capture.ppm", session.screenWidth, session.screenHeight);
     EXPECT_EQ(fileBytes("Capture.ppm").size(), header.size() + size_t(W) * H * 3);
     // A folder that does not exist: nothing written, the game goes on.
-    saveScreenshot("no/such/folder/Capture.ppm");
+    saveScreenshot("no/such/folder/Capture.ppm", session.screenWidth, session.screenHeight);
     EXPECT_FALSE(std::filesystem::exists("no/such/folder/Capture.ppm"));
 }
 
@@ -452,7 +453,7 @@ TEST_F(WorldView, BuffersShowWhatEachFaceDrawnAloneShows) {
         for (int pass = 0; pass < 2; ++pass) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             if (pass == 0)
-                drawWorld();
+                drawWorld(thisLevel.fog);
             else
                 drawFacesOneByOne();
             picture[pass] = readPixels(W, H);

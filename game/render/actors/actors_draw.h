@@ -3,9 +3,10 @@
 #pragma once
 #include "render/actors/md2draw.h"
 #include "render/camera/camera.h"
+#include "render/scene/scene.h"
 
 // Every actor but the viewer at its frame, each with its death sphere.
-void drawActors(const View &view);
-void drawShots(const View &view);
+void drawActors(const Scene &scene);
+void drawShots(const Scene &scene);
 // The sphere of a dying actor at the current transform, at its radius now.
-void drawDeathSphere(int actor);
+void drawDeathSphere(const Actor &a);

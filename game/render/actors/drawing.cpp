@@ -4,7 +4,6 @@
 
 #include "render/assets/catalogue.h"
 #include "render/camera/camera.h"
-#include "rules/actors/actors.h"
 #include "rules/actors/weapons.h"
 
 #include <GL/gl.h>
@@ -37,8 +36,10 @@ void drawRocketFlame(double length) {
 
 } // namespace
 
-void drawShots(const View &view) {
-    for (Shot &s : match.shots) {
+void drawShots(const Scene &scene) {
+    const View &view = scene.view;
+    for (int i = 0; i < scene.shotCount; ++i) {
+        const Shot &s = scene.shots[i];
         if (!s.active)
             continue;
         applyCamera(view, s.x, s.y, s.z);
@@ -50,25 +51,26 @@ void drawShots(const View &view) {
     }
 }
 
-void drawDeathSphere(int actor) {
-    if (actor < 0 || actor >= MaxActors || !match.actors[actor].dying)
+void drawDeathSphere(const Actor &a) {
+    if (!a.dying)
         return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     static GLUquadric *const sphere = gluNewQuadric();
-    gluSphere(sphere, match.actors[actor].deathRadius, 20, 20);
+    gluSphere(sphere, a.deathRadius, 20, 20);
     glDisable(GL_BLEND);
 }
 
-void drawActors(const View &view) {
-    for (int i = 0; i < match.actorCount; ++i) {
-        Actor &a = match.actors[i];
+void drawActors(const Scene &scene) {
+    const View &view = scene.view;
+    for (int i = 0; i < scene.actorCount; ++i) {
+        const Actor &a = scene.actors[i];
         if ((a.health > 0 || a.dying) && i != view.viewer) {
             applyCamera(view, a.x, a.y, a.z);
             glRotated(360.0 - a.yaw, 0.0, 1.0, 0.0);
             drawCharacterModel(a.kind, a.frame);
         }
         glDisable(GL_TEXTURE_2D);
-        drawDeathSphere(i);
+        drawDeathSphere(a);
     }
 }

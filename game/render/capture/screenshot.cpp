@@ -1,16 +1,14 @@
 // The screenshot of the game window, as a binary PPM picture.
 #include "render/capture/screenshot.h"
 
-#include "rules/session/session.h"
-
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-void saveScreenshot(const char *fileName) {
-    const int w = session.screenWidth > 0 ? session.screenWidth : 0;
-    const int h = session.screenHeight > 0 ? session.screenHeight : 0;
+void saveScreenshot(const char *fileName, int width, int height) {
+    const int w = width > 0 ? width : 0;
+    const int h = height > 0 ? height : 0;
     const size_t rowBytes = size_t(w) * 3;
     unsigned char *pixels = nullptr;
     if (w > 0 && h > 0) {

@@ -45,9 +45,11 @@ static void endEffects() {
     glDisable(GL_TEXTURE_2D);
 }
 
-void drawParticles(const View &view) {
+void drawParticles(const Scene &scene) {
+    const View &view = scene.view;
     beginEffects(view, generalTextures[ParticleTexture]);
-    for (const Particle &p : effects.particles) {
+    for (int i = 0; i < scene.particleCount; ++i) {
+        const Particle &p = scene.particles[i];
         if (!p.active)
             continue;
         const ParticleKind &k = particleKindOf(p.kind);
@@ -58,10 +60,11 @@ void drawParticles(const View &view) {
     endEffects();
 }
 
-void drawExplosions(const View &view) {
+void drawExplosions(const Scene &scene) {
+    const View &view = scene.view;
     beginEffects(view, generalTextures[ExplosionTexture]);
-    for (const Explosion &e : effects.explosions)
-        if (e.active)
+    for (int i = 0; i < scene.explosionCount; ++i)
+        if (const Explosion &e = scene.explosions[i]; e.active)
             drawFacingSquare(view, e.x, e.y, e.z, e.radius, 0.8f, 0.8f, 1.0f, 0.9f);
     endEffects();
 }

@@ -1,6 +1,6 @@
 // Explosions and particles drawn as camera-facing additive squares.
 #pragma once
-#include "render/camera/camera.h"
+#include "render/scene/scene.h"
 
-void drawParticles(const View &view);
-void drawExplosions(const View &view);
+void drawParticles(const Scene &scene);
+void drawExplosions(const Scene &scene);

@@ -4,11 +4,7 @@
 #include "render/assets/catalogue.h"
 #include "render/hud/font.h"
 #include "render/hud/screens.h"
-#include "rules/actors/actors.h"
-#include "rules/actors/scoring.h"
-#include "rules/config/config.h"
 #include "rules/hud/hudtext.h"
-#include "rules/hud/scoreboard.h"
 #include "rules/session/session.h"
 
 #include <GL/gl.h>
@@ -29,22 +25,21 @@ class FogOff {
     GLboolean was_;
 };
 
-void drawHud() {
+void drawHud(const Scene &scene) {
     const FogOff noFog;
-    const Actor &v = match.actors[match.viewActor];
+    const HudValues &v = scene.hud;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glColor3f(0.9f, 0, 0);
     printText(-390, -280, 1, "%s", healthLine(v.health).c_str());
     printText(-390, -260, 1, "%s", energyLine(v.energy).c_str());
-    printText(-390, -240, 1, "%s",
-              fragLine(hudFragCount(v, thisLevel.teamPlay, match.teamFrags, 4)).c_str());
+    printText(-390, -240, 1, "%s", fragLine(v.frags).c_str());
     glDisable(GL_BLEND);
-    if (session.gameState == Waiting)
-        drawWaitingOverlay();
-    else if (session.gameState == MatchOver)
-        drawMatchOverScreen();
+    if (scene.screen.gameState == Waiting)
+        drawWaitingOverlay(scene.screen);
+    else if (scene.screen.gameState == MatchOver)
+        drawMatchOverScreen(scene.screen);
     if (v.health <= 0) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -54,7 +49,7 @@ void drawHud() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void drawScoreboard() {
+void drawScoreboard(const Scene &scene) {
     const FogOff noFog;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -63,9 +58,9 @@ void drawScoreboard() {
     int y = 200;
     printText(-250, y, 1, "Tableau des scores");
     glColor3f(0.9f, 0.9f, 0.9f);
-    for (const ScoreRow &row : scoreboardRows(match, thisLevel.teamPlay, session.playerCount)) {
+    for (const std::string &line : scene.hud.scoreboard) {
         y -= 22;
-        printText(-250, y, 0, "%s", scoreboardLine(row).c_str());
+        printText(-250, y, 0, "%s", line.c_str());
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -1,7 +1,9 @@
 // HUD and crosshair.
 #pragma once
+#include "render/scene/scene.h"
 
-void drawHud();
+// The viewer's lines, the screen of the state the game is in, and the death notice.
+void drawHud(const Scene &scene);
 void drawCrosshair();
 // The scoreboard over the view, while Tab is held.
-void drawScoreboard();
+void drawScoreboard(const Scene &scene);

@@ -5,9 +5,6 @@
 #include "render/assets/catalogue.h"
 #include "render/hud/font.h"
 #include "render/hud/quad.h"
-#include "rules/actors/actors.h"
-#include "rules/actors/scoring.h"
-#include "rules/config/config.h"
 #include "rules/hud/hudtext.h"
 #include "rules/session/session.h"
 
@@ -29,37 +26,37 @@ static void sphereMapping(bool on) {
 // The logo's first frame turned by titleAngle, environment-mapped. Unlike the
 // fighters and weapons it gets no quarter turn of its own: the spin alone sets
 // which way it faces.
-static void drawSpinningLogo() {
+static void drawSpinningLogo(float angle) {
     sphereMapping(true);
     glBindTexture(GL_TEXTURE_2D, logoTexture[0]);
     glEnable(GL_DEPTH_TEST);
-    glRotatef(session.titleAngle, 0, 1, 0);
+    glRotatef(angle, 0, 1, 0);
     drawModelFrame(logoModel, 0);
-    glRotatef(-session.titleAngle, 0, 1, 0);
+    glRotatef(-angle, 0, 1, 0);
     sphereMapping(false);
 }
 
 // The logo turned once more by titleAngle.
-static void drawTitleLogo() {
+static void drawTitleLogo(float angle) {
     // Decal stays in force for the rest of the run: from now on every texture
     // shows its own colours.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
     glEnable(GL_TEXTURE_2D);
-    drawSpinningLogo();
+    drawSpinningLogo(angle);
     glDisable(GL_TEXTURE_2D);
 }
 
-void drawTitleFrame() {
-    if (!session.assetsReady)
+void drawTitleFrame(const ScreenState &screen) {
+    if (!screen.assetsReady)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
     glLoadIdentity();
     glTranslated(0, 0, -0.5);
-    glRotatef(session.titleAngle, 0, 1, 0);
-    drawTitleLogo();
-    glRotatef(-session.titleAngle, 0, 1, 0);
+    glRotatef(screen.titleAngle, 0, 1, 0);
+    drawTitleLogo(screen.titleAngle);
+    glRotatef(-screen.titleAngle, 0, 1, 0);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_TEXTURE_2D);
@@ -87,11 +84,11 @@ void drawNoticeLine(const char *text) {
 const char *waitingPrompt = "Sauter pour commencer";
 const char *endPrompt = "Sauter pour recommencer";
 
-void drawWaitingOverlay() {
+void drawWaitingOverlay(const ScreenState &screen) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     printText(0, 0, 1, "%s", waitingPrompt);
-    printText(0, 30, 1, "%s", thisLevel.Description);
+    printText(0, 30, 1, "%s", screen.description.c_str());
     glDisable(GL_BLEND);
 }
 
@@ -119,21 +116,19 @@ static void drawEndPicture() {
     glEnd();
 }
 
-static void drawEndLogo() {
+static void drawEndLogo(float angle) {
     glPushMatrix();
     glTranslated(0, 0.75, 0); // above the texts, at the top of the picture
-    drawSpinningLogo();
+    drawSpinningLogo(angle);
     glPopMatrix();
 }
 
 // The winner stands and breathes through its "stand" frames, dead or alive.
-static void drawWinnerModel() {
+static void drawWinnerModel(int kind, int frame) {
     glTranslated(-0.45, 0, 0); // left of the texts, which run right from the centre
     glRotatef(200, 0, 1, 0);
     glTranslated(0, 0, 0.5);
-    const Actor &w = match.actors[winnerModelActor(thisLevel.teamPlay, match.winner, match.actors,
-                                                   match.actorCount)];
-    drawCharacterModel(w.kind, w.frame);
+    drawCharacterModel(kind, frame);
 }
 
 // Clears the view only: with two players, the other view stays as drawn.
@@ -146,7 +141,7 @@ static void clearView() {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void drawMatchOverScreen() {
+void drawMatchOverScreen(const ScreenState &screen) {
     clearView();
     // The picture, logo and model stand in a frame of their own in front of
     // the viewer, where they can be seen, rather than where the last HUD
@@ -154,9 +149,9 @@ void drawMatchOverScreen() {
     glLoadIdentity();
     glTranslated(0, 0, -2);
     drawEndPicture();
-    drawEndLogo();
+    drawEndLogo(screen.titleAngle);
     glClear(GL_DEPTH_BUFFER_BIT);
-    drawWinnerModel();
+    drawWinnerModel(screen.winnerKind, screen.winnerFrame);
 
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.9f, 0, 0);
@@ -165,5 +160,5 @@ void drawMatchOverScreen() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     printText(0, 0, 1, "%s", endPrompt);
     glDisable(GL_BLEND);
-    printText(0, 30, 1, "%s", winnerLine(thisLevel.teamPlay, match.winner).c_str());
+    printText(0, 30, 1, "%s", screen.winnerLine.c_str());
 }

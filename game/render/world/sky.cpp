@@ -1,7 +1,6 @@
 // The sky box around the map and the level's fog.
 #include "render/assets/catalogue.h"
 #include "render/world/view.h"
-#include "rules/config/config.h"
 
 #include <GL/gl.h>
 
@@ -41,9 +40,9 @@ void drawSkyBox(float x, float y, float z, float width, float height, float dept
     }
 }
 
-void applyFog() {
+void applyFog(bool fog) {
     // A clear level after a foggy one is clear again.
-    if (!thisLevel.fog) {
+    if (!fog) {
         glDisable(GL_FOG);
         return;
     }

@@ -7,8 +7,6 @@
 #include "render/hud/hud.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
-#include "rules/session/session.h"
-#include "rules/world/collision.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -32,23 +30,18 @@ int projectionFovInForce() {
     return projectionFov;
 }
 
-static double windowAspect() {
-    // A minimised window has no height; its aspect is taken as square.
-    return session.screenHeight > 0 ? double(session.screenWidth) / double(session.screenHeight)
-                                    : 1.0;
+double rectAspect(const ViewRect &rect, int windowWidth, int windowHeight) {
+    if (rect.width > 0 && rect.height > 0)
+        return double(rect.width) / double(rect.height);
+    return windowHeight > 0 ? double(windowWidth) / double(windowHeight) : 1.0;
 }
 
-double rectAspect(const ViewRect &rect) {
-    return rect.width > 0 && rect.height > 0 ? double(rect.width) / double(rect.height)
-                                             : windowAspect();
-}
-
-static void drawWeaponInView(const Actor &v) {
+static void drawWeaponInView(int weapon, int frame) {
     glDisable(GL_CULL_FACE);
     glTranslatef(0, 0, -weaponOffset);
     // Only the rows of the weapons file name a model in the hands.
-    if (v.weapon > 0 && v.weapon < MaxWeaponRows && heldWeaponSlot(v.weapon) < ItemSlots)
-        drawItemModel(heldWeaponSlot(v.weapon), thisLevel.weaponRows[v.weapon].viewFrame);
+    if (weapon > 0 && weapon < MaxWeaponRows && heldWeaponSlot(weapon) < ItemSlots)
+        drawItemModel(heldWeaponSlot(weapon), frame);
     glEnable(GL_DEPTH_TEST);
     glTranslatef(0, 0, weaponOffset);
     glEnable(GL_CULL_FACE);
@@ -69,37 +62,38 @@ static void drawCentreCross() {
         glEnable(GL_TEXTURE_2D);
 }
 
-void beginView(const View &view) {
-    const Actor &v = match.actors[view.viewer];
+void beginView(const Scene &scene) {
+    const View &view = scene.view;
     glClear(GL_DEPTH_BUFFER_BIT);
     // Each view has its own proportions (two players' views are wider than
     // the window), so nothing in it is stretched.
-    loadProjection(view.fov, rectAspect(view.rect));
+    loadProjection(view.fov,
+                   rectAspect(view.rect, scene.screen.windowWidth, scene.screen.windowHeight));
     glLoadIdentity();
     glColor3f(baseGrey, baseGrey, baseGrey);
-    if (v.health > 0)
-        drawWeaponInView(v);
-    if (!walkable(v.x, v.y, v.z))
+    if (scene.viewerAlive)
+        drawWeaponInView(scene.heldWeapon, scene.heldWeaponFrame);
+    if (scene.viewerInWall)
         drawCentreCross();
     glColor3f(baseGrey, baseGrey, baseGrey);
     applyCamera(view);
 }
 
-void drawViewBodies(const View &view) {
+void drawViewBodies(const Scene &scene) {
     glPushMatrix();
     glEnable(GL_CULL_FACE);
-    drawShots(view);
-    drawActors(view);
+    drawShots(scene);
+    drawActors(scene);
     glPopMatrix();
     glDisable(GL_CULL_FACE);
 }
 
-void drawViewSurroundings(const View &view) {
-    drawWorld();
+void drawViewSurroundings(const Scene &scene) {
+    drawWorld(scene.fog);
     glEnable(GL_TEXTURE_2D);
     drawSkyBox(0, 0, 0, 400, 200, 400);
-    drawParticles(view);
-    drawExplosions(view);
+    drawParticles(scene);
+    drawExplosions(scene);
     drawCrosshair();
 }
 

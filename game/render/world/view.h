@@ -2,20 +2,24 @@
 #pragma once
 
 #include "render/camera/camera.h"
+#include "render/scene/scene.h"
 
-void drawWorld();
+// The level's faces; with `fog` (the level's) none past what the fog lets through.
+void drawWorld(bool fog);
 void drawSkyBox(float x, float y, float z, float width, float height, float depth);
-void applyFog();
+// Fog in force for the level shown, or none.
+void applyFog(bool fog);
 // One view in three parts, between which the frame runs the rules' steps of
 // what the next part shows: the weapon in view and the camera; the shots and
 // the actors; the world, sky, effects and crosshair. The HUD comes after.
-void beginView(const View &view);
-void drawViewBodies(const View &view);
-void drawViewSurroundings(const View &view);
+void beginView(const Scene &scene);
+void drawViewBodies(const Scene &scene);
+void drawViewSurroundings(const Scene &scene);
 // The perspective of the views, kept until a view asks for another field of view.
 void loadProjection(double fovDegrees, double aspect);
-// Width over height of a part of the window; the window's own for an empty part.
-double rectAspect(const ViewRect &rect);
+// Width over height of a part of the window; the window's own (square when
+// it has no height) for an empty part.
+double rectAspect(const ViewRect &rect, int windowWidth, int windowHeight);
 int projectionFovInForce();
 // The part of the window the next view draws into.
 void useViewport(const ViewRect &rect);

@@ -5,7 +5,6 @@
 #define GL_GLEXT_PROTOTYPES
 #include "render/assets/catalogue.h"
 #include "render/world/view.h"
-#include "rules/config/config.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
 #include "worldmesh/worldmesh.h"
@@ -66,23 +65,23 @@ void refreshBuffers() {
 }
 
 // The view's frustum as GL holds it now; under fog, no farther than the fog shows.
-Frustum viewFrustum() {
+Frustum viewFrustum(bool fog) {
     double projection[16], modelview[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     Frustum frustum = frustumFromMatrices(projection, modelview);
-    if (thisLevel.fog && glIsEnabled(GL_FOG))
+    if (fog && glIsEnabled(GL_FOG))
         addDepthLimit(frustum, modelview, FogLimit);
     return frustum;
 }
 
 } // namespace
 
-void drawWorld() {
+void drawWorld(bool fog) {
     glEnable(GL_TEXTURE_2D);
     refreshBuffers();
     static std::vector<FaceRun> runs;
-    visibleRuns(mesh, viewFrustum(), runs);
+    visibleRuns(mesh, viewFrustum(fog), runs);
     if (runs.empty())
         return;
     // The arrays are left off and unbound, as every other drawing expects them.
