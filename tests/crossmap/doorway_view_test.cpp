@@ -8,10 +8,7 @@
 #include "glcontext.h"
 #include "render/assets/catalogue.h"
 #include "render/assets/texture.h"
-#include "render/world/view.h"
 #include "rules/actors/actors.h"
-#include "rules/config/config.h"
-#include "rules/session/session.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
 #include "shell/shell.h"
@@ -74,16 +71,7 @@ class DoorwayView : public ::testing::Test {
         loadTexture(generalTextures, "Textures/crosshair.bmp", CrosshairTexture);
         loadTexture(generalTextures, "Textures/far.bmp", FirstWallTexture + FarWallTexture - 1);
         loadTexture(generalTextures, "Textures/wall.bmp", FirstWallTexture + WallTexture - 1);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glDepthFunc(GL_LEQUAL);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
-        resetMatch();
-        session.gameState = Playing;
-        session.hudInPlay = false;
-        thisLevel.fog = false;
-        applyFog(thisLevel.fog);
-        animationClock = AnimationClock{};
+        startDrawingInPlay();
     }
     void TearDown() override {
         if (!old.empty())

@@ -1,5 +1,10 @@
 #include "glcontext.h"
 
+#include "render/world/view.h"
+#include "rules/actors/actors.h"
+#include "rules/config/config.h"
+#include "rules/session/session.h"
+#include "rules/world/face_coords.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
 #include "shell/window.h"
@@ -48,6 +53,19 @@ void closeTestGlWindow() {
     window = nullptr;
     gameWindow = nullptr;
     glContext = nullptr;
+}
+
+void startDrawingInPlay() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glDepthFunc(GL_LEQUAL);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    resetMatch();
+    session.gameState = Playing;
+    session.hudInPlay = false;
+    thisLevel.fog = false;
+    applyFog(thisLevel.fog);
+    animationClock = AnimationClock{};
 }
 
 std::vector<unsigned char> readPixels(int w, int h) {

@@ -21,6 +21,9 @@ bool displayRequired();
         }                                                                                          \
     } while (0)
 #define OPEN_TEST_GL_WINDOW(w, h) REQUIRE_DISPLAY(openTestGlWindow(w, h))
+// The GL state the launch and the title screen leave in force, and a match
+// in play with neither HUD nor fog, as a drawing test starts from.
+void startDrawingInPlay();
 // The drawing area's pixels as RGB rows, bottom row first.
 std::vector<unsigned char> readPixels(int w, int h);
 

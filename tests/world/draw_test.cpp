@@ -75,19 +75,9 @@ class WorldView : public ::testing::Test {
                      [slot](int x, int y) { return skyColour(slot, x >= 16, y < 16); });
             loadTexture(skyTextures, name.c_str(), slot);
         }
-        // The state the launch and the title screen leave in force.
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glDepthFunc(GL_LEQUAL);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+        startDrawingInPlay();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        resetMatch();
-        session.gameState = Playing;
-        session.hudInPlay = false;
-        thisLevel.fog = false;
-        applyFog(thisLevel.fog);
-        animationClock = AnimationClock{};
         emptyBlocks.count = 0;
         fullBlocks.count = 0;
         match.viewActor = CameraActor;
