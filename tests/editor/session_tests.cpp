@@ -4,7 +4,9 @@
 #include "session.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace mapper;
@@ -46,6 +48,98 @@ void setTexture(Content &c, int texture) {
 }
 
 } // namespace
+
+namespace {
+
+// A map file image: per list its count, then blocks whose corners are in
+// order (as a save leaves them) and whose words and face bytes cover their
+// whole ranges.
+QByteArray orderedMapImage(int empties, int fulls) {
+    QByteArray out;
+    const auto word = [&](unsigned w) {
+        out.append(char(w >> 8));
+        out.append(char(w & 0xFF));
+    };
+    unsigned seed = 12345;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    for (int count : {empties, fulls}) {
+        word(unsigned(count));
+        for (int n = 0; n < count; ++n) {
+            unsigned low[3], high[3];
+            for (int a = 0; a < 3; ++a) {
+                const unsigned p = next(), q = next();
+                low[a] = std::min(p, q), high[a] = std::max(p, q);
+            }
+            for (unsigned w : low)
+                word(w);
+            for (unsigned w : high)
+                word(w);
+            for (int k = 0; k < 18; ++k)
+                out.append(char(next() & 0xFF));
+        }
+    }
+    return out;
+}
+
+QString writeImage(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+} // namespace
+
+// An untouched open and save writes back the bytes read: the shipped levels,
+// and the fullest lists the game reads.
+TEST(Session, OpenThenSaveWritesTheSameBytes) {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char *level : {"base1.map", "base2.map", "base3.map"})
+        paths << QStringLiteral(KORVANE_RUN_DIR "/map/") + QLatin1String(level);
+    paths << writeImage(dir, QStringLiteral("full.map"), orderedMapImage(99, 99));
+    for (const QString &path : paths) {
+        const QByteArray before = fileBytes(path);
+        ASSERT_FALSE(before.isEmpty()) << path.toStdString();
+        MapSession s;
+        ASSERT_TRUE(s.open(path).warning().isEmpty()) << path.toStdString();
+        const QString copy = dir.filePath(QStringLiteral("copy.map"));
+        ASSERT_TRUE(s.saveTo(copy).ok) << path.toStdString();
+        EXPECT_EQ(fileBytes(copy), before) << path.toStdString();
+    }
+}
+
+// A map from an earlier Mapper with 100 blocks a list opens whole; its save is
+// refused and leaves the file, and once the 100th blocks go, the rest is
+// written as it was read.
+TEST(Session, AHundredBlocksAListOpenWholeAndSaveOnceTrimmed) {
+    QTemporaryDir dir;
+    const QByteArray hundred = orderedMapImage(100, 100);
+    const QString path = writeImage(dir, QStringLiteral("hundred.map"), hundred);
+    MapSession s;
+    const ReadReport report = s.open(path);
+    EXPECT_EQ(report.dropped, (std::array<int, 2>{0, 0}));
+    ASSERT_EQ(s.map().empty().count, 100);
+    ASSERT_EQ(s.map().full().count, 100);
+    EXPECT_FALSE(s.saveTo(path).ok);
+    EXPECT_EQ(fileBytes(path), hundred);
+
+    s.change(QStringLiteral("Supprimer"), [](Content &c) {
+        selectNone(c.map);
+        c.map.empty().at(100).sel1 = true;
+        c.map.full().at(100).sel2 = true;
+        deleteSelected(c.map);
+    });
+    ASSERT_TRUE(s.saveTo(path).ok);
+    QByteArray trimmed = hundred;
+    const int record = 30, fullCount = 2 + 100 * record;
+    trimmed.remove(fullCount + 2 + 99 * record, record);
+    trimmed[fullCount + 1] = char(99);
+    trimmed.remove(2 + 99 * record, record);
+    trimmed[1] = char(99);
+    EXPECT_EQ(fileBytes(path), trimmed);
+}
 
 TEST(Session, SaveUndoAndChangedWithoutAWindow) {
     QTemporaryDir dir;
