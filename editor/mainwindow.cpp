@@ -68,7 +68,7 @@ MainWindow::MainWindow(const Prompts &prompts, QWidget *parent)
     setCentralWidget(client_);
     buildMenus();
     buildStrip(client_);
-    static const char *const names[3] = {"Picture0", "Picture1", "Picture2"};
+    static const char *const names[3] = {"FrontView", "TopView", "SideView"};
     // The directions in which the pointer readout's numbers grow.
     static const char *const captions[3] = {"Face   X ←  Y ↓", "Dessus   X ←  Z ↑",
                                             "Côté   Z ←  Y ↓"};
@@ -108,7 +108,7 @@ MainWindow::MainWindow(const Prompts &prompts, QWidget *parent)
     buildFrame(client_);
 
     mergeProgress_ = new QProgressBar(client_);
-    mergeProgress_->setObjectName(QStringLiteral("Bar1"));
+    mergeProgress_->setObjectName(QStringLiteral("MergeProgress"));
     mergeProgress_->setRange(0, 100);
     mergeProgress_->setTextVisible(false);
     mergeProgress_->setGeometry(units(3.6, 26.4, 68.52, 1.32));
@@ -149,12 +149,13 @@ void MainWindow::buildMenus() {
     recentMenu_->setObjectName(QStringLiteral("recents"));
     connect(recentMenu_, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
     entry(
-        file, QStringLiteral("Enregister"), "saveS", [this] { saveMap(); }, QKeySequence::Save);
-    entry(file, QStringLiteral("Enregistrer sous"), "saveM", [this] { saveMapAs(); });
+        file, QStringLiteral("Enregister"), "enregistrer", [this] { saveMap(); },
+        QKeySequence::Save);
+    entry(file, QStringLiteral("Enregistrer sous"), "enregistrerSous", [this] { saveMapAs(); });
     entry(file, QStringLiteral("Enregistrer le match"), "enregistrerMatch",
           [this] { saveMatchFile(); });
     file->addSeparator();
-    entry(file, QStringLiteral("&Importer"), "imperter", [this] { importMap(); });
+    entry(file, QStringLiteral("&Importer"), "importer", [this] { importMap(); });
     file->addSeparator();
     entry(file, QStringLiteral("&Quitter"), "exit", [this] { quitNow(); });
 
@@ -166,10 +167,10 @@ void MainWindow::buildMenus() {
 
     QMenu *edit = menu(QStringLiteral("&Edition"), "edit");
     entry(
-        edit, QStringLiteral("Nouveau blok plein (F1)"), "NouveaublokPlein",
+        edit, QStringLiteral("Nouveau blok plein (F1)"), "nouveauBlocPlein",
         [this] { newBlockCommand(FullList); }, QKeySequence(Qt::Key_F1));
     entry(
-        edit, QStringLiteral("Nouveau blok vide (F2)"), "Nouveaublokvide",
+        edit, QStringLiteral("Nouveau blok vide (F2)"), "nouveauBlocVide",
         [this] { newBlockCommand(EmptyList); }, QKeySequence(Qt::Key_F2));
     entry(
         edit, QStringLiteral("Tous Selectionner (F3)"), "TousSelectionner",
@@ -177,12 +178,12 @@ void MainWindow::buildMenus() {
     entry(
         edit, QStringLiteral("Tous Déselectionner (F4)"), "TousDeselectionner",
         [this] { selectNoneCommand(); }, QKeySequence(Qt::Key_F4));
-    entry(edit, QStringLiteral("Inverser la seletion"), "Inverserlaseletion",
+    entry(edit, QStringLiteral("Inverser la seletion"), "inverserSelection",
           [this] { invertCommand(); });
     entry(
         edit, QStringLiteral("Supprimer (suppr)"), "supprimer", [this] { deleteSelection(); },
         QKeySequence(Qt::Key_Delete));
-    entry(edit, QStringLiteral("Renverser"), "renvcerser", [this] { mirrorSelection(); });
+    entry(edit, QStringLiteral("Renverser"), "renverser", [this] { mirrorSelection(); });
     edit->addSeparator();
     entry(
         edit, QStringLiteral("Copier (Ctrl+C)"), "copier", [this] { copyCommand(); },
@@ -216,16 +217,16 @@ void MainWindow::buildMenus() {
 
     QMenu *tool = menu(QStringLiteral("&Outil"), "tool");
     // The same mirror as in Edition: a user picking it expects it to do something.
-    entry(tool, QStringLiteral("Renverser"), "renvercer", [this] { mirrorSelection(); });
-    entry(tool, QStringLiteral("Personnage"), "persoConfig", [this] { showMatchSettings(); });
+    entry(tool, QStringLiteral("Renverser"), "renverserOutil", [this] { mirrorSelection(); });
+    entry(tool, QStringLiteral("Personnage"), "personnage", [this] { showMatchSettings(); });
     entry(tool, QStringLiteral("Regarder"), "Regarder", [this] { show3DView(); });
     entry(
-        tool, QStringLiteral("Superposer (F9)"), "superpsser", [this] { lineUpSelection(); },
+        tool, QStringLiteral("Superposer (F9)"), "superposer", [this] { lineUpSelection(); },
         QKeySequence(Qt::Key_F9));
-    entry(tool, QStringLiteral("Fusionner"), "fusion", [this] { mergeBlocks(false); });
-    entry(tool, QStringLiteral("Fusionner par Selection"), "fisionpS",
+    entry(tool, QStringLiteral("Fusionner"), "fusionner", [this] { mergeBlocks(false); });
+    entry(tool, QStringLiteral("Fusionner par Selection"), "fusionnerSelection",
           [this] { mergeBlocks(true); });
-    entry(tool, QStringLiteral("Debug Map"), "debugmap", [this] { orderCornersCommand(); });
+    entry(tool, QStringLiteral("Debug Map"), "debugMap", [this] { orderCornersCommand(); });
     entry(tool, QStringLiteral("Ouvrir un passage"), "ouvrirPassage",
           [this] { openPassageCommand(); });
     tool->addSeparator();
@@ -234,7 +235,7 @@ void MainWindow::buildMenus() {
           [this] { chooseMatchFile(); });
     entry(tool, QStringLiteral("Jouer la partie"), "jouerPartie", [this] { playLevel(); });
 
-    QMenu *help = menu(QStringLiteral("&?"), "aidemenu");
+    QMenu *help = menu(QStringLiteral("&?"), "aide");
     entry(
         help, QStringLiteral("A propos (F12)"), "about", [this] { about(); },
         QKeySequence(Qt::Key_F12));
@@ -242,7 +243,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildStrip(QWidget *client) {
     pathBox_ = new QLineEdit(client);
-    pathBox_->setObjectName(QStringLiteral("Text1"));
+    pathBox_->setObjectName(QStringLiteral("PathBox"));
     pathBox_->setPlaceholderText(QStringLiteral("(sans nom : Enregister demandera un nom)"));
     pathBox_->setGeometry(units(1.2, 1.2, 37.32, 2.88));
     // What the user types here is where "Enregister" writes.
@@ -250,19 +251,19 @@ void MainWindow::buildStrip(QWidget *client) {
             [this](const QString &text) { session_.setPath(text); });
     connect(pathBox_, &QLineEdit::returnPressed, this, [this] { keysToViews(); });
     auto *refresh = new QPushButton(QStringLiteral("&Rafraîchir"), client);
-    refresh->setObjectName(QStringLiteral("Command2"));
+    refresh->setObjectName(QStringLiteral("Refresh"));
     refresh->setGeometry(units(39.6, 1.2, 8.52, 2.52));
     connect(refresh, &QPushButton::clicked, this, [this] { refreshAll(); });
     auto *gameCfgButton = new QPushButton(QStringLiteral("Game.cfg"), client);
-    gameCfgButton->setObjectName(QStringLiteral("Command10"));
+    gameCfgButton->setObjectName(QStringLiteral("ReadGameCfg"));
     gameCfgButton->setGeometry(units(48, 1.2, 8.52, 2.52));
     connect(gameCfgButton, &QPushButton::clicked, this, [this] { readGameCfg(); });
     auto *param = new QLabel(QStringLiteral("Param :"), client);
-    param->setObjectName(QStringLiteral("Label3"));
+    param->setObjectName(QStringLiteral("MergeToleranceCaption"));
     param->move(lu(57.6), lu(1.2) + 2);
     // The tolerance starts as 0.5 written with the user's decimal sign, so it reads back.
     mergeToleranceBox_ = new QLineEdit(QLocale().toString(0.5), client);
-    mergeToleranceBox_->setObjectName(QStringLiteral("Text5"));
+    mergeToleranceBox_->setObjectName(QStringLiteral("MergeTolerance"));
     mergeToleranceBox_->setGeometry(units(64.8, 1.2, 3.72, 2.88));
     // The grid the dragged corners snap to.
     auto *snapLabel = new QLabel(QStringLiteral("Aimanter :"), client);
@@ -350,7 +351,7 @@ void MainWindow::showModified() {
 }
 
 void MainWindow::about() {
-    FrmAbout box(prompts_, this);
+    AboutBox box(prompts_, this);
     box.exec();
 }
 

@@ -3,14 +3,15 @@
 #pragma once
 
 #include "document.h"
-#include "forms.h"
 #include "gamewindows.h"
 #include "mapfile.h"
 #include "matchfile.h"
 #include "orthoview.h"
+#include "previewwindow.h"
 #include "recovery.h"
 #include "selection.h"
 #include "session.h"
+#include "sidewindows.h"
 #include "trialrun.h"
 #include "viewmath.h"
 

@@ -42,7 +42,7 @@ namespace mapper {
 
 void MainWindow::buildFrame(QWidget *client) {
     propertiesFrame_ = new QGroupBox(QStringLiteral("Properties"), client);
-    propertiesFrame_->setObjectName(QStringLiteral("Frame1"));
+    propertiesFrame_->setObjectName(QStringLiteral("Properties"));
     QWidget *f = propertiesFrame_;
     const auto label = [&](const QString &text, const char *name) {
         auto *l = new QLabel(text, f);
@@ -62,12 +62,12 @@ void MainWindow::buildFrame(QWidget *client) {
     columns->addLayout(left);
     columns->addLayout(right, 1);
 
-    emptyCountLabel_ = label(QStringLiteral("-"), "L_ndcube1");
-    fullCountLabel_ = label(QStringLiteral("-"), "L_ndcube2");
+    emptyCountLabel_ = label(QStringLiteral("-"), "EmptyCount");
+    fullCountLabel_ = label(QStringLiteral("-"), "FullCount");
     left->addWidget(emptyCountLabel_, 0, 0, 1, 2);
     left->addWidget(fullCountLabel_, 1, 0, 1, 2);
     multiSelectBox_ = new QCheckBox(QStringLiteral("Multiselection par CK"), f);
-    multiSelectBox_->setObjectName(QStringLiteral("Ch1"));
+    multiSelectBox_->setObjectName(QStringLiteral("MultiSelect"));
     left->addWidget(multiSelectBox_, 2, 0, 1, 2);
 
     const auto hbar = [&](const char *name, int lo, int hi, int start) {
@@ -79,24 +79,24 @@ void MainWindow::buildFrame(QWidget *client) {
         bar->setMinimumWidth(90);
         return bar;
     };
-    dragSpeedBar_ = hbar("speedbar", 0, 20, 10);
+    dragSpeedBar_ = hbar("DragSpeed", 0, 20, 10);
     left->addWidget(dragSpeedBar_, 3, 0);
-    left->addWidget(label(QStringLiteral("SPEED"), "Label5"), 3, 1);
+    left->addWidget(label(QStringLiteral("SPEED"), "DragSpeedCaption"), 3, 1);
 
-    gridLabel_ = label(QStringLiteral("Grille"), "Label1");
+    gridLabel_ = label(QStringLiteral("Grille"), "GridCaption");
     gridLabel_->setAlignment(Qt::AlignCenter);
     left->addWidget(gridLabel_, 4, 0, 1, 2);
-    gridStepBar_ = hbar("HScroll1", 1, 15, 3);
+    gridStepBar_ = hbar("GridStep", 1, 15, 3);
     left->addWidget(gridStepBar_, 5, 0, 1, 2);
     connect(gridStepBar_, &QScrollBar::valueChanged, this, [this](int value) {
         gridStep_ = value;
         gridLabel_->setText(QStringLiteral("Grille : "));
         refreshAll();
     });
-    auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "Label2");
+    auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "LineWidthCaption");
     label2->setAlignment(Qt::AlignCenter);
     left->addWidget(label2, 6, 0, 1, 2);
-    lineWidthBar_ = hbar("HScroll2", 1, 20, 1);
+    lineWidthBar_ = hbar("LineWidth", 1, 20, 1);
     left->addWidget(lineWidthBar_, 7, 0, 1, 2);
     connect(lineWidthBar_, &QScrollBar::valueChanged, this, [this](int value) {
         lineWidth_ = value;
@@ -104,22 +104,22 @@ void MainWindow::buildFrame(QWidget *client) {
     });
     auto *zoomRow = new QHBoxLayout;
     auto *plus = new QPushButton(QStringLiteral("+"), f);
-    plus->setObjectName(QStringLiteral("Command1"));
+    plus->setObjectName(QStringLiteral("ZoomIn"));
     plus->setFixedSize(tw(252) + 4, tw(252) + 4);
     connect(plus, &QPushButton::clicked, this, [this] { zoomAll(-1); });
     auto *minus = new QPushButton(QStringLiteral("-"), f);
-    minus->setObjectName(QStringLiteral("Command3"));
+    minus->setObjectName(QStringLiteral("ZoomOut"));
     minus->setFixedSize(tw(252) + 4, tw(252) + 4);
     connect(minus, &QPushButton::clicked, this, [this] { zoomAll(1); });
     zoomRow->addWidget(plus);
     zoomRow->addWidget(minus);
-    zoomRow->addWidget(label(QStringLiteral("ZOOM"), "Label4"));
+    zoomRow->addWidget(label(QStringLiteral("ZOOM"), "ZoomCaption"));
     zoomRow->addStretch();
     left->addLayout(zoomRow, 8, 0, 1, 2);
     left->setRowStretch(9, 1);
 
     faceChooser_ = new QComboBox(f);
-    faceChooser_->setObjectName(QStringLiteral("Combo1"));
+    faceChooser_->setObjectName(QStringLiteral("FaceChooser"));
     // A list of the six faces, named by where they lie; no free text.
     faceChooser_->addItems({QStringLiteral("1 - Plafon"), QStringLiteral("2 - Sol"),
                             QStringLiteral("3 - Gauche (X1)"), QStringLiteral("4 - Droite (X2)"),
@@ -129,16 +129,16 @@ void MainWindow::buildFrame(QWidget *client) {
     right->addWidget(faceChooser_, 0, 0, 1, 3, Qt::AlignLeft);
 
     texturePreview_ = new QLabel(f);
-    texturePreview_->setObjectName(QStringLiteral("Image1"));
+    texturePreview_->setObjectName(QStringLiteral("TexturePreview"));
     texturePreview_->setFrameShape(QFrame::Box);
     texturePreview_->setScaledContents(true);
     texturePreview_->setAlignment(Qt::AlignCenter);
     texturePreview_->setFixedSize(tw(492), tw(492));
     right->addWidget(texturePreview_, 0, 3, 3, 1, Qt::AlignTop | Qt::AlignRight);
 
-    static const char *const boxNames[3] = {"Text2", "Text3", "Text4"};
-    static const char *const barNames[3] = {"VScroll1", "VScroll2", "VScroll3"};
-    static const char *const axisNames[3] = {"OptionX", "OptionY", "OptionZ"};
+    static const char *const boxNames[3] = {"FaceTexture", "FaceMotion", "FaceSpare"};
+    static const char *const barNames[3] = {"FaceTextureStep", "FaceMotionStep", "FaceSpareStep"};
+    static const char *const axisNames[3] = {"AxisX", "AxisY", "AxisZ"};
     static const char *const axisCaptions[3] = {"X", "Y", "Z"};
     static const char *const valueCaptions[3] = {"texture", "motion", "spare"};
     static const char *const cornerNames[3] = {"CornerX", "CornerY", "CornerZ"};
@@ -189,7 +189,7 @@ void MainWindow::buildFrame(QWidget *client) {
     }
     right->addWidget(label(QStringLiteral("Coins sélectionnés :"), "CornerCaption"), 4, 0, 1, 3);
 
-    pointerLabel_ = label(QStringLiteral("X:0 Y:0 Z:0"), "Label6");
+    pointerLabel_ = label(QStringLiteral("X:0 Y:0 Z:0"), "PointerReadout");
     pointerLabel_->setAlignment(Qt::AlignCenter);
     pointerLabel_->setWordWrap(true);
     pointerLabel_->setMinimumWidth(tw(1092));
@@ -258,7 +258,7 @@ void MainWindow::buildTextureBrowser(QWidget *f, QGridLayout *grid, int row) {
     faces->setSpacing(1);
     for (int i = 0; i < 6; ++i) {
         auto *face = new QToolButton(f);
-        face->setObjectName(QStringLiteral("Face%1").arg(i + 1));
+        face->setObjectName(QStringLiteral("FaceButton%1").arg(i + 1));
         face->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         face->setIconSize(QSize(14, 14));
         face->setToolTip(faceChooser_->itemText(i));

@@ -6,8 +6,9 @@
 // window's map. Each is painted for real, synchronously.
 //
 //   mapper_bench [benchmark options]   (a display, or offscreen without one)
-#include "forms.h"
 #include "mainwindow.h"
+#include "previewwindow.h"
+#include "sidewindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,7 +23,7 @@
 
 namespace {
 
-mapper::MainWindow *form = nullptr;
+mapper::MainWindow *mainWindow = nullptr;
 
 // Blocks spread over the front view's 40 units, overlapping as a real map's do.
 void fillDocument(mapper::Document &doc) {
@@ -47,8 +48,8 @@ void fillDocument(mapper::Document &doc) {
 
 void BM_RefreshAll(benchmark::State &state) {
     for (auto _ : state) {
-        form->refreshAll();
-        form->repaint();
+        mainWindow->refreshAll();
+        mainWindow->repaint();
     }
 }
 BENCHMARK(BM_RefreshAll)->Unit(benchmark::kMillisecond);
@@ -56,16 +57,16 @@ BENCHMARK(BM_RefreshAll)->Unit(benchmark::kMillisecond);
 // One pointer move with the left button held: the selected corners move, the
 // front view and the status label are drawn again.
 void BM_DragStep(benchmark::State &state) {
-    mapper::OrthoView *front = form->picture(mapper::FrontView);
-    QLabel *status = form->findChild<QLabel *>(QStringLiteral("Label6"));
-    form->viewPress(mapper::FrontView, Qt::RightButton, 20, 20);
+    mapper::OrthoView *front = mainWindow->picture(mapper::FrontView);
+    QLabel *status = mainWindow->findChild<QLabel *>(QStringLiteral("PointerReadout"));
+    mainWindow->viewPress(mapper::FrontView, Qt::RightButton, 20, 20);
     float px = 20;
     float step = 0.25f;
     for (auto _ : state) {
         if (px > 24 || px < 16)
             step = -step; // back and forth, so the blocks stay in sight
         px += step;
-        form->viewMove(mapper::FrontView, Qt::LeftButton, px, 20);
+        mainWindow->viewMove(mapper::FrontView, Qt::LeftButton, px, 20);
         front->repaint();
         if (status)
             status->repaint();
@@ -80,8 +81,8 @@ void BM_View3D(benchmark::State &state) {
         state.SkipWithError("no OpenGL context here");
         return;
     }
-    form->show3DView();
-    auto *view = form->findChild<mapper::PreviewWindow *>();
+    mainWindow->show3DView();
+    auto *view = mainWindow->findChild<mapper::PreviewWindow *>();
     if (!view) {
         state.SkipWithError("no 3D window");
         return;
@@ -117,7 +118,7 @@ int main(int argc, char **argv) {
     window.session().pickNone();
     window.show();
     QApplication::processEvents();
-    form = &window;
+    mainWindow = &window;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

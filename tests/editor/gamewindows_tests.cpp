@@ -126,16 +126,16 @@ TEST(LevelInTheGame, MadeWithMappersCommandsAndPlayed) {
         return f;
     };
     {
-        MainWindow form(p);
-        form.setMatchFile(QString()); // a new level: no match file yet
+        MainWindow mainWindow(p);
+        mainWindow.setMatchFile(QString()); // a new level: no match file yet
         // A room: "Nouveau blok vide", its corners typed in.
-        form.session().change(QStringLiteral("salle"), [](Content &c) {
+        mainWindow.session().change(QStringLiteral("salle"), [](Content &c) {
             newBlock(c.map, EmptyList);
             Block &b = c.map.empty().at(c.map.empty().count);
             b.x1 = -6, b.y1 = 4, b.z1 = -6, b.x2 = 6, b.y2 = 0, b.z2 = 6;
         });
-        form.saveMap(); // no file yet: asks for one
-        ASSERT_FALSE(form.modified()) << (told.empty() ? "" : told.back().toStdString());
+        mainWindow.saveMap(); // no file yet: asks for one
+        ASSERT_FALSE(mainWindow.modified()) << (told.empty() ? "" : told.back().toStdString());
         // Player 1 and two fighters, two start points.
         const EditorPoint at[3] = {{-4, 0.5, 0}, {4, 0.5, 0}, {0, 0.5, 4}};
         for (int i = 0; i < 3; ++i) {
@@ -144,30 +144,30 @@ TEST(LevelInTheGame, MadeWithMappersCommandsAndPlayed) {
             f.weapon = 2;
             f.team = i;
             setFromEditorPoint(f.x, f.y, f.z, at[i]);
-            ASSERT_TRUE(form.session().addFighter(f));
+            ASSERT_TRUE(mainWindow.session().addFighter(f));
         }
         for (const EditorPoint &e : {EditorPoint{-3, 0.5, -3}, EditorPoint{3, 0.5, 3}}) {
             MatchStart s;
             setFromEditorPoint(s.x, s.y, s.z, e);
-            ASSERT_TRUE(form.session().addStart(s));
+            ASSERT_TRUE(mainWindow.session().addStart(s));
         }
-        form.session().setRules(1, 1, 1, "Salle");
-        form.saveMatchFile(); // asks for its name
-        ASSERT_EQ(form.session().matchPath(), game.filePath(QStringLiteral("Salle.cfg")))
+        mainWindow.session().setRules(1, 1, 1, "Salle");
+        mainWindow.saveMatchFile(); // asks for its name
+        ASSERT_EQ(mainWindow.session().matchPath(), game.filePath(QStringLiteral("Salle.cfg")))
             << (told.empty() ? "" : told.back().toStdString());
 
-        form.askLevel = [](AddLevelDialog &dialog) {
+        mainWindow.askLevel = [](AddLevelDialog &dialog) {
             dialog.gravityBox()->setValue(0.007);
             return true;
         };
-        form.addToGame();
+        mainWindow.addToGame();
         ASSERT_FALSE(told.empty());
         EXPECT_TRUE(told.back().contains(QStringLiteral("niveau 2"))) << told.back().toStdString();
 
-        form.playLevel();
-        ASSERT_NE(form.playWindow(), nullptr);
-        EXPECT_TRUE(
-            form.playWindow()->list()->item(0)->text().contains(QStringLiteral("partie décidée")));
+        mainWindow.playLevel();
+        ASSERT_NE(mainWindow.playWindow(), nullptr);
+        EXPECT_TRUE(mainWindow.playWindow()->list()->item(0)->text().contains(
+            QStringLiteral("partie décidée")));
     }
     // The game's settings reader, level start and frame, from its folder.
     ASSERT_EQ(matchplay::levelCount(), 2);

@@ -78,20 +78,20 @@ class EditorWindow : public ::testing::Test {
         // Each test starts in a folder of its own, where no map/base1.map is.
         oldFolder = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        form = std::make_unique<MainWindow>(p);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        mainWindow = std::make_unique<MainWindow>(p);
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     }
     void TearDown() override {
         confirmAnswer = true;
         answers = {QMessageBox::Discard};
-        form->close();
-        form.reset();
+        mainWindow->close();
+        mainWindow.reset();
         QDir::setCurrent(oldFolder);
     }
 
     template <class T> T *child(const char *name) {
-        T *w = form->findChild<T *>(QLatin1String(name));
+        T *w = mainWindow->findChild<T *>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
@@ -111,7 +111,7 @@ class EditorWindow : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
     std::vector<Told> told;
     std::deque<QString> files;
     std::deque<QMessageBox::StandardButton> answers;
@@ -133,13 +133,13 @@ QByteArray words(std::initializer_list<unsigned> ws) {
 } // namespace
 
 TEST_F(EditorWindow, StartsEmptyWithItsLabels) {
-    EXPECT_EQ(child<QLabel>("L_ndcube1")->text(), QStringLiteral("cube vide : 0"));
-    EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 0"));
-    EXPECT_EQ(text("Text2"), QStringLiteral("-"));
-    EXPECT_EQ(text("Text1"), QString()); // no map/base1.map here: the document has no file
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR"));
+    EXPECT_EQ(child<QLabel>("EmptyCount")->text(), QStringLiteral("cube vide : 0"));
+    EXPECT_EQ(child<QLabel>("FullCount")->text(), QStringLiteral("cube plein : 0"));
+    EXPECT_EQ(text("FaceTexture"), QStringLiteral("-"));
+    EXPECT_EQ(text("PathBox"), QString()); // no map/base1.map here: the document has no file
+    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("KORVANE MAP EDITOR"));
     for (int v = 0; v < 3; ++v)
-        EXPECT_EQ(form->view(v).span, 40);
+        EXPECT_EQ(mainWindow->view(v).span, 40);
 }
 
 // ------------------------------------------------------------ never lose a map
@@ -164,7 +164,7 @@ TEST_F(EditorWindow, StartsOnTheMapThePathBoxNamesWhenItReads) {
     MainWindow second(prompts);
     EXPECT_EQ(second.document().empty().count, 2);
     EXPECT_EQ(second.document().full().count, 1);
-    EXPECT_EQ(second.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
+    EXPECT_EQ(second.findChild<QLineEdit *>(QStringLiteral("PathBox"))->text(),
               QStringLiteral("map/base1.map"));
     EXPECT_FALSE(second.modified());
 
@@ -173,7 +173,7 @@ TEST_F(EditorWindow, StartsOnTheMapThePathBoxNamesWhenItReads) {
     const QByteArray damaged = readAll(base);
     MainWindow third(prompts);
     EXPECT_EQ(blockTotal(third.document()), 0);
-    EXPECT_EQ(third.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QString());
+    EXPECT_EQ(third.findChild<QLineEdit *>(QStringLiteral("PathBox"))->text(), QString());
     const QString chosen = dir.filePath(QStringLiteral("new.map"));
     files.push_back(chosen);
     third.newBlockCommand(EmptyList);
@@ -181,28 +181,28 @@ TEST_F(EditorWindow, StartsOnTheMapThePathBoxNamesWhenItReads) {
     EXPECT_TRUE(files.empty()); // the name was asked for
     EXPECT_EQ(readAll(chosen).size(), 34);
     EXPECT_EQ(readAll(base), damaged);
-    EXPECT_EQ(third.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), chosen);
+    EXPECT_EQ(third.findChild<QLineEdit *>(QStringLiteral("PathBox"))->text(), chosen);
 }
 
 TEST_F(EditorWindow, NouveauNeverSavesOverTheFileThatWasOpen) {
     const QString opened = writeMap(QStringLiteral("opened.map"), blocks(3, 1));
     const QByteArray openedBytes = readAll(opened);
     files.push_back(opened);
-    form->openMap();
-    form->newMap();
-    EXPECT_EQ(text("Text1"), QString());
-    form->newBlockCommand(FullList);
+    mainWindow->openMap();
+    mainWindow->newMap();
+    EXPECT_EQ(text("PathBox"), QString());
+    mainWindow->newBlockCommand(FullList);
     // The quit question names no file.
     answers = {QMessageBox::Cancel};
-    form->close();
+    mainWindow->close();
     EXPECT_TRUE(told.back().text.contains(QStringLiteral("« sans nom »")));
     const QString chosen = dir.filePath(QStringLiteral("nouvelle.map"));
     files.push_back(chosen);
-    form->saveMap();
+    mainWindow->saveMap();
     EXPECT_TRUE(files.empty()); // "Enregister" asked for a name
     EXPECT_EQ(readAll(opened), openedBytes);
     EXPECT_EQ(readAll(chosen).size(), 4 + 30);
-    EXPECT_EQ(text("Text1"), chosen);
+    EXPECT_EQ(text("PathBox"), chosen);
 }
 
 TEST_F(EditorWindow, AfterNouveauTheMatchNamedAtStartIsNeverTakenInNorWritten) {
@@ -212,16 +212,16 @@ TEST_F(EditorWindow, AfterNouveauTheMatchNamedAtStartIsNeverTakenInNorWritten) {
     level.fighters = {MatchFighter{}, MatchFighter{}};
     ASSERT_EQ(saveMatch(level, match), std::nullopt);
     const QByteArray matchBytes = readAll(match);
-    form->setMatchFile(match);
-    form->newMap();
-    form->showMapCheck(); // the check of the new level reads no match
-    EXPECT_TRUE(form->session().match().fighters.empty());
-    EXPECT_TRUE(form->session().matchPath().isEmpty());
-    form->newFighterCommand();
-    form->viewPress(TopView, Qt::LeftButton, 20, 20);
+    mainWindow->setMatchFile(match);
+    mainWindow->newMap();
+    mainWindow->showMapCheck(); // the check of the new level reads no match
+    EXPECT_TRUE(mainWindow->session().match().fighters.empty());
+    EXPECT_TRUE(mainWindow->session().matchPath().isEmpty());
+    mainWindow->newFighterCommand();
+    mainWindow->viewPress(TopView, Qt::LeftButton, 20, 20);
     const QString mine = dir.filePath(QStringLiteral("salle.cfg"));
     files.push_back(mine);
-    form->saveMatchFile();
+    mainWindow->saveMatchFile();
     EXPECT_TRUE(files.empty()); // it asked where the new match goes
     EXPECT_EQ(readAll(match), matchBytes);
     EXPECT_EQ(readMatchDataFile(mine).data.fighters.size(), 1u);
@@ -240,18 +240,18 @@ TEST_F(EditorWindow, OpeningALevelsMapBringsItsMatchFromTheLevelList) {
                  "Match Salle.cfg\nWeapons wearpon.cfg\nGravity 0.0070\nTeamPlay 0\nFog 0\n");
     config.close();
     files.push_back(map);
-    form->openMap();
-    EXPECT_EQ(form->session().match().fighters.size(), 2u);
-    EXPECT_EQ(form->session().matchPath(), dir.filePath(QStringLiteral("Salle.cfg")));
-    EXPECT_FALSE(form->session().changed());
-    EXPECT_EQ(form->undoStack()->count(), 0);
-    EXPECT_EQ(form->picture(TopView)->scene().circles.size(), 2u);
+    mainWindow->openMap();
+    EXPECT_EQ(mainWindow->session().match().fighters.size(), 2u);
+    EXPECT_EQ(mainWindow->session().matchPath(), dir.filePath(QStringLiteral("Salle.cfg")));
+    EXPECT_FALSE(mainWindow->session().changed());
+    EXPECT_EQ(mainWindow->undoStack()->count(), 0);
+    EXPECT_EQ(mainWindow->picture(TopView)->scene().circles.size(), 2u);
 
     // Unsaved match edits are not dropped by opening the map again.
-    form->session().addStart(MatchStart{});
+    mainWindow->session().addStart(MatchStart{});
     files.push_back(map);
-    form->openMap();
-    EXPECT_EQ(form->session().match().starts.size(), 1u);
+    mainWindow->openMap();
+    EXPECT_EQ(mainWindow->session().match().starts.size(), 1u);
 
     // Nor is a level's match left out when Mapper starts on its map.
     ASSERT_TRUE(QFile::copy(map, dir.filePath(QStringLiteral("map/base1.map"))));
@@ -267,7 +267,7 @@ TEST_F(EditorWindow, OpeningALevelsMapBringsItsMatchFromTheLevelList) {
 
 TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
     const QString path = writeMap(QStringLiteral("three.map"), blocks(2, 1));
-    child<QLineEdit>("Text1")->setText(path);
+    child<QLineEdit>("PathBox")->setText(path);
     struct Case {
         int blocksNow;
         bool asked;
@@ -280,10 +280,10 @@ TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
         {0, true, QMessageBox::Yes, 0}, {0, true, QMessageBox::No, 0},  // empty over empty asks too
     };
     for (const Case &c : cases) {
-        form->document() = blocks(c.blocksNow, 0);
+        mainWindow->document() = blocks(c.blocksNow, 0);
         const size_t before = told.size();
         answers = {c.answer};
-        form->saveMap();
+        mainWindow->saveMap();
         ASSERT_EQ(told.size() - before, c.asked ? 1u : 0u) << c.blocksNow;
         EXPECT_EQ(readAll(path).size(), 4 + 30 * c.blocksAfter) << c.blocksNow;
         if (c.asked) {
@@ -291,10 +291,10 @@ TEST_F(EditorWindow, SavingFewerBlocksOverAFileAsksFirst) {
                                                     QStringLiteral(" qui contient ")));
         }
     }
-    form->document() = blocks(0, 0);
+    mainWindow->document() = blocks(0, 0);
     writeMap(QStringLiteral("three.map"), blocks(2, 1));
     answers = {QMessageBox::No};
-    form->saveMap();
+    mainWindow->saveMap();
     EXPECT_EQ(told.back().text, QStringLiteral("Remplacer ") + path +
                                     QStringLiteral(" qui contient 3 blocs par une carte de 0 "
                                                    "blocs ?"));
@@ -304,14 +304,14 @@ TEST_F(EditorWindow, AfterSaveAsAndOpenThePathBoxNamesTheDocumentsFile) {
     const QString first = writeMap(QStringLiteral("first.map"), blocks(1, 1));
     const QByteArray firstBytes = readAll(first);
     files.push_back(first);
-    form->openMap();
-    EXPECT_EQ(text("Text1"), first);
+    mainWindow->openMap();
+    EXPECT_EQ(text("PathBox"), first);
     const QString other = dir.filePath(QStringLiteral("other.map"));
     files.push_back(other);
-    form->saveMapAs();
-    EXPECT_EQ(text("Text1"), other);
-    form->newBlockCommand(FullList);
-    form->saveMap();
+    mainWindow->saveMapAs();
+    EXPECT_EQ(text("PathBox"), other);
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->saveMap();
     EXPECT_EQ(readAll(other).size(), 4 + 30 * 3);
     EXPECT_EQ(readAll(first), firstBytes);
 }
@@ -319,33 +319,33 @@ TEST_F(EditorWindow, AfterSaveAsAndOpenThePathBoxNamesTheDocumentsFile) {
 TEST_F(EditorWindow, UnsavedChangesAreMarkedAndAskedForBeforeTheyGo) {
     const QString path = writeMap(QStringLiteral("kept.map"), blocks(1, 0));
     files.push_back(path);
-    form->openMap();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR"));
-    form->newBlockCommand(FullList);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR *"));
-    form->selectNoneCommand(); // selection is not a change
-    EXPECT_TRUE(form->modified());
+    mainWindow->openMap();
+    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("KORVANE MAP EDITOR"));
+    mainWindow->newBlockCommand(FullList);
+    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("KORVANE MAP EDITOR *"));
+    mainWindow->selectNoneCommand(); // selection is not a change
+    EXPECT_TRUE(mainWindow->modified());
 
     // Cancel keeps everything: the window, the document, no dialog shown.
     answers = {QMessageBox::Cancel};
-    form->close();
-    EXPECT_TRUE(form->isVisible());
+    mainWindow->close();
+    EXPECT_TRUE(mainWindow->isVisible());
     EXPECT_TRUE(told.back().text.contains(QStringLiteral("non enregistrées")));
     answers = {QMessageBox::Cancel};
-    form->quitNow();
-    EXPECT_TRUE(form->isVisible());
+    mainWindow->quitNow();
+    EXPECT_TRUE(mainWindow->isVisible());
     files.push_back(path);
     answers = {QMessageBox::Cancel};
-    form->openMap();
+    mainWindow->openMap();
     EXPECT_EQ(files.size(), 1u); // the open dialog was not shown
-    EXPECT_EQ(form->document().full().count, 1);
+    EXPECT_EQ(mainWindow->document().full().count, 1);
     files.clear();
 
     // Save writes the named file, then the window closes without the second question.
     answers = {QMessageBox::Save};
     const size_t before = told.size();
-    form->close();
-    EXPECT_FALSE(form->isVisible());
+    mainWindow->close();
+    EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_EQ(told.size(), before + 1);
     EXPECT_EQ(readAll(path).size(), 4 + 30 * 2);
 }
@@ -353,30 +353,30 @@ TEST_F(EditorWindow, UnsavedChangesAreMarkedAndAskedForBeforeTheyGo) {
 TEST_F(EditorWindow, UnsavedMatchEditsAreMarkedAndAskedForOnQuit) {
     const QString map = writeMap(QStringLiteral("kept.map"), blocks(1, 0));
     files.push_back(map);
-    form->openMap();
-    form->newStartCommand();
-    form->viewPress(FrontView, Qt::LeftButton, 20, 20);
-    EXPECT_FALSE(form->modified()); // the map is as its file
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("KORVANE MAP EDITOR *"));
+    mainWindow->openMap();
+    mainWindow->newStartCommand();
+    mainWindow->viewPress(FrontView, Qt::LeftButton, 20, 20);
+    EXPECT_FALSE(mainWindow->modified()); // the map is as its file
+    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("KORVANE MAP EDITOR *"));
 
     answers = {QMessageBox::Cancel};
-    form->close();
-    EXPECT_TRUE(form->isVisible());
+    mainWindow->close();
+    EXPECT_TRUE(mainWindow->isVisible());
     EXPECT_EQ(told.back().text, QStringLiteral("Le match « sans nom » a des modifications non "
                                                "enregistrées. Les enregistrer ?"));
     // Opening another map would replace the match: it asks first, and Cancel keeps both.
     const size_t asked = told.size();
     answers = {QMessageBox::Cancel};
-    form->openMap();
+    mainWindow->openMap();
     EXPECT_EQ(told.size(), asked + 1);
-    EXPECT_EQ(form->session().match().starts.size(), 1u);
+    EXPECT_EQ(mainWindow->session().match().starts.size(), 1u);
 
     // Save asks where the match goes, writes it, and the window closes.
     answers = {QMessageBox::Save};
     const QString match = dir.filePath(QStringLiteral("duel"));
     files.push_back(match);
-    form->close();
-    EXPECT_FALSE(form->isVisible());
+    mainWindow->close();
+    EXPECT_FALSE(mainWindow->isVisible());
     const MatchRead read = readMatchDataFile(match + QStringLiteral(".cfg"));
     ASSERT_TRUE(read.opened);
     EXPECT_EQ(read.data.starts.size(), 1u);
@@ -385,15 +385,15 @@ TEST_F(EditorWindow, UnsavedMatchEditsAreMarkedAndAskedForOnQuit) {
 TEST_F(EditorWindow, AListTheGameCannotHoldOpensWithAWarning) {
     const QString path = writeMap(QStringLiteral("hundred.map"), blocks(100, 2));
     files.push_back(path);
-    form->openMap();
-    EXPECT_EQ(form->document().empty().count, 100);
+    mainWindow->openMap();
+    EXPECT_EQ(mainWindow->document().empty().count, 100);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("blocs vides compte 100 blocs : le jeu n'en "
                                                      "lit que 99")));
     const QString fine = writeMap(QStringLiteral("ninetynine.map"), blocks(99, 99));
     files.push_back(fine);
-    form->openMap();
+    mainWindow->openMap();
     EXPECT_EQ(told.size(), 1u); // 99 in each list: no warning
 }
 
@@ -411,88 +411,89 @@ TEST_F(EditorWindow, EveryChangeUndoesToTheExactBytesAndRedoes) {
     start.full().at(1).y1 = 0.4;
     start.full().at(2).faces[1] = Face{4, 2, 9};
     files.push_back(writeMap(QStringLiteral("start.map"), start));
-    form->openMap();
-    Document &d = form->document();
+    mainWindow->openMap();
+    Document &d = mainWindow->document();
     d.empty().at(2).sel1 = d.full().at(2).sel2 = true;
-    form->refreshAll();
+    mainWindow->refreshAll();
     const auto before = bytesOf(d);
     const QString other = writeMap(QStringLiteral("other.map"), blocks(1, 1));
-    child<QCheckBox>("OptionX")->setChecked(true);
-    child<QCheckBox>("OptionY")->setChecked(true);
-    child<QLineEdit>("Text5")->setText(QStringLiteral("5"));
+    child<QCheckBox>("AxisX")->setChecked(true);
+    child<QCheckBox>("AxisY")->setChecked(true);
+    child<QLineEdit>("MergeTolerance")->setText(QStringLiteral("5"));
 
     struct Case {
         const char *name;
         std::function<void()> run;
     } cases[] = {
-        {"nouveau", [&] { form->newMap(); }},
-        {"new full block", [&] { form->newBlockCommand(FullList); }},
-        {"new empty block", [&] { form->newBlockCommand(EmptyList); }},
-        {"delete", [&] { form->deleteSelection(); }},
-        {"mirror", [&] { form->mirrorSelection(); }},
-        {"superpose", [&] { form->lineUpSelection(); }},
-        {"merge", [&] { form->mergeBlocks(false); }},
-        {"merge into the selection", [&] { form->mergeBlocks(true); }},
-        {"debug map", [&] { form->orderCornersCommand(); }},
+        {"nouveau", [&] { mainWindow->newMap(); }},
+        {"new full block", [&] { mainWindow->newBlockCommand(FullList); }},
+        {"new empty block", [&] { mainWindow->newBlockCommand(EmptyList); }},
+        {"delete", [&] { mainWindow->deleteSelection(); }},
+        {"mirror", [&] { mainWindow->mirrorSelection(); }},
+        {"superpose", [&] { mainWindow->lineUpSelection(); }},
+        {"merge", [&] { mainWindow->mergeBlocks(false); }},
+        {"merge into the selection", [&] { mainWindow->mergeBlocks(true); }},
+        {"debug map", [&] { mainWindow->orderCornersCommand(); }},
         {"face value",
          [&] {
-             child<QScrollBar>("VScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+             child<QScrollBar>("FaceTextureStep")
+                 ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
          }},
         {"import",
          [&] {
              files.push_back(other);
-             form->importMap();
+             mainWindow->importMap();
          }},
         {"drag",
          [&] {
              // From inside a picked block: a drag from empty space picks instead.
-             form->selectAllCommand();
-             form->viewPress(TopView, Qt::LeftButton, 20.2f, 20.2f);
+             mainWindow->selectAllCommand();
+             mainWindow->viewPress(TopView, Qt::LeftButton, 20.2f, 20.2f);
              for (int step = 1; step <= 5; ++step)
-                 form->viewMove(TopView, Qt::LeftButton, 20.2f + float(step), 20.2f);
-             form->viewRelease(TopView, Qt::LeftButton, 25.2f, 20.2f);
+                 mainWindow->viewMove(TopView, Qt::LeftButton, 20.2f + float(step), 20.2f);
+             mainWindow->viewRelease(TopView, Qt::LeftButton, 25.2f, 20.2f);
          }},
     };
     for (const Case &c : cases) {
-        const int steps = form->undoStack()->index();
+        const int steps = mainWindow->undoStack()->index();
         c.run();
         const auto after = bytesOf(d);
         ASSERT_NE(after, before) << c.name;
-        EXPECT_EQ(form->undoStack()->index(), steps + 1) << c.name; // one step each
-        form->undoStack()->undo();
+        EXPECT_EQ(mainWindow->undoStack()->index(), steps + 1) << c.name; // one step each
+        mainWindow->undoStack()->undo();
         EXPECT_EQ(bytesOf(d), before) << c.name;
-        form->undoStack()->redo();
+        mainWindow->undoStack()->redo();
         EXPECT_EQ(bytesOf(d), after) << c.name;
-        form->undoStack()->undo();
+        mainWindow->undoStack()->undo();
         EXPECT_TRUE(d.empty().at(2).sel1) << c.name; // the selection comes back too
     }
-    EXPECT_FALSE(form->modified());
+    EXPECT_FALSE(mainWindow->modified());
 }
 
 TEST_F(EditorWindow, UndoGoesBackAHundredStepsAndPastASave) {
     const QString path = dir.filePath(QStringLiteral("steps.map"));
-    child<QLineEdit>("Text1")->setText(path);
+    child<QLineEdit>("PathBox")->setText(path);
     for (int i = 0; i < 60; ++i) {
-        form->newBlockCommand(EmptyList);
-        form->newBlockCommand(FullList);
+        mainWindow->newBlockCommand(EmptyList);
+        mainWindow->newBlockCommand(FullList);
     }
-    form->saveMap();
-    EXPECT_FALSE(form->modified());
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(blockTotal(form->document()), 119);
-    EXPECT_TRUE(form->modified()); // undo after a save is a change
-    EXPECT_TRUE(form->windowTitle().endsWith(QLatin1Char('*')));
-    QTest::keyClick(form.get(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(blockTotal(form->document()), 120);
-    EXPECT_FALSE(form->modified());
-    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(blockTotal(form->document()), 120);
+    mainWindow->saveMap();
+    EXPECT_FALSE(mainWindow->modified());
+    mainWindow->activateWindow();
+    QApplication::setActiveWindow(mainWindow.get());
+    QTest::keyClick(mainWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(blockTotal(mainWindow->document()), 119);
+    EXPECT_TRUE(mainWindow->modified()); // undo after a save is a change
+    EXPECT_TRUE(mainWindow->windowTitle().endsWith(QLatin1Char('*')));
+    QTest::keyClick(mainWindow.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(blockTotal(mainWindow->document()), 120);
+    EXPECT_FALSE(mainWindow->modified());
+    QTest::keyClick(mainWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(mainWindow.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(blockTotal(mainWindow->document()), 120);
     for (int i = 0; i < 100; ++i)
-        form->undoStack()->undo();
-    EXPECT_EQ(blockTotal(form->document()), 20);
+        mainWindow->undoStack()->undo();
+    EXPECT_EQ(blockTotal(mainWindow->document()), 20);
 }
 
 // ------------------------------------------------------------ map check, play the map
@@ -506,8 +507,8 @@ TEST_F(EditorWindow, MapCheckListsProblemsAndAClickSelectsTheBlock) {
             "X 3 Y -0.48 Z 3 Health 100 Kind 0 Weapon 1 Control 2 Targetable 1 Team 1\n"
             "Spawns 0\n");
     f.close();
-    form->session().openMatch(match); // as "Fichier de partie..." opens it
-    Document &d = form->document();
+    mainWindow->session().openMatch(match); // as "Fichier de partie..." opens it
+    Document &d = mainWindow->document();
     d = blocks(2, 1);
     d.empty().at(1) = Block{};
     Block room;
@@ -516,9 +517,9 @@ TEST_F(EditorWindow, MapCheckListsProblemsAndAClickSelectsTheBlock) {
     room.x1 = 40, room.x2 = 50; // a second room nobody reaches
     d.empty().at(2) = room;
     d.full().at(1).x1 = 90, d.full().at(1).x2 = 92; // a full block in no room
-    form->refreshAll();
-    form->showMapCheck();
-    MapCheckWindow *check = form->checkWindow();
+    mainWindow->refreshAll();
+    mainWindow->showMapCheck();
+    MapCheckWindow *check = mainWindow->checkWindow();
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->windowTitle(), QStringLiteral("Vérifier la carte"));
     ASSERT_EQ(check->lines().size(), 2u);
@@ -533,7 +534,7 @@ TEST_F(EditorWindow, MapCheckListsProblemsAndAClickSelectsTheBlock) {
 }
 
 TEST_F(EditorWindow, AMapCheckLineAboutAFighterOrStartSelectsItInTheViews) {
-    Document &d = form->document();
+    Document &d = mainWindow->document();
     d = blocks(1, 1);
     Block room;
     room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
@@ -541,7 +542,7 @@ TEST_F(EditorWindow, AMapCheckLineAboutAFighterOrStartSelectsItInTheViews) {
     Block crate;
     crate.x1 = 1, crate.y1 = 0, crate.z1 = 1, crate.x2 = 2, crate.y2 = 1, crate.z2 = 2;
     d.full().at(1) = crate;
-    MapSession &s = form->session();
+    MapSession &s = mainWindow->session();
     s.change(QStringLiteral("match"), [](Content &c) {
         MatchFighter f;
         f.y = -0.48;
@@ -552,10 +553,10 @@ TEST_F(EditorWindow, AMapCheckLineAboutAFighterOrStartSelectsItInTheViews) {
         pickNone(c);
     });
     d.full().at(1).sel1 = true;
-    form->refreshAll();
-    form->showMapCheck();
-    const std::vector<CheckLine> &lines = form->checkWindow()->lines();
-    QListWidget *list = form->checkWindow()->list();
+    mainWindow->refreshAll();
+    mainWindow->showMapCheck();
+    const std::vector<CheckLine> &lines = mainWindow->checkWindow()->lines();
+    QListWidget *list = mainWindow->checkWindow()->list();
     const auto click = [&](int fighter, int start) {
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].fighter == fighter && lines[i].start == start) {
@@ -570,9 +571,9 @@ TEST_F(EditorWindow, AMapCheckLineAboutAFighterOrStartSelectsItInTheViews) {
     EXPECT_EQ(s.picked().starts, (std::vector<bool>{false, false}));
     EXPECT_FALSE(d.full().at(1).selected()); // the fighter, not the crate it stands in
     // The views are centred on it: the top view shows it in its middle.
-    const Circle &shown = form->picture(TopView)->scene().circles[1];
-    EXPECT_NEAR(shown.cx, form->view(TopView).span / 2, 1e-6);
-    EXPECT_NEAR(shown.cy, form->view(TopView).span / 2, 1e-6);
+    const Circle &shown = mainWindow->picture(TopView)->scene().circles[1];
+    EXPECT_NEAR(shown.cx, mainWindow->view(TopView).span / 2, 1e-6);
+    EXPECT_NEAR(shown.cy, mainWindow->view(TopView).span / 2, 1e-6);
 
     ASSERT_TRUE(click(-1, 1)) << "no line about the starts in each other";
     EXPECT_EQ(s.picked().starts, (std::vector<bool>{false, true}));
@@ -587,10 +588,10 @@ TEST_F(EditorWindow, AMatchFileChosenShowsItsFightersAndStartsAtOnce) {
     duel.starts = {MatchStart{}};
     ASSERT_EQ(saveMatch(duel, match), std::nullopt);
     files.push_back(match);
-    form->chooseMatchFile(); // "Outil › Fichier de partie..."
+    mainWindow->chooseMatchFile(); // "Outil › Fichier de partie..."
     for (int v = 0; v < 3; ++v)
-        EXPECT_EQ(form->picture(v)->scene().circles.size(), 3u) << v;
-    EXPECT_EQ(form->session().matchPath(), match);
+        EXPECT_EQ(mainWindow->picture(v)->scene().circles.size(), 3u) << v;
+    EXPECT_EQ(mainWindow->session().matchPath(), match);
 }
 
 TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
@@ -605,34 +606,34 @@ TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     QFile weapons(run.filePath(QStringLiteral("wearpon.cfg")));
     ASSERT_TRUE(weapons.open(QIODevice::WriteOnly));
     weapons.close();
-    form->setRunFolder(run.path());
+    mainWindow->setRunFolder(run.path());
     const QString match = writeMap(QStringLiteral("match.cfg"), Document{}); // any bytes
-    form->setMatchFile(match);
+    mainWindow->setMatchFile(match);
 
     // The user's own map, open and changed but not saved.
     const QString mine = writeMap(QStringLiteral("mine.map"), blocks(1, 0));
     files.push_back(mine);
-    form->openMap();
+    mainWindow->openMap();
     const QByteArray mineBefore = readAll(mine);
-    form->newBlockCommand(FullList);
-    form->document().full().at(1).x1 = 5; // the wrong way round
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->document().full().at(1).x1 = 5; // the wrong way round
     QString startedProgram, startedIn;
-    form->startGame = [&](const QString &program, const QString &folder) {
+    mainWindow->startGame = [&](const QString &program, const QString &folder) {
         startedProgram = program;
         startedIn = folder;
         return qint64(4242);
     };
     bool gameRuns = true;
-    form->gameRunning = [&](qint64 pid, const QString &) { return pid == 4242 && gameRuns; };
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    QTest::keyClick(form.get(), Qt::Key_F5);
+    mainWindow->gameRunning = [&](qint64 pid, const QString &) { return pid == 4242 && gameRuns; };
+    mainWindow->activateWindow();
+    QApplication::setActiveWindow(mainWindow.get());
+    QTest::keyClick(mainWindow.get(), Qt::Key_F5);
     ASSERT_TRUE(told.empty()) << told[0].text.toStdString();
     EXPECT_EQ(startedProgram, run.filePath(QStringLiteral("Korvane")));
-    EXPECT_EQ(startedIn, form->scratchFolder());
+    EXPECT_EQ(startedIn, mainWindow->scratchFolder());
     const QDir scratch(startedIn);
     EXPECT_NE(QDir(startedIn).canonicalPath(), QDir(dir.path()).canonicalPath());
-    Document ordered = form->document();
+    Document ordered = mainWindow->document();
     orderCorners(ordered);
     const auto want = encodeMap(ordered);
     EXPECT_EQ(readAll(scratch.filePath(QStringLiteral("essai.map"))),
@@ -646,31 +647,31 @@ TEST_F(EditorWindow, TesterLaCarteStartsKorvaneOnAScratchCopy) {
     EXPECT_TRUE(QFileInfo(scratch.filePath(QStringLiteral("wearpon.cfg"))).isSymLink());
     // Nothing of the user's changed: not the file, not the document, not its state.
     EXPECT_EQ(readAll(mine), mineBefore);
-    EXPECT_EQ(form->document().full().at(1).x1, 5);
-    EXPECT_TRUE(form->modified());
+    EXPECT_EQ(mainWindow->document().full().at(1).x1, 5);
+    EXPECT_TRUE(mainWindow->modified());
 
     // A match edited in the views is played as it is, not as its file was.
-    form->session().addStart(MatchStart{1, -0.48, 2, 90});
-    form->playTestMap();
+    mainWindow->session().addStart(MatchStart{1, -0.48, 2, 90});
+    mainWindow->playTestMap();
     ASSERT_TRUE(told.empty()) << told[0].text.toStdString();
-    const std::string edited = encodeMatch(form->session().match());
+    const std::string edited = encodeMatch(mainWindow->session().match());
     EXPECT_EQ(readAll(QDir(startedIn).filePath(QStringLiteral("Game.cfg"))),
               QByteArray::fromStdString(edited));
 
     // Without the game beside Mapper, it says so and starts nothing.
-    form->setRunFolder(dir.filePath(QStringLiteral("nowhere")));
+    mainWindow->setRunFolder(dir.filePath(QStringLiteral("nowhere")));
     startedProgram.clear();
-    form->playTestMap();
+    mainWindow->playTestMap();
     EXPECT_TRUE(startedProgram.isEmpty());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("Korvane")));
 
     // The scratch folder stays while the game plays and goes when it ends;
     // the links go, not what they point at.
-    form->tidyTrials();
+    mainWindow->tidyTrials();
     EXPECT_TRUE(QFileInfo(startedIn).isDir());
     gameRuns = false;
-    form->tidyTrials();
+    mainWindow->tidyTrials();
     EXPECT_FALSE(QFileInfo::exists(startedIn));
     EXPECT_TRUE(QFileInfo(run.filePath(QStringLiteral("Textures"))).isDir());
 }
@@ -703,12 +704,12 @@ TEST_F(EditorWindow, ScratchFoldersOfEndedGamesGoAtTheNextStart) {
 // ------------------------------------------------------------ guards of the views and panel
 
 TEST_F(EditorWindow, InverserLaSeletionFlipsEveryCorner) {
-    form->newBlockCommand(EmptyList);
-    form->newBlockCommand(FullList);
-    Document &d = form->document();
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->newBlockCommand(FullList);
+    Document &d = mainWindow->document();
     d.empty().at(1).sel2 = false; // first corner only
     d.full().at(1).sel1 = d.full().at(1).sel2 = false;
-    QAction *invert = form->findChild<QAction *>(QStringLiteral("Inverserlaseletion"));
+    QAction *invert = mainWindow->findChild<QAction *>(QStringLiteral("inverserSelection"));
     ASSERT_NE(invert, nullptr);
     EXPECT_EQ(invert->text(), QStringLiteral("Inverser la seletion"));
     invert->trigger();
@@ -719,38 +720,38 @@ TEST_F(EditorWindow, InverserLaSeletionFlipsEveryCorner) {
 
 TEST_F(EditorWindow, AResizeResetsTheSpansButKeepsTheZooms) {
     for (int v = 0; v < 3; ++v) {
-        form->view(v).zoom = 25;
-        setSpanFromZoom(form->view(v), 25);
+        mainWindow->view(v).zoom = 25;
+        setSpanFromZoom(mainWindow->view(v), 25);
     }
-    form->resize(form->width() + 37, form->height() + 23);
+    mainWindow->resize(mainWindow->width() + 37, mainWindow->height() + 23);
     QCoreApplication::processEvents();
     for (int v = 0; v < 3; ++v) {
-        EXPECT_EQ(form->view(v).span, 40) << v;
-        EXPECT_EQ(form->view(v).zoom, 25) << v;
+        EXPECT_EQ(mainWindow->view(v).span, 40) << v;
+        EXPECT_EQ(mainWindow->view(v).zoom, 25) << v;
     }
-    QTest::mouseClick(child<QWidget>("Command1"), Qt::LeftButton); // "+": the zoom goes on from 25
-    EXPECT_EQ(form->view(FrontView).span, 48);
+    QTest::mouseClick(child<QWidget>("ZoomIn"), Qt::LeftButton); // "+": the zoom goes on from 25
+    EXPECT_EQ(mainWindow->view(FrontView).span, 48);
 }
 
 TEST_F(EditorWindow, TheSideViewPicksByZAndY) {
-    form->newBlockCommand(EmptyList);
-    form->selectNoneCommand();
-    Block &b = form->document().empty().at(1);
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->selectNoneCommand();
+    Block &b = mainWindow->document().empty().at(1);
     b.x1 = 6, b.y1 = 2, b.z1 = -4, b.x2 = 9, b.y2 = -1, b.z2 = 3;
-    form->refreshAll();
+    mainWindow->refreshAll();
     // The first corner lies at (z, y) = (-4, 2): view (16, 18) in the side view.
-    form->viewPress(SideView, Qt::LeftButton, 16.1f, 18.1f);
-    form->viewRelease(SideView, Qt::LeftButton, 16.1f, 18.1f);
+    mainWindow->viewPress(SideView, Qt::LeftButton, 16.1f, 18.1f);
+    mainWindow->viewRelease(SideView, Qt::LeftButton, 16.1f, 18.1f);
     EXPECT_TRUE(b.sel1);
     EXPECT_FALSE(b.sel2);
     // Where x and y would put it (26, 18) is empty space in the side view.
-    form->viewPress(SideView, Qt::LeftButton, 26.0f, 18.0f);
-    form->viewRelease(SideView, Qt::LeftButton, 26.0f, 18.0f);
+    mainWindow->viewPress(SideView, Qt::LeftButton, 26.0f, 18.0f);
+    mainWindow->viewRelease(SideView, Qt::LeftButton, 26.0f, 18.0f);
     EXPECT_TRUE(b.sel1);
     EXPECT_FALSE(b.sel2);
     // The second corner, (z, y) = (3, -1): view (23, 21).
-    form->viewPress(SideView, Qt::LeftButton, 23.0f, 21.0f);
-    form->viewRelease(SideView, Qt::LeftButton, 23.0f, 21.0f);
+    mainWindow->viewPress(SideView, Qt::LeftButton, 23.0f, 21.0f);
+    mainWindow->viewRelease(SideView, Qt::LeftButton, 23.0f, 21.0f);
     EXPECT_TRUE(b.sel2);
 }
 
@@ -764,57 +765,57 @@ TEST_F(EditorWindow, PreviewOfEmptyBlocksFromTheCurrentFolderOfFullBlocksFromThe
     };
     picture(dir.path(), Qt::red);  // the current folder
     picture(run.path(), Qt::blue); // the program's folder
-    form->setRunFolder(run.path());
-    QLabel *preview = child<QLabel>("Image1");
+    mainWindow->setRunFolder(run.path());
+    QLabel *preview = child<QLabel>("TexturePreview");
     const auto shown = [&] { return preview->pixmap().toImage().pixelColor(1, 1); };
 
-    form->newBlockCommand(EmptyList);
-    form->document().empty().at(1).faces[1].texture = 5;
-    form->refreshAll();
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->document().empty().at(1).faces[1].texture = 5;
+    mainWindow->refreshAll();
     EXPECT_EQ(shown(), QColor(Qt::red));
-    form->selectNoneCommand();
-    form->newBlockCommand(FullList);
-    form->document().full().at(1).faces[1].texture = 5;
-    form->refreshAll();
+    mainWindow->selectNoneCommand();
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->document().full().at(1).faces[1].texture = 5;
+    mainWindow->refreshAll();
     EXPECT_EQ(shown(), QColor(Qt::blue));
 }
 
 TEST_F(EditorWindow, SaveWritesTheNewBlockAndOrdersDraggedCorners) {
     const QString path = dir.filePath(QStringLiteral("base1.map"));
-    child<QLineEdit>("Text1")->setText(path);
-    form->newBlockCommand(EmptyList);
-    form->selectNoneCommand();
+    child<QLineEdit>("PathBox")->setText(path);
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->selectNoneCommand();
     // Select the first corner (-1, 1) in the front view and drag it 4 units right.
-    form->viewPress(FrontView, Qt::LeftButton, 19.0f, 19.0f);
-    ASSERT_TRUE(form->document().empty().at(1).sel1);
-    form->viewMove(FrontView, Qt::LeftButton, 23.0f, 19.0f);
-    form->viewRelease(FrontView, Qt::LeftButton, 23.0f, 19.0f);
-    EXPECT_NEAR(form->document().empty().at(1).x1, 3, 1e-4);
+    mainWindow->viewPress(FrontView, Qt::LeftButton, 19.0f, 19.0f);
+    ASSERT_TRUE(mainWindow->document().empty().at(1).sel1);
+    mainWindow->viewMove(FrontView, Qt::LeftButton, 23.0f, 19.0f);
+    mainWindow->viewRelease(FrontView, Qt::LeftButton, 23.0f, 19.0f);
+    EXPECT_NEAR(mainWindow->document().empty().at(1).x1, 3, 1e-4);
     // A click on empty space keeps every corner as it was.
-    form->viewPress(FrontView, Qt::LeftButton, 0, 0);
-    form->viewRelease(FrontView, Qt::LeftButton, 0, 0);
-    EXPECT_TRUE(form->document().empty().at(1).sel1);
-    EXPECT_FALSE(form->document().empty().at(1).sel2);
-    form->document().empty().at(1).x1 = 3; // drop the pointer's rounding
+    mainWindow->viewPress(FrontView, Qt::LeftButton, 0, 0);
+    mainWindow->viewRelease(FrontView, Qt::LeftButton, 0, 0);
+    EXPECT_TRUE(mainWindow->document().empty().at(1).sel1);
+    EXPECT_FALSE(mainWindow->document().empty().at(1).sel2);
+    mainWindow->document().empty().at(1).x1 = 3; // drop the pointer's rounding
 
-    form->saveMap();
+    mainWindow->saveMap();
     EXPECT_TRUE(told.empty());
     QByteArray want = words({1, 30100, 29900, 29900, 30300, 30100, 30100});
     for (int f = 1; f <= 6; ++f)
         want.append(char(newFaces(EmptyList)[size_t(f)].texture)).append(2, '\0');
     want.append(words({0}));
     EXPECT_EQ(readAll(path), want);
-    EXPECT_EQ(form->document().empty().at(1).x1, 1); // the editor holds the swapped order too
-    EXPECT_EQ(form->document().empty().at(1).x2, 3);
+    EXPECT_EQ(mainWindow->document().empty().at(1).x1, 1); // the editor holds the swapped order too
+    EXPECT_EQ(mainWindow->document().empty().at(1).x2, 3);
 }
 
 TEST_F(EditorWindow, HalfwayValuesGoToTheEvenWord) {
     const QString path = dir.filePath(QStringLiteral("half.map"));
-    child<QLineEdit>("Text1")->setText(path);
-    form->newBlockCommand(FullList);
-    Block &b = form->document().full().at(1);
+    child<QLineEdit>("PathBox")->setText(path);
+    mainWindow->newBlockCommand(FullList);
+    Block &b = mainWindow->document().full().at(1);
     b.x1 = 0.125, b.x2 = 0.375;
-    form->saveMap();
+    mainWindow->saveMap();
     const QByteArray file = readAll(path);
     ASSERT_EQ(file.size(), 34);
     EXPECT_EQ(file.mid(4, 2), words({30012}));
@@ -827,17 +828,17 @@ TEST_F(EditorWindow, OpenFourZeroBytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4, '\0'));
     f.close();
-    form->newBlockCommand(FullList);
-    form->view(FrontView).zoom = 7;
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->view(FrontView).zoom = 7;
     files.push_back(path);
     answers = {QMessageBox::Discard};
-    form->openMap();
+    mainWindow->openMap();
     EXPECT_EQ(told.size(), 1u); // only the question about the unsaved block
-    EXPECT_EQ(form->document().full().count, 0);
-    EXPECT_EQ(child<QLabel>("L_ndcube1")->text(), QStringLiteral("cube vide : 0"));
-    EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 0"));
-    EXPECT_EQ(text("Text1"), path);
-    EXPECT_EQ(form->view(FrontView).zoom, 20);
+    EXPECT_EQ(mainWindow->document().full().count, 0);
+    EXPECT_EQ(child<QLabel>("EmptyCount")->text(), QStringLiteral("cube vide : 0"));
+    EXPECT_EQ(child<QLabel>("FullCount")->text(), QStringLiteral("cube plein : 0"));
+    EXPECT_EQ(text("PathBox"), path);
+    EXPECT_EQ(mainWindow->view(FrontView).zoom, 20);
 }
 
 TEST_F(EditorWindow, OpeningADamagedFileWarnsAndKeepsWholeBlocks) {
@@ -847,11 +848,11 @@ TEST_F(EditorWindow, OpeningADamagedFileWarnsAndKeepsWholeBlocks) {
     const QString path = writeMap(QStringLiteral("cut.map"), doc);
     QFile::resize(path, 2 + 30 + 10);
     files.push_back(path);
-    form->openMap();
-    EXPECT_EQ(form->document().empty().count, 1);
+    mainWindow->openMap();
+    EXPECT_EQ(mainWindow->document().empty().count, 1);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("incomplet")));
-    EXPECT_FALSE(form->document().empty().at(1).selected());
+    EXPECT_FALSE(mainWindow->document().empty().at(1).selected());
     // The file was closed: it can be removed and written again at once.
     EXPECT_TRUE(QFile::remove(path));
 }
@@ -864,9 +865,9 @@ TEST_F(EditorWindow, ImportTwiceDoublesTheCountsAndSelectsTheSecondCopy) {
     doc.full().at(2).x2 = 7;
     const QString path = writeMap(QStringLiteral("part.map"), doc);
     files = {path, path};
-    form->importMap();
-    form->importMap();
-    Document &d = form->document();
+    mainWindow->importMap();
+    mainWindow->importMap();
+    Document &d = mainWindow->document();
     EXPECT_EQ(d.empty().count, 2);
     EXPECT_EQ(d.full().count, 4);
     EXPECT_FALSE(d.empty().at(1).selected());
@@ -874,51 +875,51 @@ TEST_F(EditorWindow, ImportTwiceDoublesTheCountsAndSelectsTheSecondCopy) {
     EXPECT_TRUE(d.empty().at(2).sel1 && d.empty().at(2).sel2);
     EXPECT_TRUE(d.full().at(3).selected() && d.full().at(4).selected());
     EXPECT_EQ(d.full().at(4).x2, 7);
-    EXPECT_EQ(child<QLabel>("L_ndcube2")->text(), QStringLiteral("cube plein : 4"));
-    form->importMap(); // cancelled: nothing changes
+    EXPECT_EQ(child<QLabel>("FullCount")->text(), QStringLiteral("cube plein : 4"));
+    mainWindow->importMap(); // cancelled: nothing changes
     EXPECT_EQ(d.full().count, 4);
 }
 
 TEST_F(EditorWindow, DeleteAndMirrorThenDebugMap) {
     for (int i = 0; i < 4; ++i)
-        form->newBlockCommand(EmptyList);
-    form->selectNoneCommand();
-    Document &d = form->document();
+        mainWindow->newBlockCommand(EmptyList);
+    mainWindow->selectNoneCommand();
+    Document &d = mainWindow->document();
     for (int n = 1; n <= 4; ++n)
         d.empty().at(n).x1 = n;
     d.empty().at(2).sel1 = d.empty().at(3).sel2 = true;
-    form->deleteSelection();
+    mainWindow->deleteSelection();
     ASSERT_EQ(d.empty().count, 2);
     EXPECT_EQ(d.empty().at(2).x1, 4);
-    EXPECT_EQ(text("Text2"), QStringLiteral("-"));
+    EXPECT_EQ(text("FaceTexture"), QStringLiteral("-"));
 
     Block &b = d.empty().at(1);
     b.x1 = 1, b.y1 = 1, b.z1 = 1, b.x2 = 3, b.y2 = -1, b.z2 = 3;
     b.sel1 = b.sel2 = true;
-    child<QCheckBox>("OptionX")->setChecked(true);
-    form->mirrorSelection();
+    child<QCheckBox>("AxisX")->setChecked(true);
+    mainWindow->mirrorSelection();
     EXPECT_EQ(b.x1, -1);
     EXPECT_EQ(b.x2, -3);
-    form->orderCornersCommand();
+    mainWindow->orderCornersCommand();
     EXPECT_EQ(b.x1, -3);
     EXPECT_EQ(b.x2, -1);
 }
 
 TEST_F(EditorWindow, SuperposeWithoutSelectionSaysSo) {
-    form->newBlockCommand(EmptyList);
-    form->selectNoneCommand();
-    form->lineUpSelection();
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->selectNoneCommand();
+    mainWindow->lineUpSelection();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, QStringLiteral("Pas de face selectionnée"));
     EXPECT_EQ(told[0].title, QStringLiteral("Mapper Korvane"));
 
-    form->newBlockCommand(FullList);
-    form->document().full().at(1).y1 = 6;
-    form->document().full().at(1).x2 = 9;
-    child<QCheckBox>("OptionY")->setChecked(true);
-    form->lineUpSelection();
-    EXPECT_EQ(form->document().full().at(1).y2, 6);
-    EXPECT_EQ(form->document().full().at(1).x2, 9);
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->document().full().at(1).y1 = 6;
+    mainWindow->document().full().at(1).x2 = 9;
+    child<QCheckBox>("AxisY")->setChecked(true);
+    mainWindow->lineUpSelection();
+    EXPECT_EQ(mainWindow->document().full().at(1).y2, 6);
+    EXPECT_EQ(mainWindow->document().full().at(1).x2, 9);
 }
 
 TEST_F(EditorWindow, MergeToleranceTakesEitherDecimalSign) {
@@ -939,16 +940,16 @@ TEST_F(EditorWindow, MergeToleranceTakesEitherDecimalSign) {
     const QLocale before;
     for (const Case &c : cases) {
         QLocale::setDefault(c.locale);
-        form->newMap();
-        form->newBlockCommand(EmptyList);
-        form->newBlockCommand(EmptyList);
-        form->document().empty().at(1).x1 = 0;
-        form->document().empty().at(2).x1 = c.second;
-        child<QLineEdit>("Text5")->setText(c.tolerance);
-        form->mergeBlocks(false);
-        EXPECT_EQ(form->document().empty().at(2).x1, c.after)
+        mainWindow->newMap();
+        mainWindow->newBlockCommand(EmptyList);
+        mainWindow->newBlockCommand(EmptyList);
+        mainWindow->document().empty().at(1).x1 = 0;
+        mainWindow->document().empty().at(2).x1 = c.second;
+        child<QLineEdit>("MergeTolerance")->setText(c.tolerance);
+        mainWindow->mergeBlocks(false);
+        EXPECT_EQ(mainWindow->document().empty().at(2).x1, c.after)
             << c.tolerance.toStdString() << " " << c.second;
-        EXPECT_FALSE(child<QWidget>("Bar1")->isVisible());
+        EXPECT_FALSE(child<QWidget>("MergeProgress")->isVisible());
     }
     QLocale::setDefault(before);
 }
@@ -957,7 +958,7 @@ TEST_F(EditorWindow, TextFiveStartsInTheUsersDecimalForm) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     MainWindow french(Prompts{});
-    EXPECT_EQ(french.findChild<QLineEdit *>(QStringLiteral("Text5"))->text(),
+    EXPECT_EQ(french.findChild<QLineEdit *>(QStringLiteral("MergeTolerance"))->text(),
               QStringLiteral("0,5"));
     QLocale::setDefault(before);
 }
@@ -968,56 +969,57 @@ TEST_F(EditorWindow, RefusedSaveNamesTheValueAndKeepsTheFile) {
     newBlock(good, FullList);
     writeMap(QStringLiteral("good.map"), good);
     const QByteArray before = readAll(path);
-    child<QLineEdit>("Text1")->setText(path);
+    child<QLineEdit>("PathBox")->setText(path);
 
-    form->newBlockCommand(FullList);
-    form->newBlockCommand(FullList);
-    form->document().full().at(2).faces[4].motion = 300;
-    form->saveMap();
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->document().full().at(2).faces[4].motion = 300;
+    mainWindow->saveMap();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("plein 2")));
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("motion = 300")));
     EXPECT_EQ(readAll(path), before);
 
     // Save as to a missing folder is reported too.
-    form->document().full().at(2).faces[4].motion = 3;
+    mainWindow->document().full().at(2).faces[4].motion = 3;
     files.push_back(dir.filePath(QStringLiteral("missing/other.map")));
-    form->saveMapAs();
+    mainWindow->saveMapAs();
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].icon, QMessageBox::Critical);
-    EXPECT_EQ(text("Text1"), path); // save as leaves the path box alone
+    EXPECT_EQ(text("PathBox"), path); // save as leaves the path box alone
 }
 
 TEST_F(EditorWindow, SaveAsWritesTheChosenFileOnly) {
-    form->newBlockCommand(EmptyList);
+    mainWindow->newBlockCommand(EmptyList);
     const QString chosen = dir.filePath(QStringLiteral("copy"));
     files.push_back(chosen);
-    form->saveMapAs();
+    mainWindow->saveMapAs();
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(readAll(chosen + QStringLiteral(".map")).size(), 34);
-    EXPECT_EQ(text("Text1"), chosen + QStringLiteral(".map"));
+    EXPECT_EQ(text("PathBox"), chosen + QStringLiteral(".map"));
 }
 
 TEST_F(EditorWindow, PanelWithNothingSelectedWritesNothing) {
-    form->newBlockCommand(EmptyList);
-    form->selectNoneCommand();
-    QLineEdit *t2 = child<QLineEdit>("Text2");
-    EXPECT_EQ(t2->text(), QStringLiteral("-"));
-    t2->selectAll();
-    QTest::keyClicks(t2, QStringLiteral("7"));
-    EXPECT_EQ(form->document().empty().at(1).faces[1].texture, newFaces(EmptyList)[1].texture);
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->selectNoneCommand();
+    QLineEdit *textureBox = child<QLineEdit>("FaceTexture");
+    EXPECT_EQ(textureBox->text(), QStringLiteral("-"));
+    textureBox->selectAll();
+    QTest::keyClicks(textureBox, QStringLiteral("7"));
+    EXPECT_EQ(mainWindow->document().empty().at(1).faces[1].texture,
+              newFaces(EmptyList)[1].texture);
 }
 
 TEST_F(EditorWindow, SpinBarClickWritesEverySelectedBlock) {
-    form->newBlockCommand(EmptyList);
-    form->newBlockCommand(FullList);
-    form->newBlockCommand(FullList);
-    Document &d = form->document();
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->newBlockCommand(FullList);
+    Document &d = mainWindow->document();
     d.full().at(2).sel1 = d.full().at(2).sel2 = false;
     for (Block *b : {&d.empty().at(1), &d.full().at(1), &d.full().at(2)})
         b->faces[1] = Face{4, 2, 9};
-    form->refreshAll();
-    QScrollBar *bar = child<QScrollBar>("VScroll1");
+    mainWindow->refreshAll();
+    QScrollBar *bar = child<QScrollBar>("FaceTextureStep");
     EXPECT_EQ(bar->value(), 4);
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); // the lower arrow
     EXPECT_EQ(d.empty().at(1).faces[1].texture, 5);
@@ -1025,27 +1027,27 @@ TEST_F(EditorWindow, SpinBarClickWritesEverySelectedBlock) {
     EXPECT_EQ(d.full().at(1).faces[1].spare, 9);
     EXPECT_EQ(d.full().at(2).faces[1].texture, 4);  // not selected
     EXPECT_EQ(d.empty().at(1).faces[2].texture, 1); // other faces untouched
-    EXPECT_EQ(text("Text2"), QStringLiteral("5"));
+    EXPECT_EQ(text("FaceTexture"), QStringLiteral("5"));
 
     // Typing into a box writes the chosen face; the chooser is a list of named faces.
-    QComboBox *combo = child<QComboBox>("Combo1");
+    QComboBox *combo = child<QComboBox>("FaceChooser");
     EXPECT_FALSE(combo->isEditable());
     ASSERT_EQ(combo->count(), 6);
     EXPECT_EQ(combo->itemText(1), QStringLiteral("2 - Sol"));
     EXPECT_TRUE(combo->itemText(2).size() > 4); // side faces are named too
     combo->setCurrentIndex(1);
-    EXPECT_EQ(text("Text2"), QStringLiteral("1"));
-    QLineEdit *t3 = child<QLineEdit>("Text3");
-    t3->selectAll();
-    QTest::keyClicks(t3, QStringLiteral("6"));
+    EXPECT_EQ(text("FaceTexture"), QStringLiteral("1"));
+    QLineEdit *motionBox = child<QLineEdit>("FaceMotion");
+    motionBox->selectAll();
+    QTest::keyClicks(motionBox, QStringLiteral("6"));
     EXPECT_EQ(d.full().at(1).faces[2].motion, 6);
     EXPECT_EQ(d.full().at(1).faces[1].motion, 2);
 }
 
 TEST_F(EditorWindow, ViewDragsPanAndZoom) {
-    form->newBlockCommand(EmptyList);
-    Document &d = form->document();
-    QScrollBar *speed = child<QScrollBar>("speedbar");
+    mainWindow->newBlockCommand(EmptyList);
+    Document &d = mainWindow->document();
+    QScrollBar *speed = child<QScrollBar>("DragSpeed");
     struct Case {
         int speed;
         double moved;
@@ -1053,54 +1055,55 @@ TEST_F(EditorWindow, ViewDragsPanAndZoom) {
     for (const Case &c : cases) {
         speed->setValue(c.speed);
         const double before = d.empty().at(1).z2;
-        form->viewPress(TopView, Qt::RightButton, 30, 30); // sets the last point only
-        form->viewMove(TopView, Qt::LeftButton, 30.0f, 31.0f);
+        mainWindow->viewPress(TopView, Qt::RightButton, 30, 30); // sets the last point only
+        mainWindow->viewMove(TopView, Qt::LeftButton, 30.0f, 31.0f);
         EXPECT_NEAR(d.empty().at(1).z2 - before, c.moved, 1e-4) << c.speed;
     }
     // A right press right on a corner does not pick it.
-    form->selectNoneCommand();
-    form->viewPress(FrontView, Qt::RightButton, 19.0f, 19.0f);
+    mainWindow->selectNoneCommand();
+    mainWindow->viewPress(FrontView, Qt::RightButton, 19.0f, 19.0f);
     EXPECT_FALSE(d.empty().at(1).selected());
-    form->viewPress(FrontView, Qt::LeftButton, 19.0f, 19.0f);
+    mainWindow->viewPress(FrontView, Qt::LeftButton, 19.0f, 19.0f);
     EXPECT_TRUE(d.empty().at(1).sel1); // while the left button does
 
-    form->viewPress(SideView, Qt::RightButton, 10, 10);
-    form->viewMove(SideView, Qt::RightButton, 12, 10);
-    EXPECT_NEAR(form->view(SideView).offH, 2, 1e-4);
-    form->viewMove(SideView, Qt::LeftButton | Qt::RightButton, 12, 11);
-    EXPECT_NEAR(form->view(SideView).zoom, 21, 1e-4);
-    EXPECT_NEAR(form->view(SideView).span, 42, 1e-4);
-    EXPECT_TRUE(child<QLabel>("Label6")->text().startsWith(QStringLiteral("Z:")));
+    mainWindow->viewPress(SideView, Qt::RightButton, 10, 10);
+    mainWindow->viewMove(SideView, Qt::RightButton, 12, 10);
+    EXPECT_NEAR(mainWindow->view(SideView).offH, 2, 1e-4);
+    mainWindow->viewMove(SideView, Qt::LeftButton | Qt::RightButton, 12, 11);
+    EXPECT_NEAR(mainWindow->view(SideView).zoom, 21, 1e-4);
+    EXPECT_NEAR(mainWindow->view(SideView).span, 42, 1e-4);
+    EXPECT_TRUE(child<QLabel>("PointerReadout")->text().startsWith(QStringLiteral("Z:")));
 }
 
 // Where a document point of view v lies on the widget, in pixels.
-QPointF pixelOf(MainWindow &form, int v, double x, double y, double z) {
-    const ViewPoint p = viewPosition(v, form.view(v), x, y, z);
-    const PixelMap m = form.picture(v)->pixelMap();
+QPointF pixelOf(MainWindow &mainWindow, int v, double x, double y, double z) {
+    const ViewPoint p = viewPosition(v, mainWindow.view(v), x, y, z);
+    const PixelMap m = mainWindow.picture(v)->pixelMap();
     return QPointF(m.toPixelX(p.x), m.toPixelY(p.y));
 }
 
 TEST_F(EditorWindow, AMouseDragKeepsTheCornerUnderThePointerAtAnySize) {
     for (const QSize size : {QSize(1000, 760), QSize(640, 480), QSize(1500, 600)}) {
-        form->resize(size);
+        mainWindow->resize(size);
         QCoreApplication::processEvents();
         answers = {QMessageBox::Discard};
-        form->newMap();
-        form->newBlockCommand(EmptyList);
-        form->selectNoneCommand();
-        Block &b = form->document().empty().at(1);
-        OrthoView *front = form->picture(FrontView);
-        const QPoint start = pixelOf(*form, FrontView, 1, -1, 1).toPoint(); // the second corner
+        mainWindow->newMap();
+        mainWindow->newBlockCommand(EmptyList);
+        mainWindow->selectNoneCommand();
+        Block &b = mainWindow->document().empty().at(1);
+        OrthoView *front = mainWindow->picture(FrontView);
+        const QPoint start =
+            pixelOf(*mainWindow, FrontView, 1, -1, 1).toPoint(); // the second corner
         const QPoint end = start + QPoint(100, -60);
         QTest::mousePress(front, Qt::LeftButton, {}, start);
         QTest::mouseMove(front, start + QPoint(50, -30));
         // Every view follows the drag, not only the one under the pointer.
-        const ViewPoint inTop = viewPosition(TopView, form->view(TopView), b.x2, b.y2, b.z2);
-        ASSERT_FALSE(form->picture(TopView)->scene().boxes.empty());
-        EXPECT_NEAR(form->picture(TopView)->scene().boxes[0].x2, inTop.x, 1e-9);
+        const ViewPoint inTop = viewPosition(TopView, mainWindow->view(TopView), b.x2, b.y2, b.z2);
+        ASSERT_FALSE(mainWindow->picture(TopView)->scene().boxes.empty());
+        EXPECT_NEAR(mainWindow->picture(TopView)->scene().boxes[0].x2, inTop.x, 1e-9);
         QTest::mouseMove(front, end);
         QTest::mouseRelease(front, Qt::LeftButton, {}, end);
-        const QPointF now = pixelOf(*form, FrontView, b.x2, b.y2, b.z2);
+        const QPointF now = pixelOf(*mainWindow, FrontView, b.x2, b.y2, b.z2);
         const double onePixel = 1.0;
         EXPECT_NEAR(now.x(), end.x(), onePixel) << size.width() << "x" << size.height();
         EXPECT_NEAR(now.y(), end.y(), onePixel) << size.width() << "x" << size.height();
@@ -1112,32 +1115,32 @@ TEST_F(EditorWindow, AMouseDragKeepsTheCornerUnderThePointerAtAnySize) {
         QTest::mousePress(front, Qt::LeftButton, {}, end);
         QTest::mouseMove(front, end + QPoint(40, 0));
         QTest::mouseRelease(front, Qt::LeftButton, {}, end + QPoint(40, 0));
-        EXPECT_NEAR(pixelOf(*form, FrontView, b.x2, b.y2, b.z2).x(), end.x() + 40, onePixel);
+        EXPECT_NEAR(pixelOf(*mainWindow, FrontView, b.x2, b.y2, b.z2).x(), end.x() + 40, onePixel);
         EXPECT_GT(b.x2, x2);
         EXPECT_TRUE(b.sel2);
         // A click without a drag toggles it off.
-        const QPoint at = pixelOf(*form, FrontView, b.x2, b.y2, b.z2).toPoint();
+        const QPoint at = pixelOf(*mainWindow, FrontView, b.x2, b.y2, b.z2).toPoint();
         QTest::mouseClick(front, Qt::LeftButton, {}, at);
         EXPECT_FALSE(b.sel2);
 
         // A right drag pans by exactly the pointer's travel.
-        const QPointF centre = pixelOf(*form, FrontView, 0, 0, 0);
+        const QPointF centre = pixelOf(*mainWindow, FrontView, 0, 0, 0);
         QTest::mousePress(front, Qt::RightButton, {}, at);
         QTest::mouseMove(front, at + QPoint(-70, 30));
         QTest::mouseRelease(front, Qt::RightButton, {}, at + QPoint(-70, 30));
-        const QPointF moved = pixelOf(*form, FrontView, 0, 0, 0);
+        const QPointF moved = pixelOf(*mainWindow, FrontView, 0, 0, 0);
         EXPECT_NEAR(moved.x() - centre.x(), -70, onePixel);
         EXPECT_NEAR(moved.y() - centre.y(), 30, onePixel);
         EXPECT_FALSE(b.selected()); // the right button picks nothing
-        form->view(FrontView).offH = form->view(FrontView).offV = 0;
+        mainWindow->view(FrontView).offH = mainWindow->view(FrontView).offV = 0;
     }
 }
 
 TEST_F(EditorWindow, ViewsKeepASquareScaleAndSayWhatTheyShow) {
-    form->resize(1500, 600); // views much wider than tall
+    mainWindow->resize(1500, 600); // views much wider than tall
     QCoreApplication::processEvents();
-    form->newBlockCommand(EmptyList);
-    OrthoView *front = form->picture(FrontView);
+    mainWindow->newBlockCommand(EmptyList);
+    OrthoView *front = mainWindow->picture(FrontView);
     ASSERT_GT(front->width(), front->height() * 2);
     const QImage shot = front->grab().toImage();
     const QColor outline(230, 0, 0);
@@ -1152,8 +1155,8 @@ TEST_F(EditorWindow, ViewsKeepASquareScaleAndSayWhatTheyShow) {
     EXPECT_GT(right - left, 10);
     EXPECT_NEAR(right - left, bottom - top, 1); // the 2 x 2 square is drawn square
     EXPECT_TRUE(front->caption().startsWith(QStringLiteral("Face")));
-    EXPECT_TRUE(form->picture(TopView)->caption().startsWith(QStringLiteral("Dessus")));
-    EXPECT_TRUE(form->picture(SideView)->caption().startsWith(QStringLiteral("Côté")));
+    EXPECT_TRUE(mainWindow->picture(TopView)->caption().startsWith(QStringLiteral("Dessus")));
+    EXPECT_TRUE(mainWindow->picture(SideView)->caption().startsWith(QStringLiteral("Côté")));
     // Each caption's arrows point where the readout's numbers grow.
     struct Caption {
         int view;
@@ -1164,11 +1167,12 @@ TEST_F(EditorWindow, ViewsKeepASquareScaleAndSayWhatTheyShow) {
                     {TopView, "X ←", -1, 0, 0},   {TopView, "Z ↑", 0, -1, 1},
                     {SideView, "Z ←", -1, 0, 0},  {SideView, "Y ↓", 0, 1, 1}};
     for (const Caption &c : captions) {
-        EXPECT_TRUE(form->picture(c.view)->caption().contains(QString::fromUtf8(c.arrows)))
+        EXPECT_TRUE(mainWindow->picture(c.view)->caption().contains(QString::fromUtf8(c.arrows)))
             << c.arrows;
         const auto number = [&](float px, float py) {
-            form->viewMove(c.view, Qt::NoButton, px, py);
-            const QStringList parts = child<QLabel>("Label6")->text().split(QLatin1Char(' '));
+            mainWindow->viewMove(c.view, Qt::NoButton, px, py);
+            const QStringList parts =
+                child<QLabel>("PointerReadout")->text().split(QLatin1Char(' '));
             return QLocale().toDouble(parts[c.index].section(QLatin1Char(':'), 1));
         };
         EXPECT_GT(number(20 + c.dx, 20 + c.dy), number(20, 20)) << c.arrows;
@@ -1176,11 +1180,11 @@ TEST_F(EditorWindow, ViewsKeepASquareScaleAndSayWhatTheyShow) {
 }
 
 TEST_F(EditorWindow, CaptionsAreNeverClipped) {
-    form->showMatchSettings();
-    auto *perso = form->findChild<MatchSettingsWindow *>();
+    mainWindow->showMatchSettings();
+    auto *perso = mainWindow->findChild<MatchSettingsWindow *>();
     ASSERT_NE(perso, nullptr);
     for (const int pixels : {10, 13}) { // the dialog font, and at 125 %
-        for (QWidget *client : {form->centralWidget(), perso->centralWidget()}) {
+        for (QWidget *client : {mainWindow->centralWidget(), perso->centralWidget()}) {
             QFont f = client->font();
             f.setPixelSize(pixels);
             client->setFont(f);
@@ -1195,46 +1199,46 @@ TEST_F(EditorWindow, CaptionsAreNeverClipped) {
             for (QCheckBox *c : client->findChildren<QCheckBox *>())
                 fits(c, c->text());
         }
-        QLabel *label6 = child<QLabel>("Label6");
-        label6->setText(QStringLiteral("X:-355,35 Y:-300,01"));
-        const QFontMetrics fm(label6->font());
+        QLabel *readout = child<QLabel>("PointerReadout");
+        readout->setText(QStringLiteral("X:-355,35 Y:-300,01"));
+        const QFontMetrics fm(readout->font());
         EXPECT_LE(fm.horizontalAdvance(QStringLiteral("X:-355,35")),
-                  label6->contentsRect().width());
-        EXPECT_LE(label6->heightForWidth(label6->width()), label6->height());
+                  readout->contentsRect().width());
+        EXPECT_LE(readout->heightForWidth(readout->width()), readout->height());
     }
 }
 
 TEST_F(EditorWindow, ARoomCanBeMadeExactWithTheGridAndTheCornerFields) {
-    form->newBlockCommand(EmptyList);
-    Document &d = form->document();
-    OrthoView *front = form->picture(FrontView);
+    mainWindow->newBlockCommand(EmptyList);
+    Document &d = mainWindow->document();
+    OrthoView *front = mainWindow->picture(FrontView);
     const double ppu = front->pixelMap().pixelsPerUnit;
     // A press and a move of fewer pixels than the slack is a click: the
     // selected corner under the pointer is dropped, nothing moves.
     const float cx = 20, cy = 20;
-    form->viewPress(FrontView, Qt::LeftButton, cx - 1, cy - 1);
-    form->viewMove(FrontView, Qt::LeftButton, cx - 1 + float(2 / ppu), cy - 1);
-    form->viewRelease(FrontView, Qt::LeftButton, cx - 1 + float(2 / ppu), cy - 1);
+    mainWindow->viewPress(FrontView, Qt::LeftButton, cx - 1, cy - 1);
+    mainWindow->viewMove(FrontView, Qt::LeftButton, cx - 1 + float(2 / ppu), cy - 1);
+    mainWindow->viewRelease(FrontView, Qt::LeftButton, cx - 1 + float(2 / ppu), cy - 1);
     EXPECT_FALSE(d.empty().at(1).sel1);
     EXPECT_EQ(d.empty().at(1).x1, -1);
-    form->selectAllCommand();
+    mainWindow->selectAllCommand();
 
     // With the grid at 0,5 a drag of 1,3 units lands on 1,5 from the start.
-    form->setSnapStep(0.5);
+    mainWindow->setSnapStep(0.5);
     EXPECT_EQ(child<QComboBox>("Snap")->currentText(), QLocale().toString(0.5));
-    const int steps = form->undoStack()->count();
-    form->viewPress(FrontView, Qt::LeftButton, 20.2f, 20.2f); // inside the picked room
-    form->viewMove(FrontView, Qt::LeftButton, 20.8f, 20.2f);
-    form->viewMove(FrontView, Qt::LeftButton, 21.5f, 20.2f);
-    form->viewRelease(FrontView, Qt::LeftButton, 21.5f, 20.2f);
+    const int steps = mainWindow->undoStack()->count();
+    mainWindow->viewPress(FrontView, Qt::LeftButton, 20.2f, 20.2f); // inside the picked room
+    mainWindow->viewMove(FrontView, Qt::LeftButton, 20.8f, 20.2f);
+    mainWindow->viewMove(FrontView, Qt::LeftButton, 21.5f, 20.2f);
+    mainWindow->viewRelease(FrontView, Qt::LeftButton, 21.5f, 20.2f);
     EXPECT_DOUBLE_EQ(d.empty().at(1).x1, 0.5);
     EXPECT_DOUBLE_EQ(d.empty().at(1).x2, 2.5);
-    EXPECT_EQ(form->undoStack()->count(), steps + 1);
+    EXPECT_EQ(mainWindow->undoStack()->count(), steps + 1);
 
     // The fields speak as the readout does: X shows -x; typing 10 puts x at -10.
-    form->selectNoneCommand();
+    mainWindow->selectNoneCommand();
     d.empty().at(1).sel2 = true;
-    form->refreshAll();
+    mainWindow->refreshAll();
     QLineEdit *x = child<QLineEdit>("CornerX");
     EXPECT_EQ(x->text(), QLocale().toString(-2.5, 'f', 2));
     x->setFocus();
@@ -1244,24 +1248,24 @@ TEST_F(EditorWindow, ARoomCanBeMadeExactWithTheGridAndTheCornerFields) {
     QTest::keyClicks(child<QLineEdit>("CornerY"), QStringLiteral("-4"));
     EXPECT_EQ(d.empty().at(1).x2, -10);
     EXPECT_EQ(d.empty().at(1).y2, 4);
-    EXPECT_EQ(d.empty().at(1).x1, 0.5);               // the other corner stays
-    EXPECT_EQ(form->undoStack()->count(), steps + 3); // one step per field, not per key
+    EXPECT_EQ(d.empty().at(1).x1, 0.5);                     // the other corner stays
+    EXPECT_EQ(mainWindow->undoStack()->count(), steps + 3); // one step per field, not per key
 
     // With nothing selected, the field typed into shows nothing either.
-    QApplication::setActiveWindow(form.get());
+    QApplication::setActiveWindow(mainWindow.get());
     QLineEdit *y = child<QLineEdit>("CornerY");
     y->setFocus();
     ASSERT_TRUE(y->hasFocus());
-    form->selectNoneCommand();
+    mainWindow->selectNoneCommand();
     EXPECT_EQ(y->text(), QStringLiteral("-"));
     EXPECT_FALSE(y->isEnabled());
 }
 
 TEST_F(EditorWindow, EveryPanelFieldShowsItsValueAndCaptionAt1000By760) {
-    form->resize(1000, 760);
-    form->newBlockCommand(EmptyList);
+    mainWindow->resize(1000, 760);
+    mainWindow->newBlockCommand(EmptyList);
     QCoreApplication::processEvents();
-    QWidget *frame = child<QWidget>("Frame1");
+    QWidget *frame = child<QWidget>("Properties");
     const QRect inside = frame->contentsRect();
     std::vector<QWidget *> shown;
     for (QWidget *w : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -1289,58 +1293,58 @@ TEST_F(EditorWindow, EveryPanelFieldShowsItsValueAndCaptionAt1000By760) {
             if (other != w && other->geometry().intersects(w->geometry()))
                 ADD_FAILURE() << name << " covers " << other->objectName().toStdString();
     }
-    EXPECT_GE(child<QComboBox>("Combo1")->width(),
-              child<QComboBox>("Combo1")->sizeHint().width()); // face names whole
+    EXPECT_GE(child<QComboBox>("FaceChooser")->width(),
+              child<QComboBox>("FaceChooser")->sizeHint().width()); // face names whole
 }
 
 TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
-    Document &d = form->document();
-    form->newBlockCommand(EmptyList);
+    Document &d = mainWindow->document();
+    mainWindow->newBlockCommand(EmptyList);
     d.empty().at(1) = Block{};
     d.empty().at(1).x1 = -5, d.empty().at(1).y1 = 4, d.empty().at(1).z1 = -5;
     d.empty().at(1).x2 = 5, d.empty().at(1).y2 = 0, d.empty().at(1).z2 = 5;
-    form->refreshAll();
-    MapSession &s = form->session();
+    mainWindow->refreshAll();
+    MapSession &s = mainWindow->session();
 
     // Before it is placed, a ghost shows where it would land: at first in the
     // room's middle, then under the pointer, in every view.
-    form->newFighterCommand();
+    mainWindow->newFighterCommand();
     EXPECT_TRUE(s.match().fighters.empty());
-    ASSERT_TRUE(form->ghost());
-    EXPECT_DOUBLE_EQ(form->ghost()->y, 0.48);
-    form->viewMove(TopView, Qt::NoButton, 23, 21);
-    EXPECT_DOUBLE_EQ(form->ghost()->x, 3);
+    ASSERT_TRUE(mainWindow->ghost());
+    EXPECT_DOUBLE_EQ(mainWindow->ghost()->y, 0.48);
+    mainWindow->viewMove(TopView, Qt::NoButton, 23, 21);
+    EXPECT_DOUBLE_EQ(mainWindow->ghost()->x, 3);
     for (int v = 0; v < 3; ++v)
-        EXPECT_EQ(form->picture(v)->scene().circles.size(), 1u) << v;
-    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].colour, GhostColour);
-    form->viewMove(TopView, Qt::NoButton, 35, 35); // over no room: nothing to stand on
-    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].colour, GhostInTheAirColour);
+        EXPECT_EQ(mainWindow->picture(v)->scene().circles.size(), 1u) << v;
+    EXPECT_EQ(mainWindow->picture(FrontView)->scene().circles[0].colour, GhostColour);
+    mainWindow->viewMove(TopView, Qt::NoButton, 35, 35); // over no room: nothing to stand on
+    EXPECT_EQ(mainWindow->picture(FrontView)->scene().circles[0].colour, GhostInTheAirColour);
     EXPECT_TRUE(child<QLabel>("ActorCaption")->text().contains(QStringLiteral("rien dessous")));
     // Échap gives up: nothing added, no ghost left.
-    QTest::keyClick(form.get(), Qt::Key_Escape);
-    EXPECT_FALSE(form->ghost());
-    EXPECT_TRUE(form->picture(TopView)->scene().circles.empty());
-    form->viewPress(TopView, Qt::LeftButton, 23, 21); // an ordinary click again
+    QTest::keyClick(mainWindow.get(), Qt::Key_Escape);
+    EXPECT_FALSE(mainWindow->ghost());
+    EXPECT_TRUE(mainWindow->picture(TopView)->scene().circles.empty());
+    mainWindow->viewPress(TopView, Qt::LeftButton, 23, 21); // an ordinary click again
     EXPECT_TRUE(s.match().fighters.empty());
 
-    const int added = form->undoStack()->count();
-    form->newFighterCommand();
-    form->viewMove(TopView, Qt::NoButton, 20, 20);
-    form->viewPress(TopView, Qt::LeftButton, 20, 20);
-    form->viewRelease(TopView, Qt::LeftButton, 20, 20);
+    const int added = mainWindow->undoStack()->count();
+    mainWindow->newFighterCommand();
+    mainWindow->viewMove(TopView, Qt::NoButton, 20, 20);
+    mainWindow->viewPress(TopView, Qt::LeftButton, 20, 20);
+    mainWindow->viewRelease(TopView, Qt::LeftButton, 20, 20);
     ASSERT_EQ(s.match().fighters.size(), 1u);
-    EXPECT_FALSE(form->ghost());
-    EXPECT_EQ(form->undoStack()->count(), added + 1);
+    EXPECT_FALSE(mainWindow->ghost());
+    EXPECT_EQ(mainWindow->undoStack()->count(), added + 1);
     const MatchFighter &f = s.match().fighters[0];
     // In the room's middle, its feet on the floor (the map's Y points down).
     EXPECT_EQ(f.x, 0);
     EXPECT_EQ(f.z, 0);
     EXPECT_DOUBLE_EQ(f.y, -0.48);
-    form->undoStack()->undo();
-    form->undoStack()->redo(); // lands where it was placed, on the floor
+    mainWindow->undoStack()->undo();
+    mainWindow->undoStack()->redo(); // lands where it was placed, on the floor
     EXPECT_DOUBLE_EQ(s.match().fighters[0].y, -0.48);
-    form->newStartCommand();
-    form->viewPress(FrontView, Qt::LeftButton, 20, 18);
+    mainWindow->newStartCommand();
+    mainWindow->viewPress(FrontView, Qt::LeftButton, 20, 18);
     ASSERT_EQ(s.match().starts.size(), 1u);
     EXPECT_DOUBLE_EQ(s.match().starts[0].y, -0.48);
     EXPECT_TRUE(s.picked().starts[0]);
@@ -1348,15 +1352,15 @@ TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
 
     // Picked by a click in the top view, dragged 2 units to the right: the
     // editor's x grows, the stored x (the actor convention) falls.
-    const int steps = form->undoStack()->count();
-    form->viewPress(TopView, Qt::LeftButton, 20.1f, 20.1f);
+    const int steps = mainWindow->undoStack()->count();
+    mainWindow->viewPress(TopView, Qt::LeftButton, 20.1f, 20.1f);
     EXPECT_TRUE(s.picked().fighters[0]);
     EXPECT_FALSE(s.picked().starts[0]);
-    form->viewMove(TopView, Qt::LeftButton, 21.1f, 20.1f);
-    form->viewMove(TopView, Qt::LeftButton, 22.1f, 20.1f);
-    form->viewRelease(TopView, Qt::LeftButton, 22.1f, 20.1f);
+    mainWindow->viewMove(TopView, Qt::LeftButton, 21.1f, 20.1f);
+    mainWindow->viewMove(TopView, Qt::LeftButton, 22.1f, 20.1f);
+    mainWindow->viewRelease(TopView, Qt::LeftButton, 22.1f, 20.1f);
     EXPECT_NEAR(s.match().fighters[0].x, -2, 1e-6);
-    EXPECT_EQ(form->undoStack()->count(), steps + 1);
+    EXPECT_EQ(mainWindow->undoStack()->count(), steps + 1);
     EXPECT_EQ(d.empty().at(1).x1, -5); // the room did not move
 
     // Its values in French, as the game names them.
@@ -1370,47 +1374,47 @@ TEST_F(EditorWindow, FightersAndStartsArePlacedPickedDraggedAndSetInTheViews) {
     control->setCurrentIndex(control->findData(ControlComputer));
     Q_EMIT control->activated(control->currentIndex());
     EXPECT_EQ(s.match().fighters[0].control, ControlComputer);
-    EXPECT_EQ(form->undoStack()->count(), steps + 2); // one fighter's fields, one step
+    EXPECT_EQ(mainWindow->undoStack()->count(), steps + 2); // one fighter's fields, one step
 
     // Ctrl and the wheel over a view turn the picked start; the bare wheel zooms.
-    form->viewPress(TopView, Qt::LeftButton, 20.1f, 20.1f); // the fighter again
-    form->viewRelease(TopView, Qt::LeftButton, 20.1f, 20.1f);
+    mainWindow->viewPress(TopView, Qt::LeftButton, 20.1f, 20.1f); // the fighter again
+    mainWindow->viewRelease(TopView, Qt::LeftButton, 20.1f, 20.1f);
     s.pickNone();
     s.picked().starts[0] = true;
-    const int before = form->undoStack()->count();
+    const int before = mainWindow->undoStack()->count();
     QWheelEvent notch(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(form->picture(TopView), &notch);
-    QCoreApplication::sendEvent(form->picture(TopView), &notch);
+    QCoreApplication::sendEvent(mainWindow->picture(TopView), &notch);
+    QCoreApplication::sendEvent(mainWindow->picture(TopView), &notch);
     EXPECT_EQ(s.match().starts[0].heading, 330);
-    EXPECT_EQ(form->undoStack()->count(), before + 1); // turning on is one step
+    EXPECT_EQ(mainWindow->undoStack()->count(), before + 1); // turning on is one step
     EXPECT_EQ(child<QLineEdit>("Heading")->text(), QStringLiteral("330"));
     s.picked().fighters[0] = true;
 
-    form->deleteSelection();
+    mainWindow->deleteSelection();
     EXPECT_TRUE(s.match().starts.empty());
-    form->undoStack()->undo();
+    mainWindow->undoStack()->undo();
     ASSERT_EQ(s.match().fighters.size(), 1u);
     EXPECT_EQ(s.match().fighters[0].weapon, 4);
-    form->undoStack()->undo();
-    form->undoStack()->undo();
-    form->undoStack()->undo();
+    mainWindow->undoStack()->undo();
+    mainWindow->undoStack()->undo();
+    mainWindow->undoStack()->undo();
     EXPECT_NEAR(s.match().fighters[0].x, 0, 1e-9);
 }
 
 TEST_F(EditorWindow, EveryLineCornerAndCircleIsDrawnWithinAPixelOfItsPlace) {
-    Document &d = form->document();
-    form->newBlockCommand(EmptyList);
+    Document &d = mainWindow->document();
+    mainWindow->newBlockCommand(EmptyList);
     d.empty().at(1).x1 = -7.3, d.empty().at(1).y1 = 5.15;
-    form->newBlockCommand(FullList);
+    mainWindow->newBlockCommand(FullList);
     d.full().at(1).x2 = 3.7, d.full().at(1).y2 = -2.2;
     MatchFighter f;
     f.x = 4, f.y = -1;
-    form->session().match().fighters.push_back(f);
-    form->session().pickNone();
-    form->refreshAll();
+    mainWindow->session().match().fighters.push_back(f);
+    mainWindow->session().pickNone();
+    mainWindow->refreshAll();
     for (int v = 0; v < 3; ++v) {
-        OrthoView *view = form->picture(v);
+        OrthoView *view = mainWindow->picture(v);
         const QImage shot = view->grab().toImage();
         const PixelMap m = view->pixelMap();
         const auto near = [&](double vx, double vy, Rgb c) {
@@ -1444,9 +1448,9 @@ TEST_F(EditorWindow, EveryLineCornerAndCircleIsDrawnWithinAPixelOfItsPlace) {
 
 // The README's walk-through of a level from nothing, steps 1 to 3, as a user does them.
 TEST_F(EditorWindow, TheReadmesFirstRoomComesOutExact) {
-    form->newMap();
-    form->newBlockCommand(EmptyList);
-    EXPECT_EQ(text("Text1"), QString());
+    mainWindow->newMap();
+    mainWindow->newBlockCommand(EmptyList);
+    EXPECT_EQ(text("PathBox"), QString());
     const auto typeInto = [&](const char *name, const QString &value) {
         QLineEdit *box = child<QLineEdit>(name);
         box->setFocus();
@@ -1454,23 +1458,23 @@ TEST_F(EditorWindow, TheReadmesFirstRoomComesOutExact) {
         QTest::keyClicks(box, value);
     };
     const auto shown = [&](double v) { return QLocale().toString(v, 'f', 2); };
-    form->selectNoneCommand();
-    form->viewPress(FrontView, Qt::LeftButton, 19.1f, 19.1f); // the top-left cross
-    form->viewRelease(FrontView, Qt::LeftButton, 19.1f, 19.1f);
+    mainWindow->selectNoneCommand();
+    mainWindow->viewPress(FrontView, Qt::LeftButton, 19.1f, 19.1f); // the top-left cross
+    mainWindow->viewRelease(FrontView, Qt::LeftButton, 19.1f, 19.1f);
     EXPECT_EQ(text("CornerX"), shown(1));
     EXPECT_EQ(text("CornerY"), shown(-1));
     EXPECT_EQ(text("CornerZ"), shown(1));
     typeInto("CornerX", QStringLiteral("5"));
     typeInto("CornerY", QStringLiteral("-4"));
     typeInto("CornerZ", QStringLiteral("5"));
-    form->selectNoneCommand();
-    form->viewPress(FrontView, Qt::LeftButton, 20.9f, 20.9f); // the bottom-right corner
-    form->viewRelease(FrontView, Qt::LeftButton, 20.9f, 20.9f);
+    mainWindow->selectNoneCommand();
+    mainWindow->viewPress(FrontView, Qt::LeftButton, 20.9f, 20.9f); // the bottom-right corner
+    mainWindow->viewRelease(FrontView, Qt::LeftButton, 20.9f, 20.9f);
     EXPECT_EQ(text("CornerX"), shown(-1));
     typeInto("CornerX", QStringLiteral("-5"));
     typeInto("CornerY", QStringLiteral("0"));
     typeInto("CornerZ", QStringLiteral("-5"));
-    const Block &room = form->document().empty().at(1);
+    const Block &room = mainWindow->document().empty().at(1);
     EXPECT_EQ(room.x1, -5);
     EXPECT_EQ(room.y1, 4);
     EXPECT_EQ(room.z1, -5);
@@ -1480,30 +1484,30 @@ TEST_F(EditorWindow, TheReadmesFirstRoomComesOutExact) {
 }
 
 TEST_F(EditorWindow, KeysZoomTheViewThatHasThem) {
-    OrthoView *front = form->picture(FrontView);
+    OrthoView *front = mainWindow->picture(FrontView);
     QTest::keyClick(front, Qt::Key_A);
-    EXPECT_EQ(form->view(FrontView).zoom, 19);
-    EXPECT_EQ(form->view(FrontView).span, 38);
+    EXPECT_EQ(mainWindow->view(FrontView).zoom, 19);
+    EXPECT_EQ(mainWindow->view(FrontView).span, 38);
     QTest::keyClick(front, Qt::Key_Q);
     QTest::keyClick(front, Qt::Key_Q);
-    EXPECT_EQ(form->view(FrontView).zoom, 21);
-    QTest::keyClick(form->picture(TopView), Qt::Key_A);
-    EXPECT_EQ(form->view(TopView).zoom, 19);
-    EXPECT_EQ(form->view(FrontView).zoom, 21);
-    QTest::keyClick(form->picture(TopView), Qt::Key_Q);
-    child<QWidget>("Command1")->setFocus();
-    QTest::mouseClick(child<QWidget>("Command1"), Qt::LeftButton);
-    EXPECT_EQ(form->view(TopView).zoom, 19);
-    EXPECT_EQ(form->view(FrontView).zoom, 20);
+    EXPECT_EQ(mainWindow->view(FrontView).zoom, 21);
+    QTest::keyClick(mainWindow->picture(TopView), Qt::Key_A);
+    EXPECT_EQ(mainWindow->view(TopView).zoom, 19);
+    EXPECT_EQ(mainWindow->view(FrontView).zoom, 21);
+    QTest::keyClick(mainWindow->picture(TopView), Qt::Key_Q);
+    child<QWidget>("ZoomIn")->setFocus();
+    QTest::mouseClick(child<QWidget>("ZoomIn"), Qt::LeftButton);
+    EXPECT_EQ(mainWindow->view(TopView).zoom, 19);
+    EXPECT_EQ(mainWindow->view(FrontView).zoom, 20);
 }
 
 TEST_F(EditorWindow, GameCfgButtonShowsCountsAndCirclesInTheFrontView) {
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    form->readGameCfg();
+    mainWindow->readGameCfg();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(form->picture(FrontView)->scene().circles.empty());
+    EXPECT_TRUE(mainWindow->picture(FrontView)->scene().circles.empty());
 
     QFile f(QStringLiteral("Game.cfg"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -1512,30 +1516,30 @@ TEST_F(EditorWindow, GameCfgButtonShowsCountsAndCirclesInTheFrontView) {
             "x -3 y 0 z 4 h 100 k 1 w 1 c 2 t 1 team 1\n"
             "Spawns 3 x 0 y 0 z 0 a 0 x 1 y 0 z 1 a 90 x 2 y 0 z 2 a 180\n");
     f.close();
-    form->readGameCfg();
+    mainWindow->readGameCfg();
     QDir::setCurrent(old);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].text, QStringLiteral("2   3"));
-    form->refreshAll(); // shown at once; a redraw shows the same
+    mainWindow->refreshAll(); // shown at once; a redraw shows the same
     // Two fighters and three starts, where they stand, in every view: the
     // fighter stored at x 2 stands at the editor's x -2.
     for (int v = 0; v < 3; ++v)
-        ASSERT_EQ(form->picture(v)->scene().circles.size(), 5u);
-    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].cx, 18);
-    EXPECT_EQ(form->picture(FrontView)->scene().circles[0].cy, 19);
-    EXPECT_EQ(form->session().match().fighters.size(), 2u);
+        ASSERT_EQ(mainWindow->picture(v)->scene().circles.size(), 5u);
+    EXPECT_EQ(mainWindow->picture(FrontView)->scene().circles[0].cx, 18);
+    EXPECT_EQ(mainWindow->picture(FrontView)->scene().circles[0].cy, 19);
+    EXPECT_EQ(mainWindow->session().match().fighters.size(), 2u);
 }
 
 TEST_F(EditorWindow, ClosingAsksFirst) {
     confirmAnswer = false;
-    form->close();
-    EXPECT_TRUE(form->isVisible());
+    mainWindow->close();
+    EXPECT_TRUE(mainWindow->isVisible());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, QStringLiteral("Voulez vous vaiment quitter ?"));
     EXPECT_EQ(told[0].title, QStringLiteral("Map KORVANE"));
     confirmAnswer = true;
-    form->close();
-    EXPECT_FALSE(form->isVisible());
+    mainWindow->close();
+    EXPECT_FALSE(mainWindow->isVisible());
 }
 
 TEST_F(EditorWindow, PersonnageShowsTheHeader) {
@@ -1544,38 +1548,40 @@ TEST_F(EditorWindow, PersonnageShowsTheHeader) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("GameMode: 2 MaxFrag: 12 Regeneration: 1 Descritpion: Arene N 4\n");
     f.close();
-    form->showMatchSettings();
-    auto *perso = form->findChild<MatchSettingsWindow *>();
+    mainWindow->showMatchSettings();
+    auto *perso = mainWindow->findChild<MatchSettingsWindow *>();
     ASSERT_NE(perso, nullptr);
     EXPECT_EQ(perso->windowTitle(), QStringLiteral("Personnage"));
     perso->open(); // cancelled
-    EXPECT_TRUE(perso->findChild<QLineEdit *>(QStringLiteral("Text1"))->text().isEmpty());
+    EXPECT_TRUE(perso->findChild<QLineEdit *>(QStringLiteral("MatchPath"))->text().isEmpty());
     files.push_back(path);
     perso->open();
-    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), path);
-    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(), QStringLiteral("2"));
-    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(), QStringLiteral("12"));
-    EXPECT_TRUE(perso->findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
-    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Text4"))->text(),
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("MatchPath"))->text(), path);
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("GameMode"))->text(),
+              QStringLiteral("2"));
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("MaxFrag"))->text(),
+              QStringLiteral("12"));
+    EXPECT_TRUE(perso->findChild<QCheckBox *>(QStringLiteral("Regeneration"))->isChecked());
+    EXPECT_EQ(perso->findChild<QLineEdit *>(QStringLiteral("Description"))->text(),
               QStringLiteral("Arene"));
     EXPECT_EQ(perso->values().actorCount, 4);
 }
 
 TEST_F(EditorWindow, TheMatchRulesAreEditedInTheirWindowAndUndone) {
-    form->showMatchSettings();
-    auto *perso = form->findChild<MatchSettingsWindow *>();
+    mainWindow->showMatchSettings();
+    auto *perso = mainWindow->findChild<MatchSettingsWindow *>();
     ASSERT_NE(perso, nullptr);
-    auto *frags = perso->findChild<QLineEdit *>(QStringLiteral("Text3"));
+    auto *frags = perso->findChild<QLineEdit *>(QStringLiteral("MaxFrag"));
     EXPECT_EQ(frags->text(), QStringLiteral("5")); // the match's own values
     frags->clear();
     QTest::keyClicks(frags, QStringLiteral("12"));
-    auto *regeneration = perso->findChild<QCheckBox *>(QStringLiteral("Check1"));
+    auto *regeneration = perso->findChild<QCheckBox *>(QStringLiteral("Regeneration"));
     QTest::mouseClick(regeneration, Qt::LeftButton, {}, QPoint(regeneration->width() - 6, 6));
-    MapSession &s = form->session();
+    MapSession &s = mainWindow->session();
     EXPECT_EQ(s.match().maxFrag, 12);
     EXPECT_EQ(s.match().regeneration, 0);
     EXPECT_TRUE(s.matchModified());
-    form->undoStack()->undo(); // the window's typing is one step
+    mainWindow->undoStack()->undo(); // the window's typing is one step
     EXPECT_EQ(s.match().maxFrag, 5);
     EXPECT_EQ(s.match().regeneration, 1);
     EXPECT_EQ(frags->text(), QStringLiteral("5"));
@@ -1589,7 +1595,7 @@ TEST_F(EditorWindow, AboutBoxWithoutSystemInformationSaysSo) {
     };
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit()); // no program to find
-    FrmAbout about(p);
+    AboutBox about(p);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("À propos de KORVANE  MAP EDITOR"));
     about.showSystemInfo();
     qputenv("PATH", path);
@@ -1599,8 +1605,8 @@ TEST_F(EditorWindow, AboutBoxWithoutSystemInformationSaysSo) {
 }
 
 TEST_F(EditorWindow, FrontViewShowsTheNewBlockInTheSelectedColour) {
-    form->newBlockCommand(EmptyList);
-    OrthoView *front = form->picture(FrontView);
+    mainWindow->newBlockCommand(EmptyList);
+    OrthoView *front = mainWindow->picture(FrontView);
     const QImage shot = front->grab().toImage();
     // The square spans view units 19..21 around the centre; its left edge runs at 19.
     const PixelMap m = front->pixelMap();
@@ -1616,8 +1622,8 @@ TEST_F(EditorWindow, FrontViewShowsTheNewBlockInTheSelectedColour) {
 TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
     if (!openGLAvailable()) {
         RecordProperty("opengl", "none");
-        form->show3DView();
-        EXPECT_EQ(form->findChild<PreviewWindow *>(), nullptr);
+        mainWindow->show3DView();
+        EXPECT_EQ(mainWindow->findChild<PreviewWindow *>(), nullptr);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].title, QStringLiteral("Erreur Fatale"));
         EXPECT_EQ(told[0].text, QStringLiteral("Erreur lors de la sélection du format des pixels"));
@@ -1627,8 +1633,8 @@ TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
     // The test program's folder has no tex000.bmp or tex001.bmp: the sphere is plain grey.
     std::vector<QColor> centres;
     for (int round = 0; round < 2; ++round) {
-        form->show3DView();
-        auto *view = form->findChild<PreviewWindow *>();
+        mainWindow->show3DView();
+        auto *view = mainWindow->findChild<PreviewWindow *>();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         ASSERT_TRUE(view->ready());
@@ -1642,7 +1648,7 @@ TEST_F(EditorWindow, RegarderShowsTheSameLitSphereEveryTimeOrSaysWhyNot) {
         centres.push_back(centre);
         view->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(form->findChild<PreviewWindow *>(), nullptr);
+        EXPECT_EQ(mainWindow->findChild<PreviewWindow *>(), nullptr);
     }
     EXPECT_EQ(centres[0], centres[1]);
     EXPECT_TRUE(told.empty());
@@ -1658,16 +1664,16 @@ TEST_F(EditorWindow, RegarderCarteShowsTheMapWithItsWallPictures) {
     QImage green(8, 8, QImage::Format_RGB32);
     green.fill(QColor(0, 200, 0));
     ASSERT_TRUE(green.save(run.filePath(QStringLiteral("Textures/wall03.bmp")), "BMP"));
-    form->setRunFolder(run.path());
-    Document &d = form->document();
+    mainWindow->setRunFolder(run.path());
+    Document &d = mainWindow->document();
     d = blocks(1, 0);
     Block &room = d.empty().at(1);
     room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
     for (int f = 1; f <= 6; ++f)
         room.faces[size_t(f)] = Face{3, 0, 0};
-    form->refreshAll();
-    form->show3DView();
-    auto *view = form->findChild<PreviewWindow *>();
+    mainWindow->refreshAll();
+    mainWindow->show3DView();
+    auto *view = mainWindow->findChild<PreviewWindow *>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     view->setMode(PreviewWindow::MapMode);
@@ -1690,7 +1696,7 @@ TEST_F(EditorWindow, RegarderCarteShowsTheMapWithItsWallPictures) {
     // Changes to the document show: a face without texture is not drawn, a
     // selected block is outlined.
     room.faces[5].texture = 0;
-    form->selectAllCommand();
+    mainWindow->selectAllCommand();
     EXPECT_EQ(centre(), QColor(0, 0, 0));
     EXPECT_GT(yellow(), 0);
 
@@ -1716,14 +1722,14 @@ int autosaveThenDie(const QString &root, const QString &map) {
     setRecoveryRoot(root);
     Prompts quiet;
     quiet.tell = [](QWidget *, const QString &, const QString &, QMessageBox::Icon) {};
-    MainWindow form(quiet);
+    MainWindow mainWindow(quiet);
     QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(21, 40));
-    form.clock = [&] { return now; };
-    form.session().open(map);
-    form.newBlockCommand(FullList);
-    form.autosaveTick();
+    mainWindow.clock = [&] { return now; };
+    mainWindow.session().open(map);
+    mainWindow.newBlockCommand(FullList);
+    mainWindow.autosaveTick();
     now = now.addSecs(61);
-    form.autosaveTick();
+    mainWindow.autosaveTick();
     ::kill(::getpid(), SIGKILL);
     return 0;
 }
@@ -1734,33 +1740,33 @@ TEST_F(EditorWindow, AutosaveKeepsUnsavedWorkAMinuteOldAndASaveOrQuitRemovesIt) 
     const QString root = dir.filePath(QStringLiteral("recovery"));
     const QString path = writeMap(QStringLiteral("work.map"), blocks(1, 0));
     files.push_back(path);
-    form->openMap();
+    mainWindow->openMap();
     QDateTime now(QDate(2026, 12, 14), QTime(10, 0));
-    form->clock = [&] { return now; };
-    form->autosaveTick();
+    mainWindow->clock = [&] { return now; };
+    mainWindow->autosaveTick();
     EXPECT_TRUE(copiesIn(root).isEmpty()); // nothing unsaved
-    form->newBlockCommand(EmptyList);
-    form->autosaveTick();
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->autosaveTick();
     now = now.addSecs(59);
-    form->autosaveTick();
+    mainWindow->autosaveTick();
     EXPECT_TRUE(copiesIn(root).isEmpty()); // not yet a minute
     now = now.addSecs(1);
-    form->autosaveTick();
+    mainWindow->autosaveTick();
     ASSERT_EQ(copiesIn(root).size(), 1);
     // A copy of a Mapper that runs is not offered to another.
     EXPECT_TRUE(RecoveryStore(root).leftBehind().empty());
-    form->saveMap();
+    mainWindow->saveMap();
     EXPECT_TRUE(copiesIn(root).isEmpty());
     EXPECT_TRUE(readAll(path).size() == 4 + 30 * 2); // the user's file, saved by the user only
 
-    form->newBlockCommand(FullList);
-    form->autosaveTick();
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->autosaveTick();
     now = now.addSecs(60);
-    form->autosaveTick();
+    mainWindow->autosaveTick();
     ASSERT_EQ(copiesIn(root).size(), 1);
     answers = {QMessageBox::Discard};
-    form->close();
-    EXPECT_FALSE(form->isVisible());
+    mainWindow->close();
+    EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_TRUE(copiesIn(root).isEmpty());
     EXPECT_EQ(readAll(path).size(), 4 + 30 * 2);
 }
@@ -1811,9 +1817,9 @@ TEST_F(EditorWindow, AfterAKillTheNextStartOffersTheWorkBackOrDeletesIt) {
 // ------------------------------------------------------------ keys, picks and questions
 
 TEST_F(EditorWindow, AfterTheFileCommandsAndAClickTheKeysGoToTheMapNotThePathBox) {
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    auto *path = child<QLineEdit>("Text1");
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    auto *path = child<QLineEdit>("PathBox");
     const auto typeIntoFocus = [](QKeySequence key) {
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
@@ -1830,38 +1836,38 @@ TEST_F(EditorWindow, AfterTheFileCommandsAndAClickTheKeysGoToTheMapNotThePathBox
         typeIntoFocus(QKeySequence(Qt::Key_A));
         typeIntoFocus(QKeySequence(Qt::Key_Q));
         EXPECT_EQ(path->text(), named) << command;
-        form->newBlockCommand(FullList);
-        const int blocksBefore = blockTotal(form->document());
+        mainWindow->newBlockCommand(FullList);
+        const int blocksBefore = blockTotal(mainWindow->document());
         typeIntoFocus(QKeySequence(Qt::Key_Delete));
-        EXPECT_EQ(blockTotal(form->document()), blocksBefore - 1) << command;
+        EXPECT_EQ(blockTotal(mainWindow->document()), blocksBefore - 1) << command;
         typeIntoFocus(QKeySequence::Undo);
-        EXPECT_EQ(blockTotal(form->document()), blocksBefore) << command;
+        EXPECT_EQ(blockTotal(mainWindow->document()), blocksBefore) << command;
     }
     // A click in any view takes the keys from the path box.
     path->setFocus();
-    QTest::mouseClick(form->picture(SideView), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(QApplication::focusWidget(), form->picture(SideView));
+    QTest::mouseClick(mainWindow->picture(SideView), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(QApplication::focusWidget(), mainWindow->picture(SideView));
 }
 
 TEST_F(EditorWindow, SelectingNothingUnpicksFightersAndStartsToo) {
-    form->session().addFighter(MatchFighter{});
-    form->session().addStart(MatchStart{});
-    form->newBlockCommand(EmptyList);
-    form->session().addFighter(MatchFighter{}); // picked, as a placed one is
+    mainWindow->session().addFighter(MatchFighter{});
+    mainWindow->session().addStart(MatchStart{});
+    mainWindow->newBlockCommand(EmptyList);
+    mainWindow->session().addFighter(MatchFighter{}); // picked, as a placed one is
     child<QAction>("TousDeselectionner")->trigger();
-    form->selectBlock(EmptyList, 1);
+    mainWindow->selectBlock(EmptyList, 1);
     child<QAction>("supprimer")->trigger();
-    EXPECT_EQ(form->document().empty().count, 0);
-    EXPECT_EQ(form->session().match().fighters.size(), 2u);
-    EXPECT_EQ(form->session().match().starts.size(), 1u);
+    EXPECT_EQ(mainWindow->document().empty().count, 0);
+    EXPECT_EQ(mainWindow->session().match().fighters.size(), 2u);
+    EXPECT_EQ(mainWindow->session().match().starts.size(), 1u);
 }
 
 TEST_F(EditorWindow, TheBlockPastWhatTheGameReadsIsRefusedWhenAdded) {
     for (int i = 0; i < GameMaxBlocks; ++i)
-        form->newBlockCommand(FullList);
+        mainWindow->newBlockCommand(FullList);
     EXPECT_TRUE(told.empty());
-    child<QAction>("NouveaublokPlein")->trigger();
-    EXPECT_EQ(form->document().full().count, GameMaxBlocks);
+    child<QAction>("nouveauBlocPlein")->trigger();
+    EXPECT_EQ(mainWindow->document().full().count, GameMaxBlocks);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("le jeu n'en lit que 99")));
 }
@@ -1872,25 +1878,26 @@ TEST_F(EditorWindow, MapCheckJudgesTheLevelsOwnMatchAndSaysWhichItIs) {
     MatchData other;
     other.fighters = {MatchFighter{}, MatchFighter{}};
     ASSERT_EQ(saveMatch(other, startMatch), std::nullopt);
-    form->setMatchFile(startMatch);
-    form->newMap();
+    mainWindow->setMatchFile(startMatch);
+    mainWindow->newMap();
     Block room;
     room.x1 = -5, room.y1 = 4, room.z1 = -5, room.x2 = 5, room.y2 = 0, room.z2 = 5;
-    form->session().change(QString(), [&](Content &c) { appendBlock(c.map, EmptyList, room); });
-    form->showMapCheck();
-    auto *heading = form->checkWindow()->findChild<QLabel *>(QStringLiteral("MatchFile"));
+    mainWindow->session().change(QString(),
+                                 [&](Content &c) { appendBlock(c.map, EmptyList, room); });
+    mainWindow->showMapCheck();
+    auto *heading = mainWindow->checkWindow()->findChild<QLabel *>(QStringLiteral("MatchFile"));
     EXPECT_TRUE(heading->text().contains(QStringLiteral("ne sont pas vérifiés")));
-    EXPECT_TRUE(form->checkWindow()->lines().empty());
-    EXPECT_TRUE(form->session().match().fighters.empty());
+    EXPECT_TRUE(mainWindow->checkWindow()->lines().empty());
+    EXPECT_TRUE(mainWindow->session().match().fighters.empty());
 
     // Fighters placed and not saved are checked, under the panel's own words.
     MatchFighter stuck;
     stuck.x = -40; // outside the room
-    form->session().addFighter(stuck);
-    form->showMapCheck();
+    mainWindow->session().addFighter(stuck);
+    mainWindow->showMapCheck();
     EXPECT_FALSE(heading->text().contains(QStringLiteral("ne sont pas vérifiés")));
     bool named = false;
-    for (const CheckLine &line : form->checkWindow()->lines()) {
+    for (const CheckLine &line : mainWindow->checkWindow()->lines()) {
         EXPECT_FALSE(line.text.contains(QStringLiteral("Personnage"))) << line.text.toStdString();
         named = named || line.text.startsWith(QStringLiteral("Combattant 1 "));
     }
@@ -1905,51 +1912,52 @@ TEST_F(EditorWindow, ReplacingAnUnsavedMatchAsksFirstAndOpeningAMapLeavesTheOldF
                   "X 0 Y 0 Z 0 Health 100 Kind 0 Weapon 1 Control 1 Targetable 1 Team 0\n"
                   "Spawns 0\n");
     gameCfg.close();
-    form->session().addFighter(MatchFighter{});
-    form->session().addFighter(MatchFighter{});
+    mainWindow->session().addFighter(MatchFighter{});
+    mainWindow->session().addFighter(MatchFighter{});
 
     // The "Game.cfg" button: Cancel keeps the match; Discard takes the file's.
     answers = {QMessageBox::Cancel};
-    child<QPushButton>("Command10")->click();
+    child<QPushButton>("ReadGameCfg")->click();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("Le match")));
-    EXPECT_EQ(form->session().match().fighters.size(), 2u);
+    EXPECT_EQ(mainWindow->session().match().fighters.size(), 2u);
     answers = {QMessageBox::Discard};
-    child<QPushButton>("Command10")->click();
-    EXPECT_EQ(form->session().match().fighters.size(), 1u);
-    EXPECT_EQ(form->picture(TopView)->scene().circles.size(), 1u); // the views show it at once
+    child<QPushButton>("ReadGameCfg")->click();
+    EXPECT_EQ(mainWindow->session().match().fighters.size(), 1u);
+    EXPECT_EQ(mainWindow->picture(TopView)->scene().circles.size(),
+              1u); // the views show it at once
 
     // "Ouvrir" asks about the unsaved match; the map opened has none of its fighters.
-    form->session().addFighter(MatchFighter{});
+    mainWindow->session().addFighter(MatchFighter{});
     told.clear();
     answers = {QMessageBox::Discard};
     files.push_back(other);
-    form->openMap();
+    mainWindow->openMap();
     ASSERT_FALSE(told.empty());
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("match")));
-    EXPECT_EQ(form->document().empty().count, 1);
-    EXPECT_TRUE(form->session().match().fighters.empty());
-    EXPECT_TRUE(form->picture(TopView)->scene().circles.empty());
+    EXPECT_EQ(mainWindow->document().empty().count, 1);
+    EXPECT_TRUE(mainWindow->session().match().fighters.empty());
+    EXPECT_TRUE(mainWindow->picture(TopView)->scene().circles.empty());
 }
 
 TEST_F(EditorWindow, ADescriptionIsOneWordAsTypedAndAnOpenFaceShowsNoPicture) {
-    form->showMatchSettings();
-    auto *perso = form->findChild<MatchSettingsWindow *>();
-    auto *description = perso->findChild<QLineEdit *>(QStringLiteral("Text4"));
+    mainWindow->showMatchSettings();
+    auto *perso = mainWindow->findChild<MatchSettingsWindow *>();
+    auto *description = perso->findChild<QLineEdit *>(QStringLiteral("Description"));
     description->clear();
     QTest::keyClicks(description, QStringLiteral("ma salle"));
     EXPECT_EQ(description->text(), QStringLiteral("ma_salle"));
-    EXPECT_EQ(form->session().match().description, "ma_salle");
+    EXPECT_EQ(mainWindow->session().match().description, "ma_salle");
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Textures")));
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Textures/wall02.bmp"))));
-    form->newBlockCommand(EmptyList);
-    child<QComboBox>("Combo1")->setCurrentIndex(2); // a wall: texture 2
-    auto *preview = child<QLabel>("Image1");
+    mainWindow->newBlockCommand(EmptyList);
+    child<QComboBox>("FaceChooser")->setCurrentIndex(2); // a wall: texture 2
+    auto *preview = child<QLabel>("TexturePreview");
     EXPECT_FALSE(preview->pixmap().isNull());
-    auto *texture = child<QLineEdit>("Text2");
+    auto *texture = child<QLineEdit>("FaceTexture");
     texture->clear();
     QTest::keyClicks(texture, QStringLiteral("0"));
     EXPECT_TRUE(preview->pixmap().isNull());
@@ -1961,7 +1969,7 @@ TEST_F(EditorWindow, TesterLaCartePlaysTheLevelsOwnRow) {
     ASSERT_TRUE(game.open(QIODevice::WriteOnly));
     game.close();
     game.setPermissions(game.permissions() | QFileDevice::ExeOwner);
-    form->setRunFolder(run.path());
+    mainWindow->setRunFolder(run.path());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("map")));
     const QString map = writeMap(QStringLiteral("map/salle.map"), blocks(1, 0));
     MatchData level;
@@ -1977,14 +1985,14 @@ TEST_F(EditorWindow, TesterLaCartePlaysTheLevelsOwnRow) {
                  "Match Salle.cfg\nWeapons armes.cfg\nGravity 0.0050\nTeamPlay 1\nFog 1\n");
     config.close();
     files.push_back(map);
-    form->openMap();
+    mainWindow->openMap();
     QString startedIn;
-    form->startGame = [&](const QString &, const QString &folder) {
+    mainWindow->startGame = [&](const QString &, const QString &folder) {
         startedIn = folder;
         return qint64(4343);
     };
-    form->gameRunning = [](qint64, const QString &) { return false; };
-    form->playTestMap();
+    mainWindow->gameRunning = [](qint64, const QString &) { return false; };
+    mainWindow->playTestMap();
     ASSERT_TRUE(told.empty()) << told[0].text.toStdString();
     const QDir scratch(startedIn);
     const LevelList played =
@@ -1996,7 +2004,7 @@ TEST_F(EditorWindow, TesterLaCartePlaysTheLevelsOwnRow) {
     EXPECT_EQ(played.rows[0].fog, 1);
     EXPECT_FLOAT_EQ(played.rows[0].gravity, 0.005f);
     EXPECT_EQ(readAll(scratch.filePath(QStringLiteral("armes.cfg"))), QByteArray("own weapons"));
-    form->tidyTrials();
+    mainWindow->tidyTrials();
 }
 
 // ------------------------------------------------------------ picking, moving, copying
@@ -2019,13 +2027,13 @@ bool whole(const Block &b) {
 } // namespace
 
 TEST_F(EditorWindow, AClickInsideABlockPicksItWholeAndARectanglePicksWhatItHolds) {
-    putBlock(*form, EmptyList, -8, -3, -4, 3); // view 12..16 across
-    putBlock(*form, FullList, 0, -1, 2, 1);    // view 20..22
-    putBlock(*form, FullList, 5, -1, 7, 1);    // view 25..27
-    Document &d = form->document();
+    putBlock(*mainWindow, EmptyList, -8, -3, -4, 3); // view 12..16 across
+    putBlock(*mainWindow, FullList, 0, -1, 2, 1);    // view 20..22
+    putBlock(*mainWindow, FullList, 5, -1, 7, 1);    // view 25..27
+    Document &d = mainWindow->document();
     const auto click = [&](float x, float y, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        form->viewPress(TopView, Qt::LeftButton, x, y, m);
-        form->viewRelease(TopView, Qt::LeftButton, x, y);
+        mainWindow->viewPress(TopView, Qt::LeftButton, x, y, m);
+        mainWindow->viewRelease(TopView, Qt::LeftButton, x, y);
     };
     click(14, 18);
     EXPECT_TRUE(whole(d.empty().at(1)));
@@ -2038,48 +2046,48 @@ TEST_F(EditorWindow, AClickInsideABlockPicksItWholeAndARectanglePicksWhatItHolds
     click(26, 20); // a bare click replaces
     EXPECT_FALSE(d.full().at(1).selected());
     EXPECT_TRUE(whole(d.full().at(2)));
-    form->escapeCommand();
+    mainWindow->escapeCommand();
     EXPECT_EQ(blockTotal(d), 3);
     forEachBlock(d, [](int, int, Block &b) { EXPECT_FALSE(b.selected()); });
 
     // A rectangle from empty space holds the two crates and one corner of the room.
-    form->viewPress(TopView, Qt::LeftButton, 15, 10);
-    form->viewMove(TopView, Qt::LeftButton, 20, 15);
-    form->viewMove(TopView, Qt::LeftButton, 30, 30);
-    form->viewRelease(TopView, Qt::LeftButton, 30, 30);
+    mainWindow->viewPress(TopView, Qt::LeftButton, 15, 10);
+    mainWindow->viewMove(TopView, Qt::LeftButton, 20, 15);
+    mainWindow->viewMove(TopView, Qt::LeftButton, 30, 30);
+    mainWindow->viewRelease(TopView, Qt::LeftButton, 30, 30);
     EXPECT_TRUE(whole(d.full().at(1)) && whole(d.full().at(2)));
     EXPECT_FALSE(d.empty().at(1).sel1);
     EXPECT_TRUE(d.empty().at(1).sel2);
-    EXPECT_EQ(form->undoStack()->count(), 0); // picking is no step
+    EXPECT_EQ(mainWindow->undoStack()->count(), 0); // picking is no step
 
     // Corners at one place are picked together.
-    form->escapeCommand();
-    putBlock(*form, FullList, 2, 1, 4, 3); // its first corner meets the first crate's second
+    mainWindow->escapeCommand();
+    putBlock(*mainWindow, FullList, 2, 1, 4, 3); // its first corner meets the first crate's second
     d.full().at(3).y1 = 0, d.full().at(3).y2 = 2;
-    form->viewPress(TopView, Qt::LeftButton, 22, 21);
-    form->viewRelease(TopView, Qt::LeftButton, 22, 21);
+    mainWindow->viewPress(TopView, Qt::LeftButton, 22, 21);
+    mainWindow->viewRelease(TopView, Qt::LeftButton, 22, 21);
     EXPECT_TRUE(d.full().at(1).sel2);
     EXPECT_TRUE(d.full().at(3).sel1);
 }
 
 TEST_F(EditorWindow, PickedBlocksAndFightersMoveCopyAndPasteAsOneStepEach) {
-    putBlock(*form, FullList, 0, -1, 2, 1);
-    putBlock(*form, FullList, 5, -1, 7, 1);
-    MapSession &s = form->session();
+    putBlock(*mainWindow, FullList, 0, -1, 2, 1);
+    putBlock(*mainWindow, FullList, 5, -1, 7, 1);
+    MapSession &s = mainWindow->session();
     s.addFighter(MatchFighter{}); // picked, as a placed one is
-    Document &d = form->document();
+    Document &d = mainWindow->document();
     d.full().at(1).sel1 = d.full().at(1).sel2 = true;
-    form->setSnapStep(0.5);
-    const int start = form->undoStack()->count();
+    mainWindow->setSnapStep(0.5);
+    const int start = mainWindow->undoStack()->count();
 
-    form->viewKey(TopView, Qt::Key_Right);
+    mainWindow->viewKey(TopView, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(d.full().at(1).x1, 0.5);
     EXPECT_DOUBLE_EQ(d.full().at(1).x2, 2.5);
     EXPECT_DOUBLE_EQ(s.match().fighters[0].x, -0.5); // the match keeps the actor's convention
-    form->viewKey(TopView, Qt::Key_Down, Qt::ShiftModifier); // ten steps, down the view: +z
+    mainWindow->viewKey(TopView, Qt::Key_Down, Qt::ShiftModifier); // ten steps, down the view: +z
     EXPECT_DOUBLE_EQ(d.full().at(1).z1, 4);
     EXPECT_DOUBLE_EQ(d.full().at(2).z1, -1); // not picked
-    EXPECT_EQ(form->undoStack()->count(), start + 2);
+    EXPECT_EQ(mainWindow->undoStack()->count(), start + 2);
     s.undo();
     s.undo();
     EXPECT_DOUBLE_EQ(d.full().at(1).x1, 0);
@@ -2094,7 +2102,7 @@ TEST_F(EditorWindow, PickedBlocksAndFightersMoveCopyAndPasteAsOneStepEach) {
     EXPECT_FALSE(d.full().at(1).selected()); // the paste is the selection
     ASSERT_EQ(s.match().fighters.size(), 2u);
     EXPECT_EQ(s.picked().fighters, (std::vector<bool>{false, true}));
-    EXPECT_EQ(form->undoStack()->count(), start + 1);
+    EXPECT_EQ(mainWindow->undoStack()->count(), start + 1);
     s.undo();
     EXPECT_EQ(d.full().count, 2);
     EXPECT_EQ(s.match().fighters.size(), 1u);
@@ -2110,7 +2118,7 @@ TEST_F(EditorWindow, PickedBlocksAndFightersMoveCopyAndPasteAsOneStepEach) {
 
     // Past what the game reads, nothing is pasted and it says so.
     while (d.full().count < GameMaxBlocks)
-        form->newBlockCommand(FullList);
+        mainWindow->newBlockCommand(FullList);
     told.clear();
     child<QAction>("coller")->trigger();
     EXPECT_EQ(d.full().count, GameMaxBlocks);
@@ -2125,49 +2133,49 @@ TEST_F(EditorWindow, TheTextureBrowserAndAllFacesDressThePickedBlocks) {
         picture.fill(Qt::darkGreen);
         ASSERT_TRUE(picture.save(run.filePath(QLatin1String(name))));
     }
-    form->setRunFolder(run.path());
+    mainWindow->setRunFolder(run.path());
     auto *browser = child<QListWidget>("Textures");
     ASSERT_EQ(browser->count(), 2);
     EXPECT_EQ(browser->item(1)->text(), QStringLiteral("5"));
-    form->newBlockCommand(FullList);
-    form->newBlockCommand(FullList);
-    child<QComboBox>("Combo1")->setCurrentIndex(2); // face 3
-    const int start = form->undoStack()->count();
+    mainWindow->newBlockCommand(FullList);
+    mainWindow->newBlockCommand(FullList);
+    child<QComboBox>("FaceChooser")->setCurrentIndex(2); // face 3
+    const int start = mainWindow->undoStack()->count();
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
                       browser->visualItemRect(browser->item(1)).center());
-    const Document &d = form->document();
+    const Document &d = mainWindow->document();
     EXPECT_EQ(d.full().at(1).faces[3].texture, 5);
     EXPECT_EQ(d.full().at(2).faces[3].texture, 5);
     EXPECT_EQ(d.full().at(1).faces[4].texture, 2);
-    EXPECT_EQ(form->undoStack()->count(), start + 1);
+    EXPECT_EQ(mainWindow->undoStack()->count(), start + 1);
     // The picked block's six faces show at once.
-    EXPECT_EQ(child<QToolButton>("Face3")->text(), QStringLiteral("3:5"));
-    EXPECT_EQ(child<QToolButton>("Face4")->text(), QStringLiteral("4:2"));
+    EXPECT_EQ(child<QToolButton>("FaceButton3")->text(), QStringLiteral("3:5"));
+    EXPECT_EQ(child<QToolButton>("FaceButton4")->text(), QStringLiteral("4:2"));
 
     child<QPushButton>("ToutesLesFaces")->click();
     for (int f = 1; f <= 6; ++f)
         EXPECT_EQ(d.full().at(2).faces[size_t(f)].texture, 5) << f;
-    EXPECT_EQ(form->undoStack()->count(), start + 2);
+    EXPECT_EQ(mainWindow->undoStack()->count(), start + 2);
 }
 
 TEST_F(EditorWindow, TheWheelZoomsAboutThePointerHomeFitsAndTheGridFollowsTheSnap) {
     // The pixel under the pointer shows the same place before and after.
-    const ViewState before = form->view(TopView);
-    const PixelMap pixelsBefore = form->picture(TopView)->pixelMap();
+    const ViewState before = mainWindow->view(TopView);
+    const PixelMap pixelsBefore = mainWindow->picture(TopView)->pixelMap();
     const ViewPoint under = pointerInPlane(TopView, before, 30, 25);
-    form->viewWheel(TopView, 2, Qt::NoModifier, 30, 25);
-    const ViewState &after = form->view(TopView);
+    mainWindow->viewWheel(TopView, 2, Qt::NoModifier, 30, 25);
+    const ViewState &after = mainWindow->view(TopView);
     EXPECT_LT(after.span, before.span);
-    const PixelMap pixelsAfter = form->picture(TopView)->pixelMap();
+    const PixelMap pixelsAfter = mainWindow->picture(TopView)->pixelMap();
     const ViewPoint still =
         pointerInPlane(TopView, after, float(pixelsAfter.toViewX(pixelsBefore.toPixelX(30))),
                        float(pixelsAfter.toViewY(pixelsBefore.toPixelY(25))));
     EXPECT_NEAR(still.x, under.x, 1e-3);
     EXPECT_NEAR(still.y, under.y, 1e-3);
 
-    putBlock(*form, EmptyList, 40, 50, 60, 56);
-    QTest::keyClick(form->picture(TopView), Qt::Key_Home);
-    const ViewState &fitted = form->view(TopView);
+    putBlock(*mainWindow, EmptyList, 40, 50, 60, 56);
+    QTest::keyClick(mainWindow->picture(TopView), Qt::Key_Home);
+    const ViewState &fitted = mainWindow->view(TopView);
     const ViewPoint a = viewPosition(TopView, fitted, 40, 0, 50);
     const ViewPoint b = viewPosition(TopView, fitted, 60, 0, 56);
     for (double c : {a.x, a.y, b.x, b.y}) {
@@ -2176,26 +2184,26 @@ TEST_F(EditorWindow, TheWheelZoomsAboutThePointerHomeFitsAndTheGridFollowsTheSna
     }
     EXPECT_LT(fitted.span, 30.0);
 
-    form->setSnapStep(1.0);
-    const Scene &scene = form->picture(FrontView)->scene();
+    mainWindow->setSnapStep(1.0);
+    const Scene &scene = mainWindow->picture(FrontView)->scene();
     ASSERT_GE(scene.grid.size(), 2u);
     EXPECT_NEAR(std::abs(scene.grid[1].x1 - scene.grid[0].x1), 1.0, 1e-9);
 }
 
 TEST_F(EditorWindow, SideWindowsCloseWithAButtonAndEscape) {
-    form->showMatchSettings();
-    auto *perso = form->findChild<MatchSettingsWindow *>();
+    mainWindow->showMatchSettings();
+    auto *perso = mainWindow->findChild<MatchSettingsWindow *>();
     ASSERT_TRUE(perso->isVisible());
     perso->findChild<QPushButton *>(QStringLiteral("Fermer"))->click();
     EXPECT_FALSE(perso->isVisible());
-    form->showMapCheck();
-    ASSERT_TRUE(form->checkWindow()->isVisible());
-    form->checkWindow()->findChild<QPushButton *>(QStringLiteral("Fermer"))->click();
-    EXPECT_FALSE(form->checkWindow()->isVisible());
-    form->showMatchSettings();
+    mainWindow->showMapCheck();
+    ASSERT_TRUE(mainWindow->checkWindow()->isVisible());
+    mainWindow->checkWindow()->findChild<QPushButton *>(QStringLiteral("Fermer"))->click();
+    EXPECT_FALSE(mainWindow->checkWindow()->isVisible());
+    mainWindow->showMatchSettings();
     perso->activateWindow();
     QApplication::setActiveWindow(perso);
-    QWidget *field = perso->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    QWidget *field = perso->findChild<QLineEdit *>(QStringLiteral("GameMode"));
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(perso->isVisible());
