@@ -1,4 +1,4 @@
-// The dedicated server: `korvane --server [--port N] [--folder DIR] [--level N]`.
+// The dedicated server: `korvane --server [--port N] [--folder DIR] [--level N] [--name NAME]`.
 // Runs the levels of the folder's Config.cfg, from level N (1: the first) on, with no window, sound
 // or GL, one line per join, leave and decided match, until SIGINT or SIGTERM.
 #include "modeltable/kinds.h"
@@ -9,6 +9,10 @@
 #include "rules/effects/particles.h"
 #include "rules/models/md2.h"
 #include "rules/session/session.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 
 #include <charconv>
 #include <csignal>
@@ -26,8 +30,8 @@ void askStop(int) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage : korvane --server [--port N] [--folder DOSSIER] [--level NIVEAU]\n");
+    std::fprintf(stderr, "usage : korvane --server [--port N] [--folder DOSSIER] [--level NIVEAU] "
+                         "[--name NOM]\n");
     return 2;
 }
 
@@ -44,6 +48,34 @@ bool parsePort(const char *text, uint16_t &port) {
         return false;
     port = uint16_t(value);
     return true;
+}
+
+// The name a server goes by when none is given: its machine's.
+std::string defaultServerName() {
+    char machine[256] = "";
+    if (gethostname(machine, sizeof machine - 1) != 0 || !machine[0])
+        return "Serveur Korvane";
+    return net::cleanText("Serveur de " + std::string(machine), net::MaxNameBytes);
+}
+
+// Every IPv4 address of this machine's interfaces, with the port: where
+// players may join (the port is bound on all of them).
+std::string listeningAddresses(uint16_t port) {
+    std::string line;
+    ifaddrs *all = nullptr;
+    if (getifaddrs(&all) != 0)
+        return line;
+    for (const ifaddrs *i = all; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET)
+            continue;
+        char ip[INET_ADDRSTRLEN] = "";
+        const auto *in = reinterpret_cast<const sockaddr_in *>(i->ifa_addr);
+        if (!inet_ntop(AF_INET, &in->sin_addr, ip, sizeof ip))
+            continue;
+        line += (line.empty() ? "" : ", ") + std::string(ip) + ":" + std::to_string(port);
+    }
+    freeifaddrs(all);
+    return line;
 }
 
 // The rules' frames at 60 per second on the 16/17/17 ms steps of the game's
@@ -77,6 +109,7 @@ int main(int argc, char **argv) {
     uint16_t port = net::DefaultPort;
     const char *folder = nullptr;
     unsigned level = 1;
+    std::string name;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--server") == 0)
             continue;
@@ -86,6 +119,13 @@ int main(int argc, char **argv) {
         } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
             if (!parseCount(argv[++i], unsigned(MaxLevels), level))
                 return usage();
+        } else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc) {
+            name = net::cleanText(argv[++i], net::MaxNameBytes);
+            if (name.empty()) {
+                std::fprintf(stderr,
+                             "Nom de partie invalide : il faut au moins un caractère visible\n");
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc) {
             folder = argv[++i];
         } else {
@@ -128,9 +168,12 @@ int main(int argc, char **argv) {
         net::stopServer();
         return 1;
     }
+    net::server.name = name.empty() ? defaultServerName() : name;
     loadLevel();
     net::serverLevelLoaded();
     std::printf("Serveur Korvane en attente sur le port UDP %u\n", unsigned(port));
+    std::printf("Partie « %s », à rejoindre à : %s\n", net::server.name.c_str(),
+                listeningAddresses(port).c_str());
     std::fflush(stdout);
     serve();
     net::stopServer();

@@ -19,9 +19,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -123,6 +125,25 @@ QString wrappedTo(const QString &text, const QFontMetrics &metrics, int width) {
     return lines.join('\n');
 }
 
+// A label on the lists' light ground, its underlined letter reaching `buddy`.
+QLabel *makeLabel(QWidget *parent, const QString &text, QWidget *buddy, const QPalette &plain) {
+    auto *label = new QLabel(text, parent);
+    label->setAutoFillBackground(true);
+    label->setPalette(plain);
+    label->setMargin(3);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// The answers are taken this often, for this many times: a second in all.
+const int SearchTickMs = 50;
+const int SearchTicks = 20;
+
+uint32_t launcherMs() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 int rowOf(const QListWidget *list, const QString &text) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text() == text)
@@ -192,17 +213,17 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
     address_->setMaxLength(int(MaxAddressBytes));
     name_ = new QLineEdit(this);
     name_->setPlaceholderText(QStringLiteral("Nom"));
+    gameName_ = new QLineEdit(this);
+    gameName_->setPlaceholderText(QStringLiteral("Partie de …"));
+    games_ = makeList(this, {}, false);
+    games_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    refresh_ = makeButton(this, QStringLiteral("Ac&tualiser"));
+    searchTimer_ = new QTimer(this);
+    searchTimer_->setInterval(SearchTickMs);
     // Alt and the underlined letter reach the network choice and the name.
-    auto *netLabel = new QLabel(QStringLiteral("&Jeu en réseau"), this);
-    netLabel->setAutoFillBackground(true);
-    netLabel->setPalette(padWarning_->palette());
-    netLabel->setMargin(3);
-    netLabel->setBuddy(netModes_);
-    auto *nameLabel = new QLabel(QStringLiteral("&Nom"), this);
-    nameLabel->setAutoFillBackground(true);
-    nameLabel->setPalette(padWarning_->palette());
-    nameLabel->setMargin(3);
-    nameLabel->setBuddy(name_);
+    auto *netLabel =
+        makeLabel(this, QStringLiteral("&Jeu en réseau"), netModes_, padWarning_->palette());
+    auto *nameLabel = makeLabel(this, QStringLiteral("&Nom"), name_, padWarning_->palette());
     netWarning_ = makeNotice(this, QString());
 
     column_ = new QVBoxLayout;
@@ -218,12 +239,7 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
     column_->addWidget(padWarning_);
     column_->addSpacing(10);
     // The level a local or hosted match starts with; the others follow it.
-    auto *levelLabel = new QLabel(QStringLiteral("Ni&veau"), this);
-    levelLabel->setAutoFillBackground(true);
-    levelLabel->setPalette(padWarning_->palette());
-    levelLabel->setMargin(3);
-    levelLabel->setBuddy(levels_);
-    column_->addWidget(levelLabel);
+    column_->addWidget(makeLabel(this, QStringLiteral("Ni&veau"), levels_, padWarning_->palette()));
     column_->addWidget(levels_);
     column_->addSpacing(10);
     column_->addWidget(netLabel);
@@ -231,11 +247,21 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
     column_->addSpacing(4);
     column_->addWidget(address_);
     column_->addSpacing(4);
+    column_->addWidget(games_);
+    column_->addWidget(refresh_);
+    column_->addSpacing(4);
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(0);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(name_, 1);
     column_->addLayout(nameRow);
+    column_->addSpacing(4);
+    auto *gameNameRow = new QHBoxLayout;
+    gameNameRow->setSpacing(0);
+    gameNameRow->addWidget(
+        makeLabel(this, QStringLiteral("Nom de la &partie"), gameName_, padWarning_->palette()));
+    gameNameRow->addWidget(gameName_, 1);
+    column_->addLayout(gameNameRow);
     column_->addSpacing(4);
     column_->addWidget(netWarning_);
     column_->addStretch(1);
@@ -270,11 +296,81 @@ LauncherWindow::LauncherWindow(int desktopWidth, int desktopHeight) {
         updateAddressBox();
     });
     QObject::connect(address_, &QLineEdit::textEdited, netWarning_, &QLabel::hide);
+    searchGames = [this] { startSearch(); };
+    QObject::connect(searchTimer_, &QTimer::timeout, this, [this] { takeSearchAnswers(); });
+    QObject::connect(refresh_, &QPushButton::clicked, this, [this] {
+        if (searchGames)
+            searchGames();
+    });
+    // A game chosen fills the address; a typed one stays until then.
+    QObject::connect(games_, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const QString address = item->data(Qt::UserRole).toString();
+        if (address.isEmpty())
+            return;
+        address_->setText(address);
+        netWarning_->hide();
+    });
+    QObject::connect(games_, &QListWidget::itemClicked, games_, &QListWidget::itemActivated);
+    QObject::connect(netModes_, &QListWidget::currentRowChanged, this, [this](int mode) {
+        if (mode == int(NetMode::Join) && searchGames)
+            searchGames();
+    });
     updateAddressBox();
+    // Opened on "Rejoindre": the list fills once the window is up.
+    if (netModes_->currentRow() == int(NetMode::Join))
+        QTimer::singleShot(0, this, [this] {
+            if (searchGames)
+                searchGames();
+        });
 }
 
 void LauncherWindow::updateAddressBox() {
-    address_->setEnabled(netModes_->currentRow() == int(NetMode::Join));
+    const bool join = netModes_->currentRow() == int(NetMode::Join);
+    address_->setEnabled(join);
+    games_->setVisible(join);
+    refresh_->setVisible(join);
+    gameName_->setEnabled(netModes_->currentRow() == int(NetMode::Host));
+}
+
+void LauncherWindow::showFoundGames(const std::vector<net::FoundGame> &games, bool done) {
+    // The same choice stays chosen while the list fills.
+    const QListWidgetItem *chosen = games_->currentItem();
+    const QString was = chosen ? chosen->data(Qt::UserRole).toString() : QString();
+    games_->clear();
+    for (const net::FoundGame &g : games) {
+        auto *item = new QListWidgetItem(QString::fromStdString(net::foundGameLine(g)), games_);
+        item->setData(Qt::UserRole, QString::fromStdString(g.address));
+        if (item->data(Qt::UserRole).toString() == was)
+            games_->setCurrentItem(item);
+    }
+    if (games.empty()) {
+        auto *item =
+            new QListWidgetItem(done ? QStringLiteral("Aucune partie trouvée sur le réseau local")
+                                     : QStringLiteral("Recherche des parties…"),
+                                games_);
+        item->setFlags(Qt::NoItemFlags);
+    }
+    games_->updateGeometry();
+}
+
+void LauncherWindow::startSearch() {
+    showFoundGames({}, false);
+    if (!net::startSearch(search_, searchPort, launcherMs())) {
+        showFoundGames({}, true);
+        return;
+    }
+    searchTicks_ = 0;
+    searchTimer_->start();
+}
+
+void LauncherWindow::takeSearchAnswers() {
+    net::takeAnswers(search_, launcherMs());
+    const bool done = ++searchTicks_ >= SearchTicks;
+    if (done) {
+        searchTimer_->stop();
+        net::endSearch(search_);
+    }
+    showFoundGames(search_.found, done);
 }
 
 int LauncherWindow::columnWidth() const {
@@ -340,6 +436,7 @@ void LauncherWindow::selectLastChoices() {
     const int display = rowOf(displays_, prefs.fullScreen ? "Plein Ecran" : "Fenètre");
     displays_->setCurrentRow(display < 0 ? 0 : display);
     netModes_->setCurrentRow(int(prefs.netMode));
+    gameName_->setText(QString::fromStdString(prefs.gameName));
     levels_->setCurrentRow(startLevelIndex(prefs.level, levels_->count()));
     address_->setText(QString::fromStdString(prefs.address));
     name_->setText(QString::fromStdString(prefs.playerName));
@@ -362,6 +459,11 @@ void LauncherWindow::keepChoices() const {
     const std::string name = cutToNameLength(name_->text().toStdString());
     if (validPlayerName(name))
         prefs.playerName = name;
+    // An emptied game name goes back to the default; one that cannot be a
+    // name leaves the one kept before.
+    const std::string gameName = cutToNameLength(gameName_->text().trimmed().toStdString());
+    if (gameName.empty() || validPlayerName(gameName))
+        prefs.gameName = gameName;
 }
 
 void LauncherWindow::keyPressEvent(QKeyEvent *event) {

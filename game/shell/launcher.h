@@ -1,14 +1,18 @@
 // The options window shown at start: players, resolution, full screen, and
 // whether to play at this desk, host a network match or join one.
 #pragma once
+#include "net/discovery/finder.h"
+
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 class LauncherWindow : public QWidget {
@@ -31,6 +35,12 @@ class LauncherWindow : public QWidget {
     QListWidget *netModes() const { return netModes_; }
     QLineEdit *addressBox() const { return address_; }
     QLineEdit *nameBox() const { return name_; }
+    // "Nom de la partie", for "Héberger" only: the name others' lists show.
+    QLineEdit *gameNameBox() const { return gameName_; }
+    // The games found on the local network, for "Rejoindre": choosing one
+    // fills the address box; "Actualiser" looks again.
+    QListWidget *foundGames() const { return games_; }
+    QPushButton *refreshButton() const { return refresh_; }
     // Why "&GO" did not start: an address it cannot join, a port it cannot host on.
     QLabel *netWarning() const { return netWarning_; }
     // The column of controls, top to bottom; more choices are added to it.
@@ -44,11 +54,19 @@ class LauncherWindow : public QWidget {
     // Whether a host name is known (the address box's, before the port);
     // replaced in tests.
     std::function<bool(const std::string &host)> hostKnown;
+    // Starts looking for games on the local network; its answers go to
+    // showFoundGames. Replaced in tests.
+    std::function<void()> searchGames;
+    // The UDP port the games looked for listen on.
+    uint16_t searchPort = net::DefaultPort;
+    // The list of games found so far; `done`: the search is over.
+    void showFoundGames(const std::vector<net::FoundGame> &games, bool done);
     // Whether a joystick for player 2 is attached; replaced in tests.
     std::function<bool()> padAttached;
     // Shows or hides the warning that player 2 has no joystick.
     void updatePadWarning();
-    // The address box enabled for "Rejoindre" alone.
+    // The address box and the games found for "Rejoindre" alone, the game's
+    // name for "Héberger".
     void updateAddressBox();
     // Selects the players, resolution and display of the player's last start.
     void selectLastChoices();
@@ -72,10 +90,19 @@ class LauncherWindow : public QWidget {
     QListWidget *netModes_;
     QLineEdit *address_;
     QLineEdit *name_;
+    QLineEdit *gameName_;
+    QListWidget *games_;
+    QPushButton *refresh_;
+    QTimer *searchTimer_;
+    net::GameSearch search_;
+    int searchTicks_ = 0;
     QLabel *netWarning_;
     QVBoxLayout *column_;
     // False, with netWarning_ saying why, when the network choice cannot start.
     bool networkChoiceStarts();
+    // The launcher's own search: the queries, then the answers for a second.
+    void startSearch();
+    void takeSearchAnswers();
     // The width of the column's lists and buttons, which its notices keep to.
     int columnWidth() const;
 };

@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
     uint16_t hostPort = net::DefaultPort;
     if (!hostPortOf(argc, argv, hostPort)) {
         std::fprintf(stderr, "usage : korvane [--port N] | korvane --server [--port N] "
-                             "[--folder DOSSIER]\n");
+                             "[--folder DOSSIER] [--level NIVEAU] [--name NOM]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -75,6 +75,7 @@ int main(int argc, char **argv) {
         screen = s->geometry().size() * s->devicePixelRatio();
     LauncherWindow launcher(screen.width(), screen.height());
     bool started = false;
+    launcher.searchPort = hostPort;
     launcher.startHosting = [&](std::string &error) {
         return hosting() || startHosting(hostPort, error);
     };
@@ -89,7 +90,7 @@ int main(int argc, char **argv) {
         if (join)
             startJoining(prefs.address, prefs.playerName);
         else if (hosting())
-            nameHostPlayers(prefs.playerName);
+            nameHostPlayers(prefs.playerName, prefs.gameName);
         started = true;
         QApplication::exit(0);
     };

@@ -81,9 +81,13 @@ bool hosting() {
     return net::serverRunning();
 }
 
-void nameHostPlayers(const std::string &playerName) {
+void nameHostPlayers(const std::string &playerName, const std::string &gameName) {
     net::server.localNames[0] = playerName.empty() ? "Joueur 1" : playerName;
     net::server.localNames[1] = "Joueur 2";
+    const std::string name = net::cleanText(gameName, net::MaxNameBytes);
+    net::server.name =
+        name.empty() ? net::cleanText("Partie de " + net::server.localNames[0], net::MaxNameBytes)
+                     : name;
 }
 
 void startJoining(const std::string &address, const std::string &playerName) {

@@ -8,9 +8,10 @@
 // Binds the host's port; false with the reason.
 bool startHosting(uint16_t port, std::string &error);
 bool hosting();
-// Once the launch is done: the host's players named, or the join started
-// ("adresse[:port]", the player's name).
-void nameHostPlayers(const std::string &playerName);
+// Once the launch is done: the host's players and game named (an empty game
+// name: "Partie de" the player), or the join started ("adresse[:port]", the
+// player's name).
+void nameHostPlayers(const std::string &playerName, const std::string &gameName);
 void startJoining(const std::string &address, const std::string &playerName);
 bool joined();
 // The host's part of a frame: what came in first, controls in the player

@@ -34,6 +34,7 @@ void expectDefaults(const PlayerPrefs &p) {
     EXPECT_EQ(p.netMode, d.netMode);
     EXPECT_EQ(p.address, d.address);
     EXPECT_EQ(p.playerName, d.playerName);
+    EXPECT_EQ(p.gameName, d.gameName);
 }
 
 TEST(PrefsText, GoodValuesAreTaken) {
@@ -47,6 +48,7 @@ TEST(PrefsText, GoodValuesAreTaken) {
                                    "reseau = rejoindre\n"
                                    "adresse = jeu.example.org:27951\n"
                                    "nom = Zoé la rapide\n"
+                                   "nom_partie = Chez Zoé\n"
                                    "plein_ecran = 1"); // no final newline
     EXPECT_EQ(p.mouseSensitivity, 2.5);
     EXPECT_TRUE(p.invertLook);
@@ -58,6 +60,9 @@ TEST(PrefsText, GoodValuesAreTaken) {
     EXPECT_EQ(p.netMode, NetMode::Join);
     EXPECT_EQ(p.address, "jeu.example.org:27951");
     EXPECT_EQ(p.playerName, "Zoé la rapide");
+    EXPECT_EQ(p.gameName, "Chez Zoé");
+    EXPECT_EQ(fromText("nom_partie = Chez Zoé\nnom_partie =").gameName, "")
+        << "an emptied box stays empty";
     EXPECT_EQ(fromText("reseau = heberger").netMode, NetMode::Host);
     EXPECT_EQ(fromText("adresse = 1.2.3.4\nadresse =").address, "") << "an emptied box stays empty";
     EXPECT_EQ(fromText("nom = " + std::string(31, 'n')).playerName, std::string(31, 'n'));
@@ -102,6 +107,9 @@ TEST(PrefsText, EachBadValueStaysAtItsDefault) {
         "nom = \xc0\xaf",                         // an overlong '/'
         "nom = \xed\xa0\x80",                     // a surrogate
         "nom = 12345678901234567890123456789012", // 32 bytes
+        "nom_partie = \x01bip",
+        "nom_partie = Zo\xc3",
+        "nom_partie = 12345678901234567890123456789012",
         "sensibilite_souris 2",
         "= 3",
         "inconnu = 4",
@@ -134,7 +142,9 @@ TEST(PrefsText, WrittenSettingsReadBack) {
     p.netMode = NetMode::Host;
     p.address = "192.168.1.20:27960";
     p.playerName = "Éloïse";
+    p.gameName = "Chez Éloïse";
     const PlayerPrefs back = fromText(writePrefsText(p));
+    EXPECT_EQ(back.gameName, p.gameName);
     EXPECT_EQ(back.netMode, p.netMode);
     EXPECT_EQ(back.address, p.address);
     EXPECT_EQ(back.playerName, p.playerName);

@@ -263,6 +263,91 @@ TEST(Launcher, NetworkChoicesAreCheckedAndKept) {
     prefs = PlayerPrefs{};
 }
 
+// "Rejoindre" lists the games found on the local network: choosing one fills
+// the address, a typed address stays while the list fills or is refreshed.
+TEST(Launcher, TheGamesFoundFillTheAddress) {
+    app();
+    prefs = PlayerPrefs{};
+    LauncherWindow w;
+    int searches = 0;
+    w.searchGames = [&] { ++searches; };
+    w.show();
+    EXPECT_FALSE(w.foundGames()->isVisible());
+    EXPECT_FALSE(w.refreshButton()->isVisible());
+    w.netModes()->setCurrentRow(2);
+    EXPECT_EQ(searches, 1) << "choosing Rejoindre looks at once";
+    EXPECT_TRUE(w.foundGames()->isVisible());
+    w.addressBox()->setText("mon.serveur:27951");
+
+    std::vector<net::FoundGame> games(2);
+    games[0].address = "192.168.1.7:27950";
+    games[0].answer.name = "Chez Zoé";
+    games[0].answer.description = "Arène";
+    games[0].answer.players = 1;
+    games[0].answer.freeSeats = 3;
+    games[0].roundTripMs = 4;
+    games[1].address = "192.168.1.9:27960";
+    games[1].answer.name = "Serveur de salle";
+    games[1].answer.description = "Le puits";
+    games[1].answer.players = 2;
+    games[1].answer.freeSeats = 1;
+    games[1].answer.version = net::ProtocolVersion + 1;
+    games[1].roundTripMs = 12;
+    w.showFoundGames({}, false);
+    EXPECT_EQ(texts(w.foundGames()), QStringList({"Recherche des parties…"}));
+    w.showFoundGames(games, true);
+    EXPECT_EQ(texts(w.foundGames()),
+              QStringList({"Chez Zoé — Arène — 1 joueur, 3 places libres — 4 ms",
+                           "Serveur de salle — Le puits — 2 joueurs, 1 place libre — 12 ms "
+                           "(version différente)"}));
+    EXPECT_EQ(w.addressBox()->text(), "mon.serveur:27951") << "what was typed stays";
+
+    QListWidget *list = w.foundGames();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(w.addressBox()->text(), "192.168.1.7:27950");
+    // Looking again keeps the choice and the address.
+    QTest::mouseClick(w.refreshButton(), Qt::LeftButton);
+    EXPECT_EQ(searches, 2);
+    w.showFoundGames(games, true);
+    EXPECT_EQ(list->currentRow(), 0);
+    w.showFoundGames({}, true);
+    EXPECT_EQ(texts(list), QStringList({"Aucune partie trouvée sur le réseau local"}));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(w.addressBox()->text(), "192.168.1.7:27950");
+    w.hostKnown = [](const std::string &) { return true; };
+    w.onGo = [](int, int, int) {};
+    QTest::mouseClick(w.goButton(), Qt::LeftButton);
+    EXPECT_EQ(prefs.address, "192.168.1.7:27950");
+    prefs = PlayerPrefs{};
+}
+
+// "Nom de la partie" names a hosted game; it is kept, and an emptied box
+// goes back to the default.
+TEST(Launcher, TheGameNameIsForHostingAndKept) {
+    app();
+    prefs = PlayerPrefs{};
+    prefs.gameName = "Chez Zoé";
+    LauncherWindow w;
+    w.searchGames = [] {};
+    EXPECT_EQ(w.gameNameBox()->text(), "Chez Zoé");
+    EXPECT_FALSE(w.gameNameBox()->isEnabled());
+    w.netModes()->setCurrentRow(1);
+    EXPECT_TRUE(w.gameNameBox()->isEnabled());
+    w.netModes()->setCurrentRow(2);
+    EXPECT_FALSE(w.gameNameBox()->isEnabled());
+    w.netModes()->setCurrentRow(1);
+    w.onGo = [](int, int, int) {};
+    w.gameNameBox()->setText("  La salle du fond  ");
+    QTest::mouseClick(w.goButton(), Qt::LeftButton);
+    EXPECT_EQ(prefs.gameName, "La salle du fond");
+    w.gameNameBox()->setText("");
+    QTest::mouseClick(w.goButton(), Qt::LeftButton);
+    EXPECT_EQ(prefs.gameName, "");
+    prefs = PlayerPrefs{};
+}
+
 // A host that cannot take its port says why and goes back to a local game.
 TEST(Launcher, HostingThatCannotStartStaysLocal) {
     app();

@@ -13,6 +13,7 @@ const uint8_t magic[4] = {'K', 'V', 'C', 'K'};
 const uint32_t epochMs = 10000;
 
 uint64_t secret = 0;
+DatagramFn otherDatagrams = nullptr;
 
 uint64_t mix(uint64_t x) {
     x ^= x >> 30;
@@ -50,6 +51,8 @@ bool connectData(const uint8_t *d, size_t n, uint32_t &data) {
 int ENET_CALLBACK guard(ENetHost *host, ENetEvent *) {
     const uint8_t *d = host->receivedData;
     const size_t n = host->receivedDataLength;
+    if (otherDatagrams && otherDatagrams(host))
+        return 1;
     if (n < 2)
         return 1;
     const uint32_t peerId = (uint32_t(d[0]) << 8 | d[1]) & ENET_PROTOCOL_MAXIMUM_PEER_ID;
@@ -106,7 +109,8 @@ int ENET_CALLBACK catcher(ENetHost *host, ENetEvent *) {
 
 } // namespace
 
-void guardConnects(ENetHost *host) {
+void guardConnects(ENetHost *host, DatagramFn other) {
+    otherDatagrams = other;
     std::random_device random;
     secret = uint64_t(random()) << 32 ^ random();
     host->intercept = guard;

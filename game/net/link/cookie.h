@@ -10,8 +10,13 @@ struct _ENetHost;
 
 namespace net {
 
-// The server's side: installed on its host, with a new secret.
-void guardConnects(_ENetHost *host);
+// A datagram that is no ENet's, offered before ENet sees it: true when it
+// was taken (it then goes no further).
+using DatagramFn = bool (*)(_ENetHost *host);
+
+// The server's side: installed on its host, with a new secret; `other` is
+// offered every datagram first.
+void guardConnects(_ENetHost *host, DatagramFn other = nullptr);
 
 // The client's side: installed on its host; the cookie a server sent it is
 // kept until takeCookie.

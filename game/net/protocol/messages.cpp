@@ -344,4 +344,71 @@ std::string cleanName(const std::string &name) {
     return out;
 }
 
+namespace {
+
+// The length of the UTF-8 character `s` starts with, 0 when it is none
+// (broken, overlong, a surrogate or past U+10FFFF).
+size_t utf8Char(const unsigned char *s, size_t left) {
+    const unsigned c = s[0];
+    size_t n = 0;
+    unsigned min = 0, code = 0;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xc2 && c <= 0xdf) {
+        n = 2;
+        min = 0x80;
+        code = c & 0x1f;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        n = 3;
+        min = 0x800;
+        code = c & 0x0f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        n = 4;
+        min = 0x10000;
+        code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (n > left)
+        return 0;
+    for (size_t i = 1; i < n; ++i) {
+        if ((s[i] & 0xc0) != 0x80)
+            return 0;
+        code = code << 6 | (s[i] & 0x3f);
+    }
+    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return 0;
+    return n;
+}
+
+bool controlChar(const unsigned char *s, size_t n) {
+    if (n == 1)
+        return s[0] < 0x20 || s[0] == 0x7f;
+    return n == 2 && s[0] == 0xc2 && s[1] < 0xa0; // U+0080..U+009F
+}
+
+} // namespace
+
+std::string cleanText(const std::string &text, size_t limit) {
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = utf8Char(s + at, text.size() - at);
+        if (n == 0) {
+            ++at;
+            continue;
+        }
+        if (!controlChar(s + at, n)) {
+            if (out.size() + n > limit)
+                break;
+            out.append(text, at, n);
+        }
+        at += n;
+    }
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
 } // namespace net

@@ -254,5 +254,9 @@ size_t largestEncoding(Msg type);
 bool safeFileName(const std::string &name);
 // A player's name as shown: control characters out, cut to MaxNameBytes.
 std::string cleanName(const std::string &name);
+// A text from a peer as shown: valid UTF-8 with no control character (C0,
+// DEL, C1), bytes of broken sequences dropped, blanks at its ends trimmed,
+// cut to `limit` bytes without splitting a character.
+std::string cleanText(const std::string &text, size_t limit);
 
 } // namespace net

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 namespace net {
 
@@ -216,6 +217,25 @@ int greetedClients() {
     return n;
 }
 
+// What the list of games on the local network shows of this one.
+DiscoveryAnswer gameFacts() {
+    DiscoveryAnswer a;
+    a.instance = server.instance;
+    a.name = cleanText(server.name, MaxGameNameBytes);
+    a.description = cleanText(thisLevel.Description, MaxDescriptionBytes);
+    const int desk = server.dedicated ? 0 : std::clamp(session.playerCount, 0, 2);
+    int seats = 0;
+    for (int i = 0; i < MaxActors; ++i)
+        seats += seatFree(i) ? 1 : 0;
+    a.players = uint8_t(std::min(desk + greetedClients(), int(MaxActors)));
+    a.freeSeats = uint8_t(std::clamp(std::min(seats, MaxClients - greetedClients()), 0, MaxActors));
+    return a;
+}
+
+bool takeDatagram(ENetHost *host) {
+    return answerQuery(host, server.queryLimit, gameFacts(), platform::ticks());
+}
+
 void takeHello(ServerClient &c, const Hello &h) {
     if (c.greeted) {
         countBad(c);
@@ -240,6 +260,7 @@ void takeHello(ServerClient &c, const Hello &h) {
     c.seat = seat;
     c.joinOrder = server.joins++;
     Welcome w;
+    w.serverName = cleanText(server.name, MaxNameBytes);
     if (!send(c, encode(w), true) || !send(c, encode(server.level), true))
         return;
     // Fighters count from 1 on the screen, and so in the log.
@@ -595,7 +616,7 @@ bool startServer(uint16_t port, bool dedicated, std::string &error) {
         return false;
     }
     host->maximumPacketSize = MaxPacketBytes;
-    guardConnects(host);
+    guardConnects(host, takeDatagram);
     // Friends behind one router join one server: the players, and the few
     // connections an address may have waiting.
     host->duplicatePeers = MaxClients + MaxWaitingPerAddress;
@@ -604,6 +625,7 @@ bool startServer(uint16_t port, bool dedicated, std::string &error) {
     server.log = log;
     server.host = host;
     server.dedicated = dedicated;
+    server.instance = uint32_t(std::random_device{}());
     previousShot = events::shotFired;
     previousHurt = events::actorHurt;
     previousBlast = events::shotExploded;

@@ -3,6 +3,7 @@
 // pass, and it sends each one what to draw. The rules' state it serves is the
 // game's own (match, thisLevel, session), so one server per process.
 #pragma once
+#include "net/discovery/discovery.h"
 #include "net/protocol/messages.h"
 
 #include <cstdint>
@@ -84,6 +85,10 @@ struct ServerState {
     std::string localNames[2];
     // One line per join, leave and decided match; stdout when not set.
     void (*log)(const std::string &line) = nullptr;
+    // The game's name, as the clients' list of games shows it; set after the start.
+    std::string name;
+    uint32_t instance = 0; // tells its answers apart, by whatever address they came
+    QueryLimit queryLimit;
 };
 
 extern ServerState server;

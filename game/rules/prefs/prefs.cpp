@@ -150,6 +150,14 @@ const PrefField fields[] = {
          return true;
      },
      [](const PlayerPrefs &p) { return p.playerName; }},
+    {"nom_partie",
+     [](std::string_view s, PlayerPrefs &p) {
+         if (!s.empty() && !validPlayerName(s))
+             return false;
+         p.gameName = std::string(s);
+         return true;
+     },
+     [](const PlayerPrefs &p) { return p.gameName; }},
 };
 
 void readLine(std::string_view line, PlayerPrefs &out) {

@@ -31,6 +31,8 @@ struct PlayerPrefs {
     NetMode netMode = NetMode::Local;
     std::string address; // "host[:port]" to join; empty until one is typed
     std::string playerName = loginName();
+    // The name a hosted game goes by in others' lists; empty: "Partie de" the player.
+    std::string gameName;
     // The level of Config.cfg's list a local or hosted match starts with, from 1.
     int level = 1;
 };
