@@ -56,7 +56,7 @@ MainWindow::MainWindow(const Prompts &prompts, QWidget *parent)
     connect(trialTimer_, &QTimer::timeout, this, [this] { tidyTrials(); });
     matchPath_ = startMatchFile();
     session_.onRestored = [this] {
-        pendingToggle_.clear();
+        pick_.forget();
         refreshAll();
     };
     client_ = new QWidget(this);
@@ -321,10 +321,10 @@ void MainWindow::redrawView(int v) {
     addGrid(scene, state, step, gridColour_, &visible);
     draw(scene, doc_, v, state);
     drawMatch(scene, session_.match(), session_.picked(), v, state);
-    if (ghost_)
-        drawGhost(scene, *ghost_, placing_ == Placing::Start, v, state, ghostOnFloor_);
-    if (bandFrom_ && bandTo_ && pressView_ == v)
-        scene.boxes.push_back({bandFrom_->x, bandFrom_->y, bandTo_->x, bandTo_->y, BandColour});
+    if (place_.ghost())
+        drawGhost(scene, *place_.ghost(), place_.placingStart(), v, state, place_.ghostOnFloor());
+    if (const auto band = pick_.band(); band && drag_.pressedIn(v))
+        scene.boxes.push_back({band->left, band->top, band->right, band->bottom, BandColour});
     pictures_[size_t(v)]->setScene(std::move(scene), state.span, lineWidth_);
 }
 
@@ -497,7 +497,7 @@ void MainWindow::duplicateCommand() {
 }
 
 void MainWindow::escapeCommand() {
-    if (placing_ != Placing::Nothing) {
+    if (place_.active()) {
         cancelPlacing();
         return;
     }

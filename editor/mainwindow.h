@@ -14,6 +14,7 @@
 #include "sidewindows.h"
 #include "trialrun.h"
 #include "viewmath.h"
+#include "viewtools.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -131,7 +132,7 @@ class MainWindow : public QMainWindow {
     void newStartCommand();
     void cancelPlacing();
     // Where the one being placed lands, while it is being placed.
-    const std::optional<EditorPoint> &ghost() const { return ghost_; }
+    const std::optional<EditorPoint> &ghost() const { return place_.ghost(); }
     // Stands the picked fighters and starts on the floor under them.
     void standOnFloorCommand();
     // The picked fighter's or start's values in the panel, and back.
@@ -232,7 +233,6 @@ class MainWindow : public QMainWindow {
     // whose Config.cfg row names it, unless the match has unsaved edits.
     void openLevelMatch();
     void centreViewsOn(const EditorPoint &place);
-    void placeAt(const EditorPoint &at);
     // One undo step when the command changed the content.
     template <class F> void changing(const QString &what, F &&command) {
         session_.change(what, [&](Content &) { command(); });
@@ -249,25 +249,14 @@ class MainWindow : public QMainWindow {
     int lineWidth_ = 1;
     bool quitting_ = false;
     bool filling_ = false; // showFaceValues is filling the boxes: not an edit
-    // A left press on corners that were all selected: a click deselects them at
-    // the release, a drag moves them instead.
-    std::vector<CornerRef> pendingToggle_;
-    bool dragging_ = false;
-    bool actorDrag_ = false; // the press picked a fighter or start: the drag moves those
-    enum class Placing { Nothing, Fighter, Start };
-    Placing placing_ = Placing::Nothing;
-    std::optional<EditorPoint> ghost_;
-    // A rectangle dragged from empty space: where it began, and how it picks.
-    std::optional<ViewPoint> bandFrom_, bandTo_;
-    bool clickBlock_ = false; // the press hit no corner: its click picks a block
-    PickMode bandMode_ = PickMode::Replace;
+    // The views' tools, each with the state of its gesture.
+    PickTool pick_;
+    DragTool drag_;
+    PlaceTool place_;
     Clipboard clipboard_;
     QMenu *recentMenu_ = nullptr;
     void fillRecentMenu();
     void rememberFile(const QString &path);
-    bool ghostOnFloor_ = true;
-    int pressView_ = -1;
-    float pressPx_ = 0, pressPy_ = 0;
 
     QWidget *client_ = nullptr;
     QLineEdit *pathBox_ = nullptr, *mergeToleranceBox_ = nullptr;

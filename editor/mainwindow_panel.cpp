@@ -421,13 +421,14 @@ void MainWindow::showActorValues() {
     } else {
         actorCaption_->setText(QStringLiteral("Aucun combattant ni départ choisi"));
     }
-    if (placing_ != Placing::Nothing)
+    if (place_.active())
         actorCaption_->setText(
-            (placing_ == Placing::Start
+            (place_.placingStart()
                  ? QStringLiteral("Cliquez dans une vue où placer le départ (Échap : annuler)")
                  : QStringLiteral("Cliquez dans une vue où placer le combattant (Échap : "
                                   "annuler)")) +
-            (ghostOnFloor_ ? QString() : QStringLiteral(" ; ici, rien dessous pour s'y tenir")));
+            (place_.ghostOnFloor() ? QString()
+                                   : QStringLiteral(" ; ici, rien dessous pour s'y tenir")));
 }
 
 void MainWindow::writeActorValues() {

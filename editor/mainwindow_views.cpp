@@ -58,39 +58,17 @@ void MainWindow::startPlacing(bool start) {
             QMessageBox::Information);
         return;
     }
-    placing_ = start ? Placing::Start : Placing::Fighter;
-    // Shown at once where it would go with no pointer: the first room's middle.
-    ghost_ = defaultPlace(doc_, 0, &ghostOnFloor_);
+    place_.begin(start ? PlaceTool::Kind::Start : PlaceTool::Kind::Fighter, doc_);
     for (OrthoView *pic : pictures_)
         pic->setCursor(Qt::CrossCursor);
     refreshAll();
 }
 
 void MainWindow::cancelPlacing() {
-    if (placing_ == Placing::Nothing)
+    if (!place_.cancel())
         return;
-    placing_ = Placing::Nothing;
-    ghost_.reset();
     for (OrthoView *pic : pictures_)
         pic->unsetCursor();
-    refreshAll();
-}
-
-void MainWindow::placeAt(const EditorPoint &at) {
-    const bool start = placing_ == Placing::Start;
-    cancelPlacing();
-    if (start) {
-        MatchStart st;
-        setFromEditorPoint(st.x, st.y, st.z, at);
-        session_.addStart(st);
-    } else {
-        MatchFighter f;
-        setFromEditorPoint(f.x, f.y, f.z, at);
-        // The game's first entry is player 1 whatever its control says.
-        if (session_.match().fighters.empty())
-            f.control = ControlPlayer;
-        session_.addFighter(f);
-    }
     refreshAll();
 }
 
@@ -136,30 +114,6 @@ void MainWindow::zoomAll(double delta) {
     }
 }
 
-namespace {
-
-PickMode pickMode(Qt::KeyboardModifiers modifiers) {
-    return modifiers & Qt::ShiftModifier     ? PickMode::Add
-           : modifiers & Qt::ControlModifier ? PickMode::Remove
-                                             : PickMode::Replace;
-}
-
-// A block with a picked corner whose outline in the view holds the point.
-bool onPickedBlock(const Document &doc, int view, const ViewState &s, float px, float py) {
-    for (const BlockList &bl : doc.lists)
-        for (int n = 1; n <= bl.count; ++n) {
-            const Block &b = bl.at(n);
-            const ViewPoint a = viewPosition(view, s, b.x1, b.y1, b.z1);
-            const ViewPoint c = viewPosition(view, s, b.x2, b.y2, b.z2);
-            if (b.selected() && std::min(a.x, c.x) <= px && px <= std::max(a.x, c.x) &&
-                std::min(a.y, c.y) <= py && py <= std::max(a.y, c.y))
-                return true;
-        }
-    return false;
-}
-
-} // namespace
-
 void MainWindow::viewPress(int v, Qt::MouseButton button, float px, float py,
                            Qt::KeyboardModifiers modifiers) {
     ViewState &state = views_[size_t(v)];
@@ -167,20 +121,15 @@ void MainWindow::viewPress(int v, Qt::MouseButton button, float px, float py,
     state.lastPy = py;
     if (button != Qt::LeftButton)
         return;
-    if (placing_ != Placing::Nothing) {
-        // Where the ghost showed it: the click puts it there.
-        placeAt(placeAtPointer(doc_, v, state, px, py, snapStep_, 0));
+    if (place_.active()) {
+        place_.placeAt(session_, v, state, px, py, snapStep_);
+        for (OrthoView *pic : pictures_)
+            pic->unsetCursor();
+        refreshAll();
         return;
     }
-    session_.beginGesture();
-    pressView_ = v;
-    pressPx_ = px;
-    pressPy_ = py;
-    dragging_ = false;
-    pendingToggle_.clear();
     const ActorRef actor = actorUnder(session_.match(), v, state, px, py);
-    actorDrag_ = actor.index >= 0;
-    if (actorDrag_) {
+    if (actor.index >= 0) {
         MatchSelection &picked = session_.picked();
         if (!multiSelectBox_->isChecked())
             session_.pickNone();
@@ -188,63 +137,39 @@ void MainWindow::viewPress(int v, Qt::MouseButton button, float px, float py,
         flags.resize(actor.start ? session_.match().starts.size()
                                  : session_.match().fighters.size());
         flags[size_t(actor.index)] = true;
-        session_.beginGesture();
+        drag_.press(session_, v, px, py, true); // the pick is no part of the move's step
         refreshAll();
         return;
     }
-    const std::vector<CornerRef> hits =
-        cornersUnder(doc_, v, state, px, py, multiSelectBox_->isChecked());
-    const bool allSelected =
-        !hits.empty() && std::all_of(hits.begin(), hits.end(),
-                                     [](const CornerRef &h) { return h.block->flag(h.corner); });
-    if (allSelected) {
-        pendingToggle_ = hits; // "click a corner, then drag it" must not drop it
-    } else {
-        for (const CornerRef &h : hits)
-            h.block->flag(h.corner) = !h.block->flag(h.corner);
-        pickCoincident(doc_, hits);
-    }
-    bandMode_ = pickMode(modifiers);
-    // Off the corners: a drag from a picked block moves the selection; any
-    // other drag picks with a rectangle, and a click picks the block under it.
-    if (hits.empty() && !(bandMode_ == PickMode::Replace && onPickedBlock(doc_, v, state, px, py)))
-        bandFrom_ = ViewPoint{px, py};
-    clickBlock_ = hits.empty();
+    drag_.press(session_, v, px, py, false);
+    pick_.press(doc_, v, state, px, py, modifiers, multiSelectBox_->isChecked());
     refreshAll();
 }
 
 void MainWindow::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
     ViewState &state = views_[size_t(v)];
     pointerLabel_->setText(statusText(v, state, px, py));
-    if (placing_ != Placing::Nothing && buttons == Qt::NoButton) {
-        ghost_ = placeAtPointer(doc_, v, state, px, py, snapStep_, 0, &ghostOnFloor_);
+    if (place_.active() && buttons == Qt::NoButton) {
+        place_.follow(doc_, v, state, px, py, snapStep_);
         showActorValues();
         for (int w = 0; w < 3; ++w)
             redrawView(w); // it shows in every view at once
         return;
     }
-    if (buttons == Qt::LeftButton && !dragging_) {
-        // A hand's tremble during a click is not a drag.
+    if (buttons == Qt::LeftButton && !drag_.dragging()) {
         const double slack = ClickSlackPixels / pictures_[size_t(v)]->pixelMap().pixelsPerUnit;
-        if (pressView_ == v && std::abs(px - pressPx_) < slack && std::abs(py - pressPy_) < slack)
+        if (!drag_.pastSlack(v, px, py, slack))
             return;
-        dragging_ = true;
-        pendingToggle_.clear();
+        pick_.dragStarted();
     }
     const double dx = double(px) - state.lastPx, dy = double(py) - state.lastPy;
-    if (buttons == Qt::LeftButton && bandFrom_ && pressView_ == v) {
-        bandTo_ = ViewPoint{px, py};
+    if (buttons == Qt::LeftButton && pick_.banding() && drag_.pressedIn(v)) {
+        pick_.stretchBand(px, py);
         redrawView(v);
         return;
     }
-    if (buttons == Qt::LeftButton && actorDrag_ && pressView_ == v) {
-        dragActorsFrom(session_.match(), session_.gestureStart().match, session_.picked(), v,
-                       double(px) - pressPx_, double(py) - pressPy_, DragFactor,
-                       dragSpeedBar_->value(), snapStep_);
-    } else if (buttons == Qt::LeftButton && pressView_ == v)
-        // From where the drag began, so the snapped corners do not drift.
-        dragCornersFrom(doc_, session_.gestureStart().map, v, double(px) - pressPx_,
-                        double(py) - pressPy_, DragFactor, dragSpeedBar_->value(), snapStep_);
+    if (buttons == Qt::LeftButton && drag_.pressedIn(v))
+        drag_.moveTo(session_, v, px, py, dragSpeedBar_->value(), snapStep_);
     else if (buttons == Qt::LeftButton) // the press went to another widget
         dragCorners(doc_, v, dx, dy, DragFactor, dragSpeedBar_->value());
     else if (buttons == Qt::RightButton || buttons == Qt::MiddleButton)
@@ -264,38 +189,12 @@ void MainWindow::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
 void MainWindow::viewRelease(int v, Qt::MouseButton button, float px, float py) {
     if (button != Qt::LeftButton)
         return;
-    const bool clicked = !dragging_ && !pendingToggle_.empty();
-    for (const CornerRef &h : clicked ? pendingToggle_ : std::vector<CornerRef>{})
-        h.block->flag(h.corner) = !h.block->flag(h.corner);
-    if (clicked)
-        pickCoincident(doc_, pendingToggle_);
-    pendingToggle_.clear();
-    const std::optional<ViewPoint> band = std::exchange(bandFrom_, std::nullopt);
-    bandTo_.reset();
-    const bool blockClick = clickBlock_ && !dragging_ && !actorDrag_ && pressView_ == v;
-    clickBlock_ = false;
-    if (v >= 0 && v < 3 && pressView_ == v && (band || blockClick)) {
-        const ViewState &state = views_[size_t(v)];
-        const PickMode mode = bandMode_;
-        if (band && dragging_) {
-            session_.change(QString(), [&](Content &c) {
-                pickInRect(c, v, state, {band->x, band->y, px, py}, mode);
-            });
-        } else if (Block *b = blockUnder(doc_, v, state, px, py)) {
-            session_.change(QString(), [&](Content &c) { pickBlock(c, *b, mode); });
-        }
-        dragging_ = false;
-        pressView_ = -1;
-        refreshAll();
-        return;
-    }
-    const bool dragged = dragging_;
-    dragging_ = false;
-    actorDrag_ = false;
-    pressView_ = -1;
-    if (dragged)
-        session_.endGesture(QStringLiteral("Déplacer")); // the whole drag is one step
-    if (clicked)
+    const bool inView = v >= 0 && v < 3;
+    const bool pickHere = inView && drag_.pressedIn(v) && !drag_.movesActors();
+    const PickTool::Released picked = pick_.release(
+        session_, v, inView ? views_[size_t(v)] : ViewState{}, px, py, drag_.dragging(), pickHere);
+    drag_.release(session_);
+    if (picked != PickTool::Released::Nothing)
         refreshAll();
 }
 
