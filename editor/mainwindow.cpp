@@ -105,7 +105,11 @@ MainWindow::MainWindow(const Prompts &prompts, QWidget *parent)
     // Not over the side windows' own Échap, which closes them.
     giveUp->setContext(Qt::WidgetWithChildrenShortcut);
     connect(giveUp, &QShortcut::activated, this, [this] { escapeCommand(); });
-    buildFrame(client_);
+    panel_ = new PropertiesPanel(session_, place_, client_);
+    panel_->setRunFolder(runFolder_);
+    panel_->onEdited = [this] { refreshAll(); };
+    panel_->onLook = [this] { refreshAll(); };
+    panel_->onZoom = [this](double delta) { zoomAll(delta); };
 
     mergeProgress_ = new QProgressBar(client_);
     mergeProgress_->setObjectName(QStringLiteral("MergeProgress"));
@@ -292,14 +296,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void MainWindow::fitCaptions() {
     fitToText(client_);
-    faceChooser_->adjustSize();
+    panel_->fitChooser();
 }
 
 void MainWindow::layoutForm() {
     const double w = client_->width() / PixelsPerLayoutUnit;
     const double h = client_->height() / PixelsPerLayoutUnit;
     const std::array<LayoutRect, 4> places = viewLayout(w, h);
-    QWidget *const widgets[4] = {pictures_[0], pictures_[1], pictures_[2], propertiesFrame_};
+    QWidget *const widgets[4] = {pictures_[0], pictures_[1], pictures_[2], panel_};
     for (int i = 0; i < 4; ++i) {
         const LayoutRect &r = places[size_t(i)];
         if (r.width > 0 && r.height > 0) // a size that cannot be applied is skipped
@@ -317,7 +321,8 @@ void MainWindow::redrawView(int v) {
         mapper::pixelMap(pictures_[size_t(v)]->width(), pictures_[size_t(v)]->height(), state.span);
     const ViewRect visible = pixels.visible();
     // With snapping on, the grid shows the places corners snap to.
-    const double step = snapStep_ > 0 ? gridForSnap(snapStep_, pixels.pixelsPerUnit) : gridStep_;
+    const double step =
+        snapStep_ > 0 ? gridForSnap(snapStep_, pixels.pixelsPerUnit) : panel_->gridStep();
     addGrid(scene, state, step, gridColour_, &visible);
     draw(scene, doc_, v, state);
     drawMatch(scene, session_.match(), session_.picked(), v, state);
@@ -325,18 +330,33 @@ void MainWindow::redrawView(int v) {
         drawGhost(scene, *place_.ghost(), place_.placingStart(), v, state, place_.ghostOnFloor());
     if (const auto band = pick_.band(); band && drag_.pressedIn(v))
         scene.boxes.push_back({band->left, band->top, band->right, band->bottom, BandColour});
-    pictures_[size_t(v)]->setScene(std::move(scene), state.span, lineWidth_);
+    pictures_[size_t(v)]->setScene(std::move(scene), state.span, panel_->lineWidth());
+}
+
+void MainWindow::setSnapStep(double step) {
+    const int at = snapBox_->findData(step);
+    snapBox_->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void MainWindow::showMatchRules() {
+    if (!matchSettingsWindow_)
+        return;
+    const MatchData &m = session_.match();
+    matchSettingsWindow_->showRules(m.gameMode, m.maxFrag, m.regeneration,
+                                    QString::fromStdString(m.description), session_.matchPath());
+}
+
+void MainWindow::setRunFolder(const QString &folder) {
+    runFolder_ = folder;
+    panel_->setRunFolder(folder);
 }
 
 void MainWindow::refreshAll() {
     for (int v = 0; v < 3; ++v)
         redrawView(v);
-    showFaceValues();
-    emptyCountLabel_->setText(QStringLiteral("cube vide : %1").arg(doc_.empty().count));
-    emptyCountLabel_->adjustSize();
-    fullCountLabel_->setText(QStringLiteral("cube plein : %1").arg(doc_.full().count));
-    fullCountLabel_->adjustSize();
-    showActorValues();
+    panel_->showFaceValues();
+    panel_->showCounts();
+    panel_->showActorValues();
     showMatchRules();
     if (pathBox_->text() != session_.path())
         pathBox_->setText(session_.path());
@@ -408,27 +428,20 @@ void MainWindow::deleteSelection() {
     int removed = 0;
     changing(QStringLiteral("Supprimer"), [&] { removed = deleteSelected(doc_); });
     session_.removeSelectedActors();
-    if (removed > 0) {
-        texturePreview_->clear();
-        previewPath_.clear();
-    }
-    for (QLineEdit *box : faceBoxes_)
-        box->setText(QStringLiteral("-"));
+    if (removed > 0)
+        panel_->forgetFace();
+    panel_->blankFace();
     refreshAll();
 }
 
-std::array<bool, 3> MainWindow::checkedAxes() const {
-    return {axisBoxes_[0]->isChecked(), axisBoxes_[1]->isChecked(), axisBoxes_[2]->isChecked()};
-}
-
 void MainWindow::mirrorSelection() {
-    changing(QStringLiteral("Renverser"), [&] { mirror(doc_, checkedAxes()); });
+    changing(QStringLiteral("Renverser"), [&] { mirror(doc_, panel_->checkedAxes()); });
     refreshAll();
 }
 
 void MainWindow::lineUpSelection() {
     bool done = false;
-    changing(QStringLiteral("Superposer"), [&] { done = superpose(doc_, checkedAxes()); });
+    changing(QStringLiteral("Superposer"), [&] { done = superpose(doc_, panel_->checkedAxes()); });
     if (!done) {
         prompts_.tell(this, ProgramTitle, QStringLiteral("Pas de face selectionnée"),
                       QMessageBox::Information);

@@ -8,6 +8,7 @@
 #include "matchfile.h"
 #include "orthoview.h"
 #include "previewwindow.h"
+#include "propertiespanel.h"
 #include "recovery.h"
 #include "selection.h"
 #include "session.h"
@@ -53,7 +54,6 @@ class MainWindow : public QMainWindow {
     Document &document() { return session_.map(); }
     ViewState &view(int v) { return views_[size_t(v)]; }
     OrthoView *picture(int v) { return pictures_[size_t(v)]; }
-    int gridStep() const { return gridStep_; }
 
     // Unsaved changes: the document differs from the file it was read from or saved to.
     bool modified() const { return session_.modified(); }
@@ -107,6 +107,7 @@ class MainWindow : public QMainWindow {
     // and the full blocks' previews. The program's own folder; tests point it elsewhere.
     QString runFolder() const { return runFolder_; }
     void setRunFolder(const QString &folder);
+    PropertiesPanel *panel() const { return panel_; }
     // The folder of the last game started.
     QString scratchFolder() const { return lastTrial_; }
     // Starts a program detached in a folder and gives its process number (0 when
@@ -135,9 +136,6 @@ class MainWindow : public QMainWindow {
     const std::optional<EditorPoint> &ghost() const { return place_.ghost(); }
     // Stands the picked fighters and starts on the floor under them.
     void standOnFloorCommand();
-    // The picked fighter's or start's values in the panel, and back.
-    void showActorValues();
-    void writeActorValues();
     // The match's rules in the match settings window, when it is open.
     void showMatchRules();
     // Selects the one block, for a line of the map check.
@@ -146,7 +144,7 @@ class MainWindow : public QMainWindow {
     void selectActor(bool start, int index);
     QString matchFile() const { return matchPath_; }
     // The picked fighter (or start when start is true), -1 when none.
-    int pickedActor(bool start) const;
+    int pickedActor(bool start) const { return panel_->pickedActor(start); }
     void setMatchFile(const QString &path) { matchPath_ = path; }
     MapCheckWindow *checkWindow() const { return checkWindow_; }
 
@@ -182,20 +180,6 @@ class MainWindow : public QMainWindow {
     // Home fits the level in the view.
     void fitView(int v);
 
-    // Properties panel
-    void showFaceValues();
-    // The first selected corner's coordinates in the corner fields.
-    void showCornerValues();
-    int chosenFace() const; // -1 when the chooser names no face
-    void writeFaceValues();
-    void spinBarChanged();
-    // The texture browser's click: that texture on the chosen face of the selected blocks.
-    void applyTexture(int texture);
-    // "Toutes les faces": the three values on the six faces of the selected blocks.
-    void writeAllFaces();
-    // Sets coordinate axis of every selected corner from its field, typed as
-    // the pointer readout shows coordinates.
-    void writeCornerValue(int axis);
     // The step dragged corners snap to; 0 is off.
     double snapStep() const { return snapStep_; }
     void setSnapStep(double step);
@@ -207,11 +191,9 @@ class MainWindow : public QMainWindow {
   private:
     void buildMenus();
     void buildStrip(QWidget *client);
-    void buildFrame(QWidget *client);
     void layoutForm();
     // Widens captions that their text would overflow (a larger font, a scaled desktop).
     void fitCaptions();
-    std::array<bool, 3> checkedAxes() const;
     void tellReport(const QString &warning);
     // Opens the map at path if it reads; false leaves the document empty and unnamed.
     bool startWith(const QString &path);
@@ -244,11 +226,8 @@ class MainWindow : public QMainWindow {
     MapSession session_;
     Document &doc_ = session_.map(); // the map being edited, held by the session
     std::array<ViewState, 3> views_{};
-    int gridStep_ = 3;
     Rgb gridColour_ = GridColour;
-    int lineWidth_ = 1;
     bool quitting_ = false;
-    bool filling_ = false; // showFaceValues is filling the boxes: not an edit
     // The views' tools, each with the state of its gesture.
     PickTool pick_;
     DragTool drag_;
@@ -261,33 +240,10 @@ class MainWindow : public QMainWindow {
     QWidget *client_ = nullptr;
     QLineEdit *pathBox_ = nullptr, *mergeToleranceBox_ = nullptr;
     std::array<OrthoView *, 3> pictures_{};
-    QGroupBox *propertiesFrame_ = nullptr;
+    PropertiesPanel *panel_ = nullptr;
     QProgressBar *mergeProgress_ = nullptr;
-    QLabel *emptyCountLabel_ = nullptr, *fullCountLabel_ = nullptr, *gridLabel_ = nullptr,
-           *pointerLabel_ = nullptr;
-    QLabel *texturePreview_ = nullptr;
-    std::array<QToolButton *, 6> faceButtons_{};
-    QListWidget *textureBrowser_ = nullptr;
-    std::map<int, QIcon> textureIcons_; // thumbnails of the run folder's textures
-    void buildTextureBrowser(QWidget *frame, QGridLayout *grid, int row);
-    void fillTextureBrowser();
-    QIcon textureIcon(int texture);
-    void showFaceStrip(const Block *shown);
-    QComboBox *faceChooser_ = nullptr;
-    std::array<QLineEdit *, 3> faceBoxes_{};
-    std::array<QScrollBar *, 3> spinBars_{};
-    QCheckBox *multiSelectBox_ = nullptr;
-    std::array<QCheckBox *, 3> axisBoxes_{};
-    std::array<QLineEdit *, 3> cornerBoxes_{};
-    QComboBox *kindBox_ = nullptr, *weaponBox_ = nullptr, *controlBox_ = nullptr;
-    QComboBox *teamBox_ = nullptr;
-    QLineEdit *healthBox_ = nullptr, *headingBox_ = nullptr;
-    QCheckBox *targetableBox_ = nullptr;
-    QLabel *actorCaption_ = nullptr;
     QComboBox *snapBox_ = nullptr;
-    QString previewPath_; // the picture the preview shows
     double snapStep_ = 0;
-    QScrollBar *dragSpeedBar_ = nullptr, *gridStepBar_ = nullptr, *lineWidthBar_ = nullptr;
     QPointer<MatchSettingsWindow> matchSettingsWindow_;
     QPointer<PreviewWindow> view3d_;
     QPointer<MapCheckWindow> checkWindow_;

@@ -281,7 +281,7 @@ void MainWindow::openMapAt(const QString &given) {
         v.span = 40;
         v.offH = v.offV = 0;
     }
-    gridStep_ = 3;
+    panel_->resetGridStep();
     gridColour_ = GridColour;
     const QString path =
         given.isEmpty() ? prompts_.chooseFile(this, false, QStringLiteral("*.map")) : given;

@@ -131,7 +131,7 @@ void MainWindow::viewPress(int v, Qt::MouseButton button, float px, float py,
     const ActorRef actor = actorUnder(session_.match(), v, state, px, py);
     if (actor.index >= 0) {
         MatchSelection &picked = session_.picked();
-        if (!multiSelectBox_->isChecked())
+        if (!panel_->multiSelect())
             session_.pickNone();
         std::vector<bool> &flags = actor.start ? picked.starts : picked.fighters;
         flags.resize(actor.start ? session_.match().starts.size()
@@ -142,16 +142,16 @@ void MainWindow::viewPress(int v, Qt::MouseButton button, float px, float py,
         return;
     }
     drag_.press(session_, v, px, py, false);
-    pick_.press(doc_, v, state, px, py, modifiers, multiSelectBox_->isChecked());
+    pick_.press(doc_, v, state, px, py, modifiers, panel_->multiSelect());
     refreshAll();
 }
 
 void MainWindow::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
     ViewState &state = views_[size_t(v)];
-    pointerLabel_->setText(statusText(v, state, px, py));
+    panel_->showPointer(statusText(v, state, px, py));
     if (place_.active() && buttons == Qt::NoButton) {
         place_.follow(doc_, v, state, px, py, snapStep_);
-        showActorValues();
+        panel_->showActorValues();
         for (int w = 0; w < 3; ++w)
             redrawView(w); // it shows in every view at once
         return;
@@ -169,9 +169,9 @@ void MainWindow::viewMove(int v, Qt::MouseButtons buttons, float px, float py) {
         return;
     }
     if (buttons == Qt::LeftButton && drag_.pressedIn(v))
-        drag_.moveTo(session_, v, px, py, dragSpeedBar_->value(), snapStep_);
+        drag_.moveTo(session_, v, px, py, panel_->dragSpeed(), snapStep_);
     else if (buttons == Qt::LeftButton) // the press went to another widget
-        dragCorners(doc_, v, dx, dy, DragFactor, dragSpeedBar_->value());
+        dragCorners(doc_, v, dx, dy, DragFactor, panel_->dragSpeed());
     else if (buttons == Qt::RightButton || buttons == Qt::MiddleButton)
         panView(state, dx, dy, DragFactor);
     else if (buttons == (Qt::LeftButton | Qt::RightButton))

@@ -1,49 +1,28 @@
-// The properties panel of the main window: the counts, the view settings,
-// the faces, the selected corners and the picked fighter or start.
-#include "mainwindow.h"
+#include "propertiespanel.h"
 
-#include "doorway.h"
 #include "fighternames.h"
 #include "layoutunits.h"
-#include "levellist.h"
-#include "mapcheck.h"
-#include "mapfile.h"
+#include "prompts.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
-#include <QProcess>
-#include <QProgressBar>
+#include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
-#include <QUndoStack>
-#include <QWheelEvent>
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 namespace mapper {
 
-void MainWindow::buildFrame(QWidget *client) {
-    propertiesFrame_ = new QGroupBox(QStringLiteral("Properties"), client);
-    propertiesFrame_->setObjectName(QStringLiteral("Properties"));
-    QWidget *f = propertiesFrame_;
+PropertiesPanel::PropertiesPanel(MapSession &session, const PlaceTool &place, QWidget *parent)
+    : QGroupBox(QStringLiteral("Properties"), parent), session_(session), place_(place) {
+    setObjectName(QStringLiteral("Properties"));
+    QWidget *f = this;
     const auto label = [&](const QString &text, const char *name) {
         auto *l = new QLabel(text, f);
         if (name)
@@ -91,7 +70,8 @@ void MainWindow::buildFrame(QWidget *client) {
     connect(gridStepBar_, &QScrollBar::valueChanged, this, [this](int value) {
         gridStep_ = value;
         gridLabel_->setText(QStringLiteral("Grille : "));
-        refreshAll();
+        if (onLook)
+            onLook();
     });
     auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "LineWidthCaption");
     label2->setAlignment(Qt::AlignCenter);
@@ -100,17 +80,24 @@ void MainWindow::buildFrame(QWidget *client) {
     left->addWidget(lineWidthBar_, 7, 0, 1, 2);
     connect(lineWidthBar_, &QScrollBar::valueChanged, this, [this](int value) {
         lineWidth_ = value;
-        refreshAll();
+        if (onLook)
+            onLook();
     });
     auto *zoomRow = new QHBoxLayout;
     auto *plus = new QPushButton(QStringLiteral("+"), f);
     plus->setObjectName(QStringLiteral("ZoomIn"));
     plus->setFixedSize(tw(252) + 4, tw(252) + 4);
-    connect(plus, &QPushButton::clicked, this, [this] { zoomAll(-1); });
+    connect(plus, &QPushButton::clicked, this, [this] {
+        if (onZoom)
+            onZoom(-1);
+    });
     auto *minus = new QPushButton(QStringLiteral("-"), f);
     minus->setObjectName(QStringLiteral("ZoomOut"));
     minus->setFixedSize(tw(252) + 4, tw(252) + 4);
-    connect(minus, &QPushButton::clicked, this, [this] { zoomAll(1); });
+    connect(minus, &QPushButton::clicked, this, [this] {
+        if (onZoom)
+            onZoom(1);
+    });
     zoomRow->addWidget(plus);
     zoomRow->addWidget(minus);
     zoomRow->addWidget(label(QStringLiteral("ZOOM"), "ZoomCaption"));
@@ -252,7 +239,7 @@ void MainWindow::buildFrame(QWidget *client) {
     buildTextureBrowser(f, left, 10);
 }
 
-void MainWindow::buildTextureBrowser(QWidget *f, QGridLayout *grid, int row) {
+void PropertiesPanel::buildTextureBrowser(QWidget *f, QGridLayout *grid, int row) {
     // The shown block's six faces at once; a click chooses the face.
     auto *faces = new QGridLayout;
     faces->setSpacing(1);
@@ -290,7 +277,7 @@ void MainWindow::buildTextureBrowser(QWidget *f, QGridLayout *grid, int row) {
     fillTextureBrowser();
 }
 
-QIcon MainWindow::textureIcon(int n) {
+QIcon PropertiesPanel::textureIcon(int n) {
     const auto known = textureIcons_.find(n);
     if (known != textureIcons_.end())
         return known->second;
@@ -303,7 +290,7 @@ QIcon MainWindow::textureIcon(int n) {
     return icon;
 }
 
-void MainWindow::fillTextureBrowser() {
+void PropertiesPanel::fillTextureBrowser() {
     textureIcons_.clear();
     if (!textureBrowser_)
         return;
@@ -317,16 +304,16 @@ void MainWindow::fillTextureBrowser() {
     }
 }
 
-void MainWindow::setRunFolder(const QString &folder) {
+void PropertiesPanel::setRunFolder(const QString &folder) {
     runFolder_ = folder;
     fillTextureBrowser();
     previewPath_.clear();
     showFaceValues();
 }
 
-void MainWindow::applyTexture(int texture) {
+void PropertiesPanel::applyTexture(int texture) {
     const int f = chosenFace();
-    if (f < 0 || !shownBlock(doc_))
+    if (f < 0 || !shownBlock(session_.map()))
         return;
     session_.change(QStringLiteral("Texture"), [&](Content &c) {
         forEachBlock(c.map, [&](int, int, Block &b) {
@@ -334,10 +321,10 @@ void MainWindow::applyTexture(int texture) {
                 b.faces[size_t(f)].texture = int16_t(texture);
         });
     });
-    refreshAll();
+    edited();
 }
 
-void MainWindow::writeAllFaces() {
+void PropertiesPanel::writeAllFaces() {
     int values[3];
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
@@ -353,10 +340,10 @@ void MainWindow::writeAllFaces() {
                         Face{int16_t(values[0]), int16_t(values[1]), int16_t(values[2])};
         });
     });
-    refreshAll();
+    edited();
 }
 
-void MainWindow::showFaceStrip(const Block *shown) {
+void PropertiesPanel::showFaceStrip(const Block *shown) {
     for (int i = 0; i < 6; ++i) {
         QToolButton *face = faceButtons_[size_t(i)];
         const int texture = shown ? shown->faces[size_t(i + 1)].texture : -1;
@@ -370,15 +357,7 @@ void MainWindow::showFaceStrip(const Block *shown) {
     }
 }
 
-void MainWindow::showMatchRules() {
-    if (!matchSettingsWindow_)
-        return;
-    const MatchData &m = session_.match();
-    matchSettingsWindow_->showRules(m.gameMode, m.maxFrag, m.regeneration,
-                                    QString::fromStdString(m.description), session_.matchPath());
-}
-
-int MainWindow::pickedActor(bool start) const {
+int PropertiesPanel::pickedActor(bool start) const {
     const std::vector<bool> &flags = start ? session_.picked().starts : session_.picked().fighters;
     const size_t size = start ? session_.match().starts.size() : session_.match().fighters.size();
     for (size_t i = 0; i < flags.size() && i < size; ++i)
@@ -387,7 +366,7 @@ int MainWindow::pickedActor(bool start) const {
     return -1;
 }
 
-void MainWindow::showActorValues() {
+void PropertiesPanel::showActorValues() {
     const int fighter = pickedActor(false);
     const int start = fighter < 0 ? pickedActor(true) : -1;
     for (QWidget *w : std::initializer_list<QWidget *>{kindBox_, weaponBox_, controlBox_, teamBox_,
@@ -431,7 +410,7 @@ void MainWindow::showActorValues() {
                                    : QStringLiteral(" ; ici, rien dessous pour s'y tenir")));
 }
 
-void MainWindow::writeActorValues() {
+void PropertiesPanel::writeActorValues() {
     const int fighter = pickedActor(false);
     const int start = fighter < 0 ? pickedActor(true) : -1;
     const auto number = [](const QLineEdit *box, bool &ok) {
@@ -461,13 +440,13 @@ void MainWindow::writeActorValues() {
                 QStringLiteral("Départ"), QStringLiteral("start %1").arg(start),
                 [&](Content &c) { c.match.starts[size_t(start)].heading = heading; });
     }
-    refreshAll();
+    edited();
 }
 
-void MainWindow::showCornerValues() {
+void PropertiesPanel::showCornerValues() {
     const Block *first = nullptr;
     int corner = 0;
-    for (const BlockList &list : doc_.lists)
+    for (const BlockList &list : session_.map().lists)
         for (int n = 1; n <= list.count && !first; ++n)
             for (int c = 0; c < 2 && !first; ++c)
                 if (list.at(n).flag(c))
@@ -482,14 +461,14 @@ void MainWindow::showCornerValues() {
     }
 }
 
-int MainWindow::chosenFace() const {
+int PropertiesPanel::chosenFace() const {
     const int index = faceChooser_->currentIndex();
     return index >= 0 ? index + 1 : -1;
 }
 
-void MainWindow::showFaceValues() {
+void PropertiesPanel::showFaceValues() {
     showCornerValues();
-    const Block *shown = shownBlock(doc_);
+    const Block *shown = shownBlock(session_.map());
     showFaceStrip(shown);
     const int f = chosenFace();
     if (!shown || f < 0) {
@@ -516,7 +495,8 @@ void MainWindow::showFaceValues() {
         previewPath_.clear();
         return;
     }
-    const bool full = shown >= &doc_.full().blocks.front() && shown <= &doc_.full().blocks.back();
+    const bool full = shown >= &session_.map().full().blocks.front() &&
+                      shown <= &session_.map().full().blocks.back();
     const QString relative = texturePicture(face.texture);
     const QString path = full ? runFolder_ + QLatin1Char('/') + relative : relative;
     if (path == previewPath_)
@@ -528,7 +508,7 @@ void MainWindow::showFaceValues() {
     }
 }
 
-void MainWindow::writeFaceValues() {
+void PropertiesPanel::writeFaceValues() {
     if (filling_)
         return;
     const int f = chosenFace();
@@ -544,7 +524,7 @@ void MainWindow::writeFaceValues() {
     }
     // Each keystroke or scroll step on one face of the same blocks is one step in all.
     QString key = QStringLiteral("face %1:").arg(f);
-    forEachBlock(doc_, [&](int l, int n, Block &b) {
+    forEachBlock(session_.map(), [&](int l, int n, Block &b) {
         if (b.selected())
             key += QStringLiteral(" %1.%2").arg(l).arg(n);
     });
@@ -562,12 +542,7 @@ void MainWindow::writeFaceValues() {
     showFaceValues();
 }
 
-void MainWindow::setSnapStep(double step) {
-    const int at = snapBox_->findData(step);
-    snapBox_->setCurrentIndex(at >= 0 ? at : 0);
-}
-
-void MainWindow::writeCornerValue(int axis) {
+void PropertiesPanel::writeCornerValue(int axis) {
     QString written = cornerBoxes_[size_t(axis)]->text().trimmed();
     written.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
@@ -575,7 +550,7 @@ void MainWindow::writeCornerValue(int axis) {
     if (!ok)
         return;
     QString key = QStringLiteral("corner %1:").arg(axis);
-    forEachBlock(doc_, [&](int l, int n, Block &b) {
+    forEachBlock(session_.map(), [&](int l, int n, Block &b) {
         if (b.selected())
             key += QStringLiteral(" %1.%2.%3%4").arg(l).arg(n).arg(b.sel1).arg(b.sel2);
     });
@@ -586,13 +561,55 @@ void MainWindow::writeCornerValue(int axis) {
                     b.coord(corner, axis) = -shown + 0.0; // the readout shows the negation
         });
     });
-    refreshAll();
+    edited();
 }
 
-void MainWindow::spinBarChanged() {
+void PropertiesPanel::spinBarChanged() {
     for (int i = 0; i < 3; ++i)
         faceBoxes_[size_t(i)]->setText(QString::number(spinBars_[size_t(i)]->value()));
     writeFaceValues();
+}
+
+void PropertiesPanel::edited() {
+    if (onEdited)
+        onEdited();
+}
+
+void PropertiesPanel::showCounts() {
+    emptyCountLabel_->setText(QStringLiteral("cube vide : %1").arg(session_.map().empty().count));
+    emptyCountLabel_->adjustSize();
+    fullCountLabel_->setText(QStringLiteral("cube plein : %1").arg(session_.map().full().count));
+    fullCountLabel_->adjustSize();
+}
+
+void PropertiesPanel::forgetFace() {
+    texturePreview_->clear();
+    previewPath_.clear();
+}
+
+void PropertiesPanel::blankFace() {
+    for (QLineEdit *box : faceBoxes_)
+        box->setText(QStringLiteral("-"));
+}
+
+std::array<bool, 3> PropertiesPanel::checkedAxes() const {
+    return {axisBoxes_[0]->isChecked(), axisBoxes_[1]->isChecked(), axisBoxes_[2]->isChecked()};
+}
+
+bool PropertiesPanel::multiSelect() const {
+    return multiSelectBox_->isChecked();
+}
+
+int PropertiesPanel::dragSpeed() const {
+    return dragSpeedBar_->value();
+}
+
+void PropertiesPanel::showPointer(const QString &text) {
+    pointerLabel_->setText(text);
+}
+
+void PropertiesPanel::fitChooser() {
+    faceChooser_->adjustSize();
 }
 
 } // namespace mapper
