@@ -177,9 +177,19 @@ void startSound() {
 }
 
 static int hearingActor = Player1Actor;
+static bool hearingAtPlace = false;
+static double hearingX = 0, hearingY = 0, hearingZ = 0;
 
 void setHearingActor(int actor) {
     hearingActor = actor >= 0 && actor < MaxActors ? actor : Player1Actor;
+    hearingAtPlace = false;
+}
+
+void setHearingPlace(double x, double y, double z) {
+    hearingAtPlace = true;
+    hearingX = x;
+    hearingY = y;
+    hearingZ = z;
 }
 
 // Places a sound relative to the hearing fighter (player 1 at the desk) and
@@ -190,9 +200,9 @@ static void playOn(ALuint source, ALuint buffer, float gain, double x, double y,
     last.buffer = buffer;
     last.source = source;
     last.gain = gain;
-    last.x = float(x - p1.x);
-    last.y = float(y - p1.y);
-    last.z = float(z - p1.z);
+    last.x = float(x - (hearingAtPlace ? hearingX : p1.x));
+    last.y = float(y - (hearingAtPlace ? hearingY : p1.y));
+    last.z = float(z - (hearingAtPlace ? hearingZ : p1.z));
     if (!device)
         return;
     alSourcef(source, AL_GAIN, gain * float(prefs.effectsVolume) / MaxVolume);
@@ -206,19 +216,27 @@ void playShotSound(int actor) {
     if (actor < 0 || actor >= MaxActors)
         return;
     const Actor &a = match.actors[actor];
-    const int index = shotBankIndex(a.weapon);
-    if (index < 0)
+    playShotSoundAt(actor, a.weapon, a.x, a.y, a.z);
+}
+
+void playShotSoundAt(int actor, int weapon, double x, double y, double z) {
+    const int index = shotBankIndex(weapon);
+    if (actor < 0 || actor >= MaxActors || index < 0)
         return;
-    playOn(actorSources[actor], shotBank[index], SoundGain, a.x, a.y, a.z);
+    playOn(actorSources[actor], shotBank[index], SoundGain, x, y, z);
 }
 
 void playPainSound(int actor) {
     if (actor < 0 || actor >= MaxActors)
         return;
     const Actor &a = match.actors[actor];
-    if (a.kind < 0 || a.kind >= PainBankSize)
+    playPainSoundAt(actor, a.kind, a.x, a.y, a.z);
+}
+
+void playPainSoundAt(int actor, int kind, double x, double y, double z) {
+    if (actor < 0 || actor >= MaxActors || kind < 0 || kind >= PainBankSize)
         return;
-    playOn(actorSources[actor], painBank[a.kind], SoundGain, a.x, a.y, a.z);
+    playOn(actorSources[actor], painBank[kind], SoundGain, x, y, z);
 }
 
 void playExplosionSound(double x, double y, double z) {

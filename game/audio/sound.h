@@ -8,11 +8,18 @@ void startSound();
 void playShotSound(int actor);
 void playPainSound(int actor);
 void playExplosionSound(double x, double y, double z);
+// The same sounds placed where the caller says: a joined game's fighters are
+// its own, not the rules'. `actor` picks the source, so each fighter's sound
+// cuts off its last one.
+void playShotSoundAt(int actor, int weapon, double x, double y, double z);
+void playPainSoundAt(int actor, int kind, double x, double y, double z);
 void startMusic();
 void closeSound();
 // The fighter whose ears the effects are placed around: player 1's at the
 // desk, the seat's in a joined game.
 void setHearingActor(int actor);
+// A joined game's ears: where its own fighter is shown, until setHearingActor.
+void setHearingPlace(double x, double y, double z);
 // Closes the device after the music; the game never does (OpenAL lives as
 // long as the process), a recording device needs it to finish its file.
 void releaseSoundDevice();

@@ -18,6 +18,7 @@
 namespace {
 
 net::NetClient client;
+net::ShownMatch shown;
 bool joining = false;
 net::OwnLook look;
 uint32_t levelsShown = 0;
@@ -64,6 +65,28 @@ void readMouse() {
         seat < client.latest.actorCount)
         client.controls.weapon = client.latest.actors[seat].weapon;
     net::turnOwnLook(client, look, dx, dy);
+}
+
+// The snapshots' sounds, placed where the shown match has their fighters.
+void playJoinedSounds() {
+    const MatchState &m = shown.match;
+    for (int i = 0; i < client.eventCount; ++i) {
+        const net::NetEvent &e = client.events[i];
+        const Actor &a = m.actors[e.actor < MaxActors ? e.actor : 0];
+        switch (e.kind) {
+        case net::EventKind::ShotSound:
+            playShotSoundAt(e.actor, a.weapon, a.x, a.y, a.z);
+            break;
+        case net::EventKind::PainSound:
+            playPainSoundAt(e.actor, a.kind, a.x, a.y, a.z);
+            break;
+        case net::EventKind::BlastSound:
+            playExplosionSound(e.x, e.y, e.z);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 bool ended() {
@@ -145,7 +168,7 @@ bool joinStep() {
     }
     if (client.levelsLoaded != levelsShown) {
         levelsShown = client.levelsLoaded;
-        net::loadClientLevel(client);
+        net::loadClientLevel(client, shown);
         applyFog(thisLevel.fog);
     }
     const int seat = net::clientSeat(client);
@@ -162,16 +185,23 @@ bool joinStep() {
         startMusic();
     }
     readMouse();
-    net::showSnapshot(client, look, now);
-    setHearingActor(seat);
-    net::playClientEvents(client);
+    net::showSnapshot(client, look, now, shown);
+    const Actor &own = shown.match.actors[seat];
+    setHearingPlace(own.x, own.y, own.z);
+    net::startClientEffects(client, shown);
+    playJoinedSounds();
+    client.eventCount = 0;
     net::rosterNames(client.roster, fighterNames);
-    if (session.gameState == Playing) {
-        updateExplosions();
-        updateParticles();
+    if (shown.gameState == Playing) {
+        updateExplosions(shown.effects);
+        updateParticles(shown.effects);
     }
     sendControls();
     return true;
+}
+
+net::ShownMatch &joinedMatch() {
+    return shown;
 }
 
 const std::string &joinNotice() {

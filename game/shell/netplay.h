@@ -26,6 +26,11 @@ void hostLevelLoaded();
 // the game ends: it then ends two seconds later).
 bool joinStep();
 const std::string &joinNotice();
+// What the joined game draws: its own copy of the host's match.
+namespace net {
+struct ShownMatch;
+}
+net::ShownMatch &joinedMatch();
 // The presses a joined game sends to the server.
 void joinJump();
 void joinWeapon(int step);

@@ -2,6 +2,7 @@
 #include "shell/shell.h"
 
 #include "audio/sound.h"
+#include "net/client/client_state.h"
 #include "render/hud/hud.h"
 #include "render/hud/screens.h"
 #include "render/world/view.h"
@@ -32,10 +33,14 @@ ViewRect upperViewRect(int w, int h) {
 }
 
 View viewFrom(int actor, const ViewRect &rect) {
+    return viewFrom(match, actor, rect);
+}
+
+View viewFrom(const MatchState &shown, int actor, const ViewRect &rect) {
     const int index = actor >= 0 && actor < MaxActors ? actor : Player1Actor;
-    const Actor &a = match.actors[index];
+    const Actor &a = shown.actors[index];
     // Every eye sits where a kind 0 fighter's would, whatever the actor's kind.
-    const double eyeOffset = match.characterKinds[0].headHeight / 2;
+    const double eyeOffset = shown.characterKinds[0].headHeight / 2;
     View v;
     v.rect = rect;
     v.viewer = index;
@@ -101,17 +106,13 @@ void hudPass() {
 
 // Each rules step runs right before the part of the view that shows it; the
 // death spheres grow once drawn, before the HUD's scene reads who is alive.
-static void viewPassStepping(const ViewRect &rect, bool stepRules) {
+void viewPass(const ViewRect &rect) {
     const View view = viewFrom(match.viewActor, rect);
     const Scene scene = sceneOf(view);
     beginView(scene);
-    if (stepRules)
-        viewBodiesStep(match.viewActor, true);
-    else
-        emitRocketTrails(); // a joined game makes its own trails from the shots it is sent
+    viewBodiesStep(match.viewActor, true);
     drawViewBodies(scene);
-    if (stepRules)
-        viewSpheresStep();
+    viewSpheresStep();
     drawViewSurroundings(scene);
     if (session.hudInPlay || session.gameState != Playing)
         hudPass();
@@ -120,12 +121,27 @@ static void viewPassStepping(const ViewRect &rect, bool stepRules) {
     presentFrame();
 }
 
-void viewPass(const ViewRect &rect) {
-    viewPassStepping(rect, true);
-}
-
-void shownViewPass(const ViewRect &rect) {
-    viewPassStepping(rect, false);
+// A joined game's view of its own copy of the match: the animation frames and
+// death spheres are shown as the server sent them.
+void shownViewPass(const ViewRect &rect, net::ShownMatch &shown) {
+    const MatchState &m = shown.match;
+    const View view = viewFrom(m, m.viewActor, rect);
+    const Scene scene = sceneFrom(view, m, shown.effects, shown.gameState);
+    beginView(scene);
+    // Its own trails, from the shots it is sent.
+    emitRocketTrails(m.shots, MaxShots, shown.effects);
+    drawViewBodies(scene);
+    drawViewSurroundings(scene);
+    if (session.hudInPlay || shown.gameState != Playing) {
+        if (shown.gameState == MatchOver) {
+            session.titleAngle += 3.0f;
+            stepWinnerStand(shown.match, shown.frameTick);
+        }
+        drawHud(sceneFrom(viewFrom(m, m.viewActor, {}), m, shown.effects, shown.gameState));
+    }
+    if (session.scoreboardShown)
+        drawScoreboard(sceneFrom(view, m, shown.effects, shown.gameState));
+    presentFrame();
 }
 
 static void firstView(const ViewRect &rect) {
@@ -168,7 +184,7 @@ void frameDispatch() {
 static void joinedFrame() {
     platform::beginFrame();
     if (joinStep())
-        shownViewPass(wholeViewRect(session.screenWidth, session.screenHeight));
+        shownViewPass(wholeViewRect(session.screenWidth, session.screenHeight), joinedMatch());
     else
         titleFrame(&joinNotice()); // a line under the title while it has no view
     advanceAnimationClock();

@@ -17,9 +17,13 @@ void shutdownGame();
 // present), and the HUD with the end-of-match screen's step.
 void titleScreenPass();
 void viewPass(const ViewRect &rect);
-// The same view of a state the rules do not step here (a joined game's):
-// animation frames and death spheres are shown as they are.
-void shownViewPass(const ViewRect &rect);
+// The view of a joined game's own copy of the match, which the rules do not
+// step: animation frames and death spheres are shown as they are.
+struct MatchState;
+namespace net {
+struct ShownMatch;
+}
+void shownViewPass(const ViewRect &rect, net::ShownMatch &shown);
 void hudPass();
 
 // The views' parts of a w x h window: the whole of it for one player, the
@@ -29,3 +33,4 @@ ViewRect lowerViewRect(int w, int h);
 ViewRect upperViewRect(int w, int h);
 // The view from an actor's eyes (an actor out of the table: player 1's).
 View viewFrom(int actor, const ViewRect &rect);
+View viewFrom(const MatchState &shown, int actor, const ViewRect &rect);

@@ -1,12 +1,12 @@
-// What a joined game draws: the server's snapshots written into the rules'
-// state, remote fighters part of the way between the two latest by arrival
-// time, the player's own look turned at once by the mouse, the events started.
+// What a joined game draws: its own copy of the match filled from the
+// server's snapshots, remote fighters part of the way between the two latest
+// by arrival time, the player's own look turned at once by the mouse, the
+// events' effects started; the rules' state is left alone.
 #include "net/client/client_state.h"
 #include "net/client/roster_names.h"
 
 #include "rules/actors/actors.h"
 #include "rules/effects/particles.h"
-#include "rules/events/events.h"
 #include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
 
@@ -64,8 +64,9 @@ NetClient twoSnapshots() {
 
 TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
     match = MatchState{};
+    net::ShownMatch shown;
     NetClient c = twoSnapshots();
-    match.shots[12].active = true; // a shot the server no longer has
+    shown.match.shots[12].active = true; // a shot the server no longer has
     const struct {
         uint32_t now;
         double x, yaw;
@@ -78,32 +79,34 @@ TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.now);
-        net::showSnapshot(c, net::OwnLook{}, k.now);
-        EXPECT_NEAR(match.actors[0].x, k.x, 1e-9);
-        EXPECT_NEAR(match.actors[0].yaw, k.yaw, 1e-9);
-        EXPECT_EQ(match.actors[2].x, 6) << "a respawn is shown at once";
-        EXPECT_EQ(match.actors[1].x, 5) << "the own fighter is where the server says";
+        net::showSnapshot(c, net::OwnLook{}, k.now, shown);
+        EXPECT_NEAR(shown.match.actors[0].x, k.x, 1e-9);
+        EXPECT_NEAR(shown.match.actors[0].yaw, k.yaw, 1e-9);
+        EXPECT_EQ(shown.match.actors[2].x, 6) << "a respawn is shown at once";
+        EXPECT_EQ(shown.match.actors[1].x, 5) << "the own fighter is where the server says";
     }
-    EXPECT_EQ(match.actorCount, 3);
-    EXPECT_EQ(match.actors[0].kind, 2);
-    EXPECT_EQ(match.actors[0].frame, 7);
-    EXPECT_EQ(match.actors[0].health, 100);
-    EXPECT_EQ(match.teamFrags[2], 7);
-    EXPECT_EQ(match.winner, 2);
-    EXPECT_EQ(match.viewActor, 1);
-    EXPECT_EQ(session.gameState, Playing);
-    EXPECT_TRUE(match.shots[40].active);
-    EXPECT_EQ(match.shots[40].x, 3);
-    EXPECT_FALSE(match.shots[12].active);
+    EXPECT_EQ(shown.match.actorCount, 3);
+    EXPECT_EQ(shown.match.actors[0].kind, 2);
+    EXPECT_EQ(shown.match.actors[0].frame, 7);
+    EXPECT_EQ(shown.match.actors[0].health, 100);
+    EXPECT_EQ(shown.match.teamFrags[2], 7);
+    EXPECT_EQ(shown.match.winner, 2);
+    EXPECT_EQ(shown.match.viewActor, 1);
+    EXPECT_EQ(shown.gameState, Playing);
+    EXPECT_EQ(match.actorCount, 0) << "the rules' match is not written";
+    EXPECT_TRUE(shown.match.shots[40].active);
+    EXPECT_EQ(shown.match.shots[40].x, 3);
+    EXPECT_FALSE(shown.match.shots[12].active);
 
     // With one snapshot only, everything is where it says.
     c.snapshots = 1;
-    net::showSnapshot(c, net::OwnLook{}, 1033);
-    EXPECT_EQ(match.actors[0].x, 1);
+    net::showSnapshot(c, net::OwnLook{}, 1033, shown);
+    EXPECT_EQ(shown.match.actors[0].x, 1);
 }
 
 TEST(ClientState, TheOwnLookTurnsAtOnceWithThePlayersSettings) {
     match = MatchState{};
+    net::ShownMatch shown;
     NetClient c = twoSnapshots();
     prefs = PlayerPrefs{};
     net::OwnLook look;
@@ -121,9 +124,9 @@ TEST(ClientState, TheOwnLookTurnsAtOnceWithThePlayersSettings) {
     EXPECT_DOUBLE_EQ(look.pitch, 3);
     net::turnOwnLook(c, look, 0, -5000);
     EXPECT_EQ(look.pitch, 90) << "no further than straight down";
-    net::showSnapshot(c, look, 1033);
-    EXPECT_EQ(match.actors[1].yaw, 130) << "not the server's 100";
-    EXPECT_EQ(match.actors[1].pitch, 90);
+    net::showSnapshot(c, look, 1033, shown);
+    EXPECT_EQ(shown.match.actors[1].yaw, 130) << "not the server's 100";
+    EXPECT_EQ(shown.match.actors[1].pitch, 90);
 
     // A look the server sets afresh (a new seat) is taken again.
     c.latest.lookEpoch = 1;
@@ -138,21 +141,13 @@ TEST(ClientState, TheOwnLookTurnsAtOnceWithThePlayersSettings) {
     prefs = PlayerPrefs{};
 }
 
-std::vector<int> shotSounds, painSounds;
-int blasts = 0;
-
-TEST(ClientState, EventsStartOnceEach) {
+TEST(ClientState, EventsStartTheirEffectsInTheShownRings) {
     effects = Effects{};
     fillParticleKinds();
     NetClient c;
     net::NetEvent e;
     e.kind = net::EventKind::ShotSound;
     e.actor = 3;
-    c.events[c.eventCount++] = e;
-    e.kind = net::EventKind::PainSound;
-    e.actor = 4;
-    c.events[c.eventCount++] = e;
-    e.kind = net::EventKind::BlastSound;
     c.events[c.eventCount++] = e;
     e.kind = net::EventKind::Explosion;
     e.x = 2;
@@ -161,22 +156,17 @@ TEST(ClientState, EventsStartOnceEach) {
     e.kind = net::EventKind::Particle;
     e.particleKind = 2;
     c.events[c.eventCount++] = e;
-    events::shotFired = [](int a) { shotSounds.push_back(a); };
-    events::actorHurt = [](int a) { painSounds.push_back(a); };
-    events::shotExploded = [](double, double, double) { ++blasts; };
-    const int explosion = effects.nextExplosion, particle = effects.nextParticle;
-    net::playClientEvents(c);
-    net::playClientEvents(c); // nothing new: nothing again
-    events::shotFired = nullptr;
-    events::actorHurt = nullptr;
-    events::shotExploded = nullptr;
-    EXPECT_EQ(shotSounds, std::vector<int>{3});
-    EXPECT_EQ(painSounds, std::vector<int>{4});
-    EXPECT_EQ(blasts, 1);
-    EXPECT_NE(effects.nextExplosion, explosion);
-    EXPECT_EQ(effects.explosions[explosion].x, 2);
-    EXPECT_NE(effects.nextParticle, particle);
-    EXPECT_EQ(c.eventCount, 0);
+    net::ShownMatch shown;
+    net::startClientEffects(c, shown);
+    EXPECT_TRUE(shown.effects.explosions[0].active);
+    EXPECT_EQ(shown.effects.explosions[0].x, 2);
+    EXPECT_EQ(shown.effects.explosions[0].maxRadius, 1.5);
+    EXPECT_EQ(shown.effects.nextExplosion, 1);
+    EXPECT_TRUE(shown.effects.particles[0].active);
+    EXPECT_EQ(shown.effects.particles[0].kind, 2);
+    EXPECT_EQ(shown.effects.nextParticle, 1);
+    EXPECT_EQ(effects.nextExplosion, 0) << "the rules' rings are left alone";
+    EXPECT_EQ(effects.nextParticle, 0);
 }
 
 TEST(ClientState, TheRosterNamesTheFightersInTheFontsLetters) {

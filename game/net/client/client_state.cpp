@@ -4,7 +4,6 @@
 #include "rules/actors/level_start.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
-#include "rules/events/events.h"
 #include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
 
@@ -77,7 +76,7 @@ void turnOwnLook(const NetClient &c, OwnLook &look, int dx, int dy) {
     look.pitch = std::clamp(look.pitch + pitchTurn(dy, prefs), -90.0, 90.0);
 }
 
-void loadClientLevel(const NetClient &c) {
+void loadClientLevel(const NetClient &c, ShownMatch &shown) {
     const LevelInfo &l = c.loadable;
     LevelEntry row{};
     row.gravity = l.gravity;
@@ -90,18 +89,23 @@ void loadClientLevel(const NetClient &c) {
     for (int f = 0; f < LevelFileCount; ++f)
         paths[f] = c.folder == "." ? c.loadablePaths[f] : c.folder + "/" + c.loadablePaths[f];
     loadLevel(row, paths[0].c_str(), paths[1].c_str(), paths[2].c_str());
+    std::copy(std::begin(match.characterKinds), std::end(match.characterKinds),
+              std::begin(shown.match.characterKinds));
+    for (Explosion &e : shown.effects.explosions)
+        e.active = false;
 }
 
-void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs) {
+void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs, ShownMatch &shown) {
     if (!c.snapshots)
         return;
+    MatchState &m = shown.match;
     const Snapshot &s = c.latest;
     const Snapshot &p = c.previous;
     const double t = shownPart(c, nowMs);
     const int seat = clientSeat(c);
-    match.actorCount = s.actorCount;
+    m.actorCount = s.actorCount;
     for (int i = 0; i < s.actorCount; ++i) {
-        Actor &a = match.actors[i];
+        Actor &a = m.actors[i];
         const NetActor &now = s.actors[i];
         copyActor(now, a);
         if (i == seat) {
@@ -123,11 +127,11 @@ void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs) {
         a.yaw = angleTowards(was.yaw, now.yaw, t);
         a.pitch = towards(was.pitch, now.pitch, t);
     }
-    for (Shot &shot : match.shots)
+    for (Shot &shot : m.shots)
         shot.active = false;
     for (int i = 0; i < s.shotCount; ++i) {
         const NetShot &n = s.shots[i];
-        Shot &shot = match.shots[n.slot];
+        Shot &shot = m.shots[n.slot];
         shot = Shot{};
         shot.x = n.x;
         shot.y = n.y;
@@ -139,37 +143,23 @@ void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs) {
         shot.active = true;
     }
     for (int team = 0; team < TeamCount; ++team)
-        match.teamFrags[team] = s.teamFrags[team];
-    match.winner = s.winner;
-    match.viewActor = seat >= 0 ? seat : CameraActor;
+        m.teamFrags[team] = s.teamFrags[team];
+    m.winner = s.winner;
+    m.viewActor = seat >= 0 ? seat : CameraActor;
     // A host still on its title has a level but no play: the joiner waits.
-    session.gameState = s.gameState == Title ? int(Waiting) : int(s.gameState);
-    session.playTick = s.playTick;
-    session.frameTick = s.frameTick;
+    shown.gameState = s.gameState == Title ? int(Waiting) : int(s.gameState);
+    shown.playTick = s.playTick;
+    shown.frameTick = s.frameTick;
 }
 
-void playClientEvents(NetClient &c) {
+void startClientEffects(const NetClient &c, ShownMatch &shown) {
     for (int i = 0; i < c.eventCount; ++i) {
         const NetEvent &e = c.events[i];
-        switch (e.kind) {
-        case EventKind::ShotSound:
-            events::announceShot(e.actor);
-            break;
-        case EventKind::PainSound:
-            events::announceHurt(e.actor);
-            break;
-        case EventKind::BlastSound:
-            events::announceBlast(e.x, e.y, e.z);
-            break;
-        case EventKind::Explosion:
-            startExplosion(e.x, e.y, e.z, e.vx);
-            break;
-        case EventKind::Particle:
-            startParticle(e.x, e.y, e.z, e.vx, e.vy, e.vz, e.particleKind);
-            break;
-        }
+        if (e.kind == EventKind::Explosion)
+            startExplosion(shown.effects, e.x, e.y, e.z, e.vx);
+        else if (e.kind == EventKind::Particle)
+            startParticle(shown.effects, e.x, e.y, e.z, e.vx, e.vy, e.vz, e.particleKind);
     }
-    c.eventCount = 0;
 }
 
 } // namespace net

@@ -1,8 +1,12 @@
-// What a client shows: the server's latest state written into the rules'
-// state the drawing reads, remote fighters moved smoothly between the two
-// latest snapshots, the player's own look turned at once by the local mouse.
+// What a client shows: its own copy of the match, filled from the server's
+// snapshots, remote fighters moved smoothly between the two latest, the
+// player's own look turned at once by the local mouse. The rules' state is
+// left to the level loading (map, kinds, weapons) and never written with a
+// snapshot.
 #pragma once
 #include "net/client/client.h"
+#include "rules/actors/actors.h"
+#include "rules/effects/particles.h"
 
 #include <cstdint>
 #include <string>
@@ -21,18 +25,27 @@ struct OwnLook {
 // look the server set afresh (a new seat, a new level) is taken first.
 void turnOwnLook(const NetClient &c, OwnLook &look, int dx, int dy);
 
+// What a joined game draws and hears from.
+struct ShownMatch {
+    MatchState match; // the fighters, shots, scores; viewActor is the seat
+    Effects effects;  // explosions and particles, on rings of its own
+    int gameState = 0;
+    int playTick = 0, frameTick = 0;
+};
+
 // Loads the level the server plays from the files the client found or
-// received, with the server's row (gravity, teams, fog) and settings.
-void loadClientLevel(const NetClient &c);
+// received, with the server's row (gravity, teams, fog) and settings; the
+// shown match takes the level's fighter kinds.
+void loadClientLevel(const NetClient &c, ShownMatch &shown);
 
-// Writes what to draw at nowMs into the rules' state (match, session):
-// every fighter of the latest snapshot, the others than the client's own
-// part of the way from the previous one by arrival time, its own with the
-// own look; the shots in flight, team frags, winner and game state.
-void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs);
+// What to draw at nowMs: every fighter of the latest snapshot, the others
+// than the client's own part of the way from the previous one by arrival
+// time, its own with the own look; the shots in flight, team frags, winner
+// and game state.
+void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs, ShownMatch &shown);
 
-// The sounds, explosions and particles that came since the last call start
-// now (at the places showSnapshot put the actors).
-void playClientEvents(NetClient &c);
+// The explosions and particles of the events that came start in the shown
+// rings (the caller plays their sounds, then empties the events).
+void startClientEffects(const NetClient &c, ShownMatch &shown);
 
 } // namespace net

@@ -240,7 +240,11 @@ void explodeShot(int slot) {
 }
 
 void emitRocketTrails() {
-    for (const Shot &s : match.shots)
-        if (s.active && s.weapon == RocketWeapon)
-            startParticle(s.x, s.y, s.z, 0, 0, 0, 1);
+    emitRocketTrails(match.shots, MaxShots, effects);
+}
+
+void emitRocketTrails(const Shot *shots, int count, Effects &into) {
+    for (int i = 0; i < count; ++i)
+        if (shots[i].active && shots[i].weapon == RocketWeapon)
+            startParticle(into, shots[i].x, shots[i].y, shots[i].z, 0, 0, 0, 1);
 }

@@ -1,6 +1,7 @@
 // Weapons and the shot ring.
 #pragma once
 #include "rules/actors/actors.h"
+#include "rules/effects/particles.h"
 
 constexpr int RocketWeapon = 1;
 constexpr int ZoomWeapon = 4;
@@ -13,3 +14,5 @@ void explodeShot(int slot);
 // Every rocket in flight leaves one trail particle where it is; the frame
 // runs this right before the shots are drawn.
 void emitRocketTrails();
+// The trails of these shots' rockets, on the given rings (a joined game's own).
+void emitRocketTrails(const Shot *shots, int count, Effects &into);

@@ -20,20 +20,28 @@ void fillParticleKinds() {
 }
 
 void startExplosion(double x, double y, double z, double maxRadius) {
-    Explosion &e = effects.explosions[effects.nextExplosion];
+    startExplosion(effects, x, y, z, maxRadius);
+}
+
+void startExplosion(Effects &rings, double x, double y, double z, double maxRadius) {
+    Explosion &e = rings.explosions[rings.nextExplosion];
     e.x = x;
     e.y = y;
     e.z = z;
     e.maxRadius = maxRadius;
     e.radius = 0;
     e.active = true;
-    effects.nextExplosion += 1;
-    if (effects.nextExplosion >= ExplosionRing)
-        effects.nextExplosion = 0;
+    rings.nextExplosion += 1;
+    if (rings.nextExplosion >= ExplosionRing)
+        rings.nextExplosion = 0;
 }
 
 void updateExplosions() {
-    for (Explosion &e : effects.explosions) {
+    updateExplosions(effects);
+}
+
+void updateExplosions(Effects &rings) {
+    for (Explosion &e : rings.explosions) {
         if (!e.active)
             continue;
         e.radius += 0.2;
@@ -48,7 +56,12 @@ void resetEffects() {
 }
 
 void startParticle(double x, double y, double z, double vx, double vy, double vz, int kind) {
-    Particle &p = effects.particles[effects.nextParticle];
+    startParticle(effects, x, y, z, vx, vy, vz, kind);
+}
+
+void startParticle(Effects &rings, double x, double y, double z, double vx, double vy, double vz,
+                   int kind) {
+    Particle &p = rings.particles[rings.nextParticle];
     p.x = x;
     p.y = y;
     p.z = z;
@@ -58,14 +71,18 @@ void startParticle(double x, double y, double z, double vx, double vy, double vz
     p.kind = kind;
     p.active = true;
     p.birthTime = platform::ticks();
-    effects.nextParticle += 1;
-    if (effects.nextParticle > LastParticleSlot)
-        effects.nextParticle = 0;
+    rings.nextParticle += 1;
+    if (rings.nextParticle > LastParticleSlot)
+        rings.nextParticle = 0;
 }
 
 void updateParticles() {
+    updateParticles(effects);
+}
+
+void updateParticles(Effects &rings) {
     const uint32_t now = platform::ticks();
-    for (Particle &p : effects.particles) {
+    for (Particle &p : rings.particles) {
         if (!p.active)
             continue;
         const ParticleKind &kind = particleKindOf(p.kind);

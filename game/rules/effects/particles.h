@@ -45,10 +45,16 @@ extern ParticleKind particleKinds[ParticleKindCount];
 // live out their time, and where each ring writes next.
 void resetEffects();
 
+// On the rules' rings; a joined game keeps rings of its own.
 void startExplosion(double x, double y, double z, double maxRadius);
 void startParticle(double x, double y, double z, double vx, double vy, double vz, int kind);
 void updateExplosions();
 void updateParticles();
+void startExplosion(Effects &into, double x, double y, double z, double maxRadius);
+void startParticle(Effects &into, double x, double y, double z, double vx, double vy, double vz,
+                   int kind);
+void updateExplosions(Effects &rings);
+void updateParticles(Effects &rings);
 void fillParticleKinds();
 // The kind row of a particle; kinds outside the table read as the empty row 0.
 const ParticleKind &particleKindOf(int kind);

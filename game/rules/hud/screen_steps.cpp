@@ -13,10 +13,14 @@ void stepTitleScreen() {
 
 void stepMatchOverScreen() {
     session.titleAngle += 3.0f;
-    Actor &w = match.actors[winnerModelActor(thisLevel.teamPlay, match.winner, match.actors,
-                                             match.actorCount)];
+    stepWinnerStand(match, session.frameTick);
+}
+
+void stepWinnerStand(MatchState &shown, int frameTick) {
+    Actor &w = shown.actors[winnerModelActor(thisLevel.teamPlay, shown.winner, shown.actors,
+                                             shown.actorCount)];
     w.anim = StandAnimation;
     const int kind = w.kind >= 0 && w.kind < AnimatedSlots ? w.kind : 0;
     const AnimationRecord &stand = animations[kind][StandAnimation];
-    w.frame = stepStandFrame(w.frame, session.frameTick, stand.first, stand.last);
+    w.frame = stepStandFrame(w.frame, frameTick, stand.first, stand.last);
 }

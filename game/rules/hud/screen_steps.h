@@ -7,3 +7,6 @@ void stepTitleScreen();
 // The logo turns three degrees a frame, and the winner stands and breathes
 // through its "stand" frames, dead or alive.
 void stepMatchOverScreen();
+struct MatchState;
+// The winner's stand frames alone, in the given match (a joined game's own).
+void stepWinnerStand(MatchState &shown, int frameTick);
