@@ -3,9 +3,31 @@
 
 #include <cstdlib>
 
+namespace {
+
+// Two states a client has taken, at frames 1 and 2, for the changes to them.
+const net::SnapshotStates &knownStates() {
+    static net::SnapshotStates kept = [] {
+        net::SnapshotStates k;
+        net::Snapshot s;
+        s.gameState = 2;
+        s.actorCount = 3;
+        s.actors[1].x = 5;
+        net::keepState(k, 1, net::snapshotState(s));
+        s.actors[2].health = 40;
+        s.shotCount = 1;
+        s.shots[0].slot = 9;
+        net::keepState(k, 2, net::snapshotState(s));
+        return k;
+    }();
+    return kept;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static net::ServerMessage m; // a whole snapshot: kept off the stack
-    if (!net::decodeServerMessage(data, size, m))
+    if (!net::decodeServerMessage(data, size, m, &knownStates()))
         return 0;
     const net::Snapshot &s = m.snapshot;
     const bool snapshot = m.type == net::Msg::Snapshot;
@@ -36,9 +58,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case net::Msg::FileChunk:
         again = net::encode(m.chunk);
         break;
-    case net::Msg::Snapshot:
-        again = net::encode(m.snapshot);
+    case net::Msg::Snapshot: {
+        // A change is written again as the smallest one, so only its state must match.
+        const net::Bytes state = m.state;
+        const net::Bytes *base = net::keptState(knownStates(), m.snapshot.baseFrame);
+        if (m.snapshot.baseFrame && !base)
+            std::abort();
+        again = net::encode(m.snapshot, base);
+        static net::ServerMessage back;
+        if (again.empty() ||
+            !net::decodeServerMessage(again.data(), again.size(), back, &knownStates()) ||
+            back.state != state || net::snapshotState(m.snapshot) != state)
+            std::abort();
+        again.resize(size);
         break;
+    }
     case net::Msg::MatchDecided:
         again = net::encode(m.decided);
         break;

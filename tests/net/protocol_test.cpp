@@ -2,6 +2,7 @@
 // damaged or hostile packet is refused whole.
 #include "net/client/client.h"
 #include "net/files/levelfiles.h"
+#include "net/protocol/delta.h"
 #include "net/protocol/messages.h"
 #include "rules/session/session.h"
 
@@ -159,13 +160,35 @@ TEST(Protocol, TruncatedAndPaddedPacketsAreRefused) {
         EXPECT_FALSE(net::decodeClientMessage(controls.data(), n, c));
 }
 
+// A snapshot message whose state is `state`, whatever it holds, sent whole.
+Bytes snapshotWithState(const Bytes &state, int8_t seat) {
+    net::Writer w;
+    uint8_t kind = uint8_t(net::Msg::Snapshot), back = 0, epoch = 0, events = 0;
+    uint32_t frame = 1, acked = 0;
+    Bytes change = net::patchBetween(Bytes(state.size(), 0), state);
+    w.u8(kind);
+    w.u32(frame);
+    w.u8(back);
+    w.u32(acked);
+    w.i8(seat);
+    w.u8(epoch);
+    w.blob(change, uint32_t(net::largestPatch(state.size())));
+    w.count(events, net::MaxEvents);
+    return w.take();
+}
+
 // One field of a valid message changed to a hostile value: the whole message goes.
 TEST(Protocol, OutOfRangeValuesAreRefused) {
-    const Bytes good = net::encode(sampleSnapshot());
-    // Header: type 1, frame 4, acked 4, state 1, winner 1, seat 1, epoch 1,
-    // ticks 2, team frags 8, then the actor count.
-    const size_t actorCount = 1 + 4 + 4 + 1 + 1 + 1 + 1 + 2 + 8;
-    const size_t firstActor = actorCount + 1;
+    const Bytes good = net::snapshotState(sampleSnapshot());
+    net::ServerMessage m;
+    const Bytes same = snapshotWithState(good, 3);
+    ASSERT_TRUE(net::decodeServerMessage(same.data(), same.size(), m));
+    // State: ticks 2, game state 1, winner 1, the actor count, 3 of nothing,
+    // team frags 8; every actor's record takes 40 bytes, every shot slot 16.
+    const size_t actorCount = 4;
+    const size_t firstActor = 16;
+    const size_t firstShot = firstActor + MaxActors * 40;
+    ASSERT_EQ(good.size(), firstShot + MaxShots * 16);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float huge = 1e30f;
     struct Case {
@@ -174,30 +197,33 @@ TEST(Protocol, OutOfRangeValuesAreRefused) {
         Bytes value;
     } cases[] = {
         {"more actors than the table", actorCount, {uint8_t(MaxActors + 1)}},
-        {"game state 0", 9, {0}},
-        {"seat past the table", 11, {uint8_t(MaxActors)}},
+        {"game state 0", 2, {0}},
         {"x not a number", firstActor, {}},
         {"x out of range", firstActor, {}},
-        {"kind past the kinds", firstActor + 20, {uint8_t(KindCount)}},
-        {"weapon past the rows", firstActor + 21, {200}},
+        {"kind past the kinds", firstActor + 24, {uint8_t(KindCount)}},
+        {"weapon past the rows", firstActor + 25, {200}},
+        {"an actor's padding not empty", firstActor + 39, {1}},
+        {"a shot's flag neither 0 nor 1", firstShot, {2}},
     };
+    cases[2].value.resize(4);
+    std::memcpy(cases[2].value.data(), &nan, 4);
     cases[3].value.resize(4);
-    std::memcpy(cases[3].value.data(), &nan, 4);
-    cases[4].value.resize(4);
-    std::memcpy(cases[4].value.data(), &huge, 4);
+    std::memcpy(cases[3].value.data(), &huge, 4);
     for (const Case &c : cases) {
         Bytes bad = good;
         std::copy(c.value.begin(), c.value.end(), bad.begin() + std::ptrdiff_t(c.at));
-        net::ServerMessage m;
-        EXPECT_FALSE(net::decodeServerMessage(bad.data(), bad.size(), m)) << c.what;
+        const Bytes message = snapshotWithState(bad, 3);
+        EXPECT_FALSE(net::decodeServerMessage(message.data(), message.size(), m)) << c.what;
     }
+    const Bytes pastTable = snapshotWithState(good, MaxActors);
+    EXPECT_FALSE(net::decodeServerMessage(pastTable.data(), pastTable.size(), m))
+        << "seat past the table";
     // A file chunk that claims more than its packet, or past its file.
     net::FileChunk k;
     k.total = 10;
     k.data = Bytes(10, 1);
     Bytes chunk = net::encode(k);
     chunk[1 + 4 + 1] = 5; // total 5 < offset + length
-    net::ServerMessage m;
     EXPECT_FALSE(net::decodeServerMessage(chunk.data(), chunk.size(), m));
 }
 
@@ -282,7 +308,13 @@ TEST(Protocol, TheLargestEncodingIsThatOfAFullMessage) {
     s.eventCount = net::MaxEvents;
     for (int i = 0; i < net::MaxEvents; ++i)
         s.events[i].kind = net::EventKind::Particle;
-    EXPECT_EQ(net::encode(s).size(), net::largestEncoding(net::Msg::Snapshot));
+    // Every byte of the state changed from its base.
+    Bytes base = net::snapshotState(s);
+    for (uint8_t &b : base)
+        b = uint8_t(~b);
+    s.frame = 2;
+    s.baseFrame = 1;
+    EXPECT_EQ(net::encode(s, &base).size(), net::largestEncoding(net::Msg::Snapshot));
 
     net::Roster r;
     r.count = MaxActors;

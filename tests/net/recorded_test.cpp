@@ -94,6 +94,9 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
     controls.lookEpoch = 7;
     controls.yaw = -123.5;
     controls.pitch = 45.25;
+    controls.snapshotAck = 70000;
+    controls.viewFrame = 69990;
+    controls.viewFraction = 128;
     net::FileRequest request;
     request.levelSerial = 9;
     request.file = 2;
@@ -140,28 +143,45 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
     roster.actor[1] = 8;
     roster.name[1] = "Bruno Ça";
 
+    // The next snapshot as a change to the recorded one: one fighter walked.
+    const net::Snapshot first = recordedSnapshot();
+    const Bytes firstState = net::snapshotState(first);
+    net::Snapshot next = first;
+    next.frame = 70002;
+    next.baseFrame = 70000;
+    next.actors[0].x += 0.25;
+    next.actors[1].frame = 1000;
+    next.eventCount = 0;
+    net::SnapshotStates known;
+    net::keepState(known, 70000, firstState);
+
     const struct {
         const char *what;
         Bytes bytes;
         const char *recorded;
     } cases[] = {
-        {"Hello", net::encode(hello), "0102000700c3896c6f646965"},
-        {"Controls", net::encode(controls), "020403020111fa030104070000f7c200003542"},
+        {"Hello", net::encode(hello), "0103000700c3896c6f646965"},
+        {"Controls", net::encode(controls),
+         "020403020111fa030104070000f7c200003542701101006611010080"},
         {"FileRequest", net::encode(request), "030900000002"},
         {"Ready", net::encode(ready), "04efbeadde"},
         {"Refuse", net::encode(refuse), "0a100050617274696520636f6d706cc3a87465"},
-        {"Welcome", net::encode(welcome), "0b0200070053657276657572"},
+        {"Welcome", net::encode(welcome), "0b0300070053657276657572"},
         {"LevelInfo", net::encode(level),
          "0c0c000000030000204001000040bf01000d006d61702f6172656e652e6d6170"
          "e8030000efcdab89674523010f006d617463682f6172656e652e636667d00700"
          "00f0cdab8967452301090061726d65732e636667b80b0000f1cdab8967452301"},
         {"FileChunk", net::encode(chunk), "0d0c000000010a000000060000000400616200ff"},
         {"Snapshot", net::encode(recordedSnapshot()),
-         "0e701101000102000002ff02030405feff2c0100000000020000c03f0000a2c1"
-         "00109643006035c4050d5700010402ffff96ff03027fc85aff000020400000a2"
-         "c100109643006035c4050df3ff020402e70396ff03017fc85a00020720ff1001"
-         "ff7f98bd3aee03fe0100000000806400c42200050105020903400080ffe00004"
-         "000100000000a000050000c0010000000400e8667e06"},
+
+         "0e70110100000102000002038c0003017fff1f040502ff020ffeff2c01ccc03f"
+         "a2c1ee1096436035c4bfff03050dc85796ff010402ffff027f5a01ffcc2040a2"
+         "c187ee1096436035c4ffff03050dc8f3ff96ff020402e703017f5a80413101ff"
+         "804101ffc6804101ff804101ff18804101ff63804101ff804101ff0c804101ff"
+         "010cff010320ff1001ff7f0f98bd3aee4003850101800d64c422050105020903"
+         "400080ffe00004000100000000a000050000c0010000000400e8667e06"},
+        {"Snapshot change", net::encode(next, &firstState),
+         "0e721101000201020000020309000100030404e00201e800"},
         {"MatchDecided", net::encode(decided), "0f05000000030100000700ffff0000030400feffe803"},
         {"Roster", net::encode(roster), "1002000500416c6963650809004272756e6f20c38761"},
     };
@@ -171,7 +191,7 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
         static net::ServerMessage server;
         net::ClientMessage client;
         EXPECT_TRUE(net::decodeClientMessage(c.bytes.data(), c.bytes.size(), client) ||
-                    net::decodeServerMessage(c.bytes.data(), c.bytes.size(), server))
+                    net::decodeServerMessage(c.bytes.data(), c.bytes.size(), server, &known))
             << c.what;
     }
 }

@@ -117,8 +117,10 @@ void takeSnapshot(NetClient &c, const Snapshot &s, uint32_t nowMs) {
 void takePacket(NetClient &c, const ENetPacket &packet, uint32_t nowMs) {
     c.bytesReceived += packet.dataLength;
     static ServerMessage m; // big (a whole snapshot): kept out of the stack
-    if (!decodeServerMessage(packet.data, packet.dataLength, m)) {
-        countBad(c);
+    if (!decodeServerMessage(packet.data, packet.dataLength, m, &c.states)) {
+        // A change to a state we no longer keep is the server's guess, not a fault.
+        if (!m.baseMissing)
+            countBad(c);
         return;
     }
     switch (m.type) {
@@ -135,8 +137,10 @@ void takePacket(NetClient &c, const ENetPacket &packet, uint32_t nowMs) {
         takeChunk(c, m.chunk);
         break;
     case Msg::Snapshot:
-        if (c.phase == ClientPhase::Playing && m.snapshot.actorCount <= MaxActors)
-            takeSnapshot(c, m.snapshot, nowMs);
+        if (c.phase != ClientPhase::Playing || m.snapshot.actorCount > MaxActors)
+            break;
+        keepState(c.states, m.snapshot.frame, m.state);
+        takeSnapshot(c, m.snapshot, nowMs);
         break;
     case Msg::MatchDecided:
         c.decided = m.decided;
@@ -228,6 +232,7 @@ bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint
     c.serverHost = a.host;
     c.serverPort = a.port;
     c.cookie = 0;
+    c.states = SnapshotStates{};
     if (!connectPeer(c, 0))
         return false;
     c.phase = ClientPhase::Joining;
@@ -290,6 +295,7 @@ void clientSendControls(NetClient &c) {
     if (!c.peer || (c.phase != ClientPhase::Playing && c.phase != ClientPhase::Fetching))
         return;
     ++c.controls.sequence;
+    c.controls.snapshotAck = c.snapshots ? c.latest.frame : 0;
     sendOn(c, encode(c.controls), SequencedChannel, 0);
 }
 

@@ -57,6 +57,8 @@ struct NetClient {
     Snapshot latest, previous;
     uint32_t latestAt = 0, previousAt = 0;
     uint32_t snapshots = 0;
+    // The states of the latest snapshots taken, which the next ones change.
+    SnapshotStates states;
     // Sounds and effects of every snapshot taken, until the game starts them.
     static constexpr int MaxHeldEvents = 4 * MaxEvents;
     NetEvent events[MaxHeldEvents];

@@ -1,5 +1,7 @@
 #include "net/protocol/messages.h"
 
+#include "net/protocol/delta.h"
+
 #include "mapformat/mapformat.h"
 #include "modeltable/kinds.h"
 #include "rules/config/config.h"
@@ -33,6 +35,9 @@ template <typename S> void fields(S &s, Controls &m) {
     s.u8(m.lookEpoch);
     s.f32(m.yaw, MaxAngle);
     s.f32(m.pitch, 90.0);
+    s.u32(m.snapshotAck);
+    s.u32(m.viewFrame);
+    s.u8(m.viewFraction);
 }
 
 template <typename S> void fields(S &s, FileRequest &m) {
@@ -85,34 +90,40 @@ template <typename S> void fields(S &s, FileChunk &m) {
 const double placeScale = 64.0;
 const double speedScale = 4096.0;
 
+// In 8-byte groups, what changes from snapshot to snapshot first, so that a
+// change to a walking fighter touches as few groups as it can.
 template <typename S> void fields(S &s, NetActor &a) {
     s.f32(a.x, MaxCoordinate);
     s.f32(a.y, MaxCoordinate);
     s.f32(a.z, MaxCoordinate);
     s.f32(a.yaw, MaxAngle);
+    s.u16(a.frame, 1024);
     s.fixed(a.pitch, 100.0, -90.0, 90.0);
+    s.u8(a.energy);
     s.whole16(a.health);
+    s.nibbles(a.anim, a.nextAnim);
     s.u8(a.kind, KindCount);
     s.u8(a.weapon, MaxWeaponRows);
     s.u8(a.team);
     s.i16(a.frags);
-    s.nibbles(a.anim, a.nextAnim);
-    s.u16(a.frame, 1024);
     s.bits(a.dying, a.human);
     s.fixedU8(a.deathRadius, 100.0);
-    s.u8(a.energy);
     s.u8(a.fov, 180);
     s.i8(a.carried, -1, MaxActors - 1);
+    s.pad(7);
 }
 
-template <typename S> void fields(S &s, NetShot &m) {
-    s.u8(m.slot, MaxShots);
+// A shot by its slot: the slot is its place in the state's table. Where it
+// is, which changes as it flies, in the first 8 bytes with its flag.
+template <typename S> void shotFields(S &s, bool &flying, NetShot &m) {
+    s.flag(flying);
+    s.u8(m.weapon, MaxWeaponRows);
     s.fixed(m.x, placeScale);
     s.fixed(m.y, placeScale);
     s.fixed(m.z, placeScale);
     s.heading(m.yaw);
     s.heading(m.pitch);
-    s.u8(m.weapon, MaxWeaponRows);
+    s.pad(4);
 }
 
 template <typename S> void fields(S &s, NetEvent &e) {
@@ -148,23 +159,62 @@ template <typename S> void teamFields(S &s, int16_t (&frags)[TeamCount]) {
         s.i16(f);
 }
 
-template <typename S> void fields(S &s, Snapshot &m) {
-    s.u32(m.frame);
-    s.u32(m.ackedControls);
+// The state in a fixed layout, so that a change to it stays in place: every
+// actor's record (past the count, an empty one) and every shot slot (empty
+// when no shot flies in it). The shots are listed by slot in the message.
+template <typename S> void stateFields(S &s, Snapshot &m) {
+    s.u8(m.playTick, 6);
+    s.u8(m.frameTick, 6);
     s.u8(m.gameState, uint32_t(Title) + 1);
     s.require(m.gameState >= Playing);
     s.i8(m.winner);
+    s.u8(m.actorCount, MaxActors + 1);
+    s.pad(3);
+    teamFields(s, m.teamFrags);
+    // What is not there reads as nothing, so a state reads back as it was.
+    for (int i = 0; i < MaxActors; ++i) {
+        NetActor empty;
+        fields(s, i < m.actorCount || S::sizing ? m.actors[i] : empty);
+        s.require(empty == NetActor{});
+    }
+    int listed = 0;
+    for (int slot = 0; slot < MaxShots; ++slot) {
+        NetShot shot;
+        bool flying = false;
+        if (!S::reading && listed < m.shotCount && m.shots[listed].slot == slot) {
+            shot = m.shots[listed++];
+            flying = true;
+        }
+        shotFields(s, flying, shot);
+        s.require(flying || shot == NetShot{});
+        if (S::reading && flying) {
+            shot.slot = uint8_t(slot);
+            m.shots[listed++] = shot;
+        }
+    }
+    // Written, the list must be in slot order, each slot once.
+    if (S::reading)
+        m.shotCount = uint16_t(listed);
+    else
+        s.require(S::sizing || listed == m.shotCount);
+}
+
+// A snapshot's message: whose and which it is, the change of its state, the events.
+template <typename S> void fields(S &s, Snapshot &m, Bytes &change, uint32_t largestChange) {
+    s.u32(m.frame);
+    // The base goes as how many frames back it is, 1..255; 0: none.
+    uint32_t back = m.baseFrame ? m.frame - m.baseFrame : 0;
+    s.u8(back);
+    if (S::reading) {
+        s.require(back < m.frame || !back);
+        m.baseFrame = back ? m.frame - back : 0;
+    } else {
+        s.require(!m.baseFrame || back > 0);
+    }
+    s.u32(m.ackedControls);
     s.i8(m.seat, -1, MaxActors - 1);
     s.u8(m.lookEpoch);
-    s.u8(m.playTick, 6);
-    s.u8(m.frameTick, 6);
-    teamFields(s, m.teamFrags);
-    const int actors = s.count(m.actorCount, MaxActors);
-    for (int i = 0; i < actors; ++i)
-        fields(s, m.actors[i]);
-    const int shots = s.count(m.shotCount, MaxShots);
-    for (int i = 0; i < shots; ++i)
-        fields(s, m.shots[i]);
+    s.blob(change, largestChange);
     const int events = s.count(m.eventCount, MaxEvents);
     for (int i = 0; i < events; ++i)
         fields(s, m.events[i]);
@@ -211,6 +261,48 @@ template <typename M> size_t largestOf() {
     return 1 + z.size();
 }
 
+size_t stateBytes() {
+    static Snapshot m;
+    Sizer z;
+    stateFields(z, m);
+    return z.size();
+}
+
+uint32_t largestChange() {
+    return uint32_t(largestPatch(stateBytes()));
+}
+
+size_t largestSnapshot() {
+    static Snapshot m;
+    Bytes change;
+    Sizer z;
+    fields(z, m, change, largestChange());
+    return 1 + z.size();
+}
+
+bool decodeSnapshot(Reader &r, ServerMessage &out, const SnapshotStates *known) {
+    Snapshot &m = out.snapshot;
+    Bytes change;
+    fields(r, m, change, largestChange());
+    if (!r.done())
+        return false;
+    const Bytes nothing(m.baseFrame ? 0 : stateBytes(), 0);
+    const Bytes *base = m.baseFrame ? (known ? keptState(*known, m.baseFrame) : nullptr) : &nothing;
+    if (!base) {
+        out.baseMissing = true;
+        return false;
+    }
+    if (!applyPatch(*base, change, out.state))
+        return false;
+    Reader state(out.state.data(), out.state.size());
+    stateFields(state, m);
+    if (!state.done()) {
+        out.state.clear();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Bytes encode(const Hello &m) {
@@ -237,8 +329,30 @@ Bytes encode(const LevelInfo &m) {
 Bytes encode(const FileChunk &m) {
     return encodeAs(Msg::FileChunk, m);
 }
-Bytes encode(const Snapshot &m) {
-    return encodeAs(Msg::Snapshot, m);
+Bytes snapshotState(const Snapshot &m) {
+    static Snapshot copy; // big: kept off the stack
+    copy = m;
+    Writer w;
+    stateFields(w, copy);
+    return w.take();
+}
+
+Bytes encode(const Snapshot &m, const Bytes *base) {
+    static Snapshot copy;
+    copy = m;
+    const Bytes state = snapshotState(copy);
+    if (!base)
+        copy.baseFrame = 0;
+    const Bytes nothing(base ? 0 : state.size(), 0);
+    const Bytes &from = base ? *base : nothing;
+    if (state.empty() || (base && (!copy.baseFrame || from.size() != state.size())))
+        return {};
+    Bytes change = patchBetween(from, state);
+    Writer w;
+    uint8_t kind = uint8_t(Msg::Snapshot);
+    w.u8(kind);
+    fields(w, copy, change, largestChange());
+    return w.take();
 }
 Bytes encode(const MatchDecided &m) {
     return encodeAs(Msg::MatchDecided, m);
@@ -264,8 +378,11 @@ bool decodeClientMessage(const uint8_t *data, size_t size, ClientMessage &out) {
     }
 }
 
-bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out) {
+bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out,
+                         const SnapshotStates *known) {
     Reader r(data, size);
+    out.baseMissing = false;
+    out.state.clear();
     r.u8(out.type);
     switch (out.type) {
     case Msg::Refuse:
@@ -277,7 +394,7 @@ bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out) {
     case Msg::FileChunk:
         return decodeAs(r, out.chunk);
     case Msg::Snapshot:
-        return decodeAs(r, out.snapshot);
+        return decodeSnapshot(r, out, known);
     case Msg::MatchDecided:
         return decodeAs(r, out.decided);
     case Msg::Roster:
@@ -306,13 +423,26 @@ size_t largestEncoding(Msg type) {
     case Msg::FileChunk:
         return largestOf<FileChunk>();
     case Msg::Snapshot:
-        return largestOf<Snapshot>();
+        return largestSnapshot();
     case Msg::MatchDecided:
         return largestOf<MatchDecided>();
     case Msg::Roster:
         return largestOf<Roster>();
     }
     return 0;
+}
+
+void keepState(SnapshotStates &kept, uint32_t frame, const Bytes &state) {
+    kept.frames[kept.next] = frame;
+    kept.states[kept.next] = state;
+    kept.next = (kept.next + 1) % SnapshotStates::Count;
+}
+
+const Bytes *keptState(const SnapshotStates &kept, uint32_t frame) {
+    for (int i = 0; frame && i < SnapshotStates::Count; ++i)
+        if (kept.frames[i] == frame && !kept.states[i].empty())
+            return &kept.states[i];
+    return nullptr;
 }
 
 bool safeFileName(const std::string &name) {

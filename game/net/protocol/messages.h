@@ -14,7 +14,7 @@
 namespace net {
 
 // Raised whenever a message changes shape; peers with another one are refused.
-constexpr uint16_t ProtocolVersion = 2;
+constexpr uint16_t ProtocolVersion = 3;
 constexpr uint16_t DefaultPort = 27950;
 constexpr int ReliableChannel = 0;
 constexpr int SequencedChannel = 1;
@@ -88,6 +88,12 @@ struct Controls {
     uint8_t weapon = 0; // 0..4
     uint8_t lookEpoch = 0;
     double yaw = 0, pitch = 0;
+    // The latest snapshot taken whole (0: none): the next ones come as changes to it.
+    uint32_t snapshotAck = 0;
+    // When the world drawn was on the server: its frame, and 256ths of the
+    // next. The server judges this player's shots against fighters there.
+    uint32_t viewFrame = 0;
+    uint8_t viewFraction = 0;
 };
 
 struct FileRequest {
@@ -149,6 +155,7 @@ struct NetActor {
     uint8_t energy = 0;
     uint8_t fov = 65;
     int8_t carried = -1;
+    bool operator==(const NetActor &) const = default;
 };
 
 struct NetShot {
@@ -156,6 +163,7 @@ struct NetShot {
     double x = 0, y = 0, z = 0;
     double yaw = 0, pitch = 0;
     uint8_t weapon = 0;
+    bool operator==(const NetShot &) const = default;
 };
 
 enum class EventKind : uint8_t {
@@ -175,9 +183,13 @@ struct NetEvent {
 };
 
 // What a client draws, at 30 per second: the whole table, the shots in
-// flight, and what started since the last one.
+// flight, and what started since the last one. On the wire the state (all
+// but the first five fields and the events) goes as a change against the
+// state of the snapshot `baseFrame`, one the client said it has; against
+// nothing when baseFrame is 0.
 struct Snapshot {
     uint32_t frame = 0;
+    uint32_t baseFrame = 0;
     uint32_t ackedControls = 0;
     uint8_t gameState = 0;
     int8_t winner = 0;
@@ -218,8 +230,25 @@ struct ClientMessage {
     Ready ready;
 };
 
+// The states of the latest snapshots a side sent or took, by frame: what
+// later snapshots are changes against.
+struct SnapshotStates {
+    static constexpr int Count = 32;
+    uint32_t frames[Count] = {};
+    Bytes states[Count];
+    int next = 0;
+};
+
+void keepState(SnapshotStates &kept, uint32_t frame, const Bytes &state);
+// Nothing when that frame's state is not kept (or frame is 0).
+const Bytes *keptState(const SnapshotStates &kept, uint32_t frame);
+
 struct ServerMessage {
     Msg type = Msg::Refuse;
+    // A snapshot's state as decoded, what later ones may be changes against.
+    Bytes state;
+    // The message was a change against a state not kept: dropped, no fault.
+    bool baseMissing = false;
     Refuse refuse;
     Welcome welcome;
     LevelInfo level;
@@ -239,13 +268,18 @@ Bytes encode(const Refuse &m);
 Bytes encode(const Welcome &m);
 Bytes encode(const LevelInfo &m);
 Bytes encode(const FileChunk &m);
-Bytes encode(const Snapshot &m);
+// Against `base`, the state of the snapshot m.baseFrame; whole without one.
+Bytes encode(const Snapshot &m, const Bytes *base = nullptr);
+// A snapshot's state in its fixed layout; nothing when a field is out of bounds.
+Bytes snapshotState(const Snapshot &m);
 Bytes encode(const MatchDecided &m);
 Bytes encode(const Roster &m);
 
-// False when the packet is not one whole, valid message of its side.
+// False when the packet is not one whole, valid message of its side. A
+// snapshot that is a change decodes against the states `known` keeps.
 bool decodeClientMessage(const uint8_t *data, size_t size, ClientMessage &out);
-bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out);
+bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out,
+                         const SnapshotStates *known = nullptr);
 
 // The most bytes a message of this kind can take, with its type.
 size_t largestEncoding(Msg type);

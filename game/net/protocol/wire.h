@@ -43,6 +43,7 @@ inline double heading180(double degrees) {
 class Writer {
   public:
     static constexpr bool sizing = false;
+    static constexpr bool reading = false;
     bool ok() const { return ok_; }
     void fail() { ok_ = false; }
     void require(bool holds) { ok_ = ok_ && holds; }
@@ -126,6 +127,8 @@ class Writer {
     }
     // A choice among kinds; `largest` is the one whose fields take the most room.
     template <typename T> void variant(T &kind, T /*largest*/) { put(uint32_t(kind), 1); }
+    // Zero bytes that keep what follows in place.
+    void pad(int n) { b_.insert(b_.end(), size_t(n), 0); }
 
   private:
     void put(uint32_t v, int bytes) {
@@ -139,6 +142,7 @@ class Writer {
 class Reader {
   public:
     static constexpr bool sizing = false;
+    static constexpr bool reading = true;
     Reader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
     bool ok() const { return ok_; }
     // Everything read, nothing failed: a packet with bytes left over is bad too.
@@ -199,7 +203,8 @@ class Reader {
         require(v >= lo && v <= hi);
     }
     void whole16(double &v) { v = int16_t(uint16_t(get(2))); }
-    void heading(double &v) { fixed(v, 100.0); }
+    // Only a half turn either way, as written: a state reads back as it was.
+    void heading(double &v) { fixed(v, 100.0, -180.0, 180.0); }
     void fixedU8(float &v, double scale) { v = float(get(1) / scale); }
     void text(std::string &s, size_t limit) {
         const size_t n = get(2);
@@ -228,6 +233,10 @@ class Reader {
     // The kind is checked by the field list's own choice: a kind it does not
     // know fails it there.
     template <typename T> void variant(T &kind, T /*largest*/) { kind = T(get(1)); }
+    void pad(int n) {
+        for (int i = 0; i < n; ++i)
+            require(get(1) == 0);
+    }
 
   private:
     const uint8_t *raw(size_t n) { return take(n) ? data_ + pos_ - n : nullptr; }
@@ -258,6 +267,7 @@ class Reader {
 class Sizer {
   public:
     static constexpr bool sizing = true;
+    static constexpr bool reading = false;
     size_t size() const { return size_; }
     bool ok() const { return true; }
     void fail() {}
@@ -288,6 +298,7 @@ class Sizer {
         size_ += 1;
         kind = largest;
     }
+    void pad(int n) { size_ += size_t(n); }
 
   private:
     size_t size_ = 0;

@@ -328,6 +328,7 @@ void takeControls(ServerClient &c, const Controls &k) {
     }
     c.controls = k;
     c.hasControls = true;
+    c.snapshotAck = k.snapshotAck;
 }
 
 void takePacket(ServerClient &c, const ENetPacket &packet, uint32_t nowMs) {
@@ -558,13 +559,18 @@ void sendSnapshots() {
     ++server.snapshotsSent;
     Snapshot &s = server.pending;
     fillSnapshot(s);
+    keepState(server.sent, s.frame, snapshotState(s));
     for (ServerClient &c : server.clients) {
         if (!c.peer || !c.greeted || !c.ready)
             continue;
         s.seat = int8_t(c.seat);
         s.lookEpoch = c.lookEpoch;
         s.ackedControls = c.controls.sequence;
-        send(c, encode(s), false);
+        // A change to the latest state it has; whole when that one is too old.
+        const Bytes *base =
+            s.frame - c.snapshotAck < 256 ? keptState(server.sent, c.snapshotAck) : nullptr;
+        s.baseFrame = base ? c.snapshotAck : 0;
+        send(c, encode(s, base), false);
     }
     s.eventCount = 0;
 }

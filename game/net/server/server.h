@@ -49,6 +49,8 @@ struct ServerClient {
     uint32_t joinOrder = 0;
     Controls controls;
     bool hasControls = false;
+    // The latest snapshot it said it took: the next go as changes to it.
+    uint32_t snapshotAck = 0;
     uint8_t clicksDone = 0, jumpsDone = 0, zoomsDone = 0;
     uint8_t lookEpoch = 0;
     int badMessages = 0;
@@ -75,6 +77,7 @@ struct ServerState {
     uint32_t lastSnapshotAt = 0;
     uint32_t snapshotsSent = 0; // rounds of snapshots, for tests and benchmarks
     Snapshot pending;           // events gathered since the last snapshot
+    SnapshotStates sent;        // the states of the latest rounds, to send changes to
     int seenParticle = 0, seenExplosion = 0;
     bool matchWasOver = false;
     int framesSinceDecided = 0;
