@@ -40,21 +40,24 @@
 namespace mapper {
 
 MainWindow::MainWindow(const Prompts &prompts, QWidget *parent)
-    : QMainWindow(parent), prompts_(prompts) {
+    : QMainWindow(parent), prompts_(prompts), files_(session_, prompts_, this) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("KORVANE MAP EDITOR"));
-    runFolder_ = QCoreApplication::applicationDirPath();
-    startGame = [](const QString &program, const QString &folder) {
-        qint64 pid = 0;
-        return QProcess::startDetached(program, {}, folder, &pid) ? pid : qint64(0);
+    files_.onShow = [this] { refreshAll(); };
+    files_.onKeysBack = [this] { keysToViews(); };
+    files_.onOpening = [this] {
+        for (ViewState &v : views_) {
+            v.zoom = 20;
+            v.span = 40;
+            v.offH = v.offV = 0;
+        }
+        panel_->resetGridStep();
+        gridColour_ = GridColour;
     };
-    gameRunning = gameRunsIn;
-    // Folders left by games that ended after an earlier Mapper had quit.
-    removeEndedTrialFolders(QDir::tempPath(), gameRunning);
-    trialTimer_ = new QTimer(this);
-    trialTimer_->setInterval(2000);
-    connect(trialTimer_, &QTimer::timeout, this, [this] { tidyTrials(); });
-    matchPath_ = startMatchFile();
+    files_.onMatchChosen = [this] {
+        if (checkWindow_ && checkWindow_->isVisible())
+            showMapCheck();
+    };
     session_.onRestored = [this] {
         pick_.forget();
         refreshAll();
@@ -106,7 +109,7 @@ MainWindow::MainWindow(const Prompts &prompts, QWidget *parent)
     giveUp->setContext(Qt::WidgetWithChildrenShortcut);
     connect(giveUp, &QShortcut::activated, this, [this] { escapeCommand(); });
     panel_ = new PropertiesPanel(session_, place_, client_);
-    panel_->setRunFolder(runFolder_);
+    panel_->setRunFolder(files_.runFolder);
     panel_->onEdited = [this] { refreshAll(); };
     panel_->onLook = [this] { refreshAll(); };
     panel_->onZoom = [this](double delta) { zoomAll(delta); };
@@ -120,9 +123,9 @@ MainWindow::MainWindow(const Prompts &prompts, QWidget *parent)
 
     fitCaptions();
     resize(1000, 760);
-    startWith(QStringLiteral("map/base1.map"));
+    files_.startWith(QStringLiteral("map/base1.map"));
     refreshAll();
-    offerRecovery();
+    files_.offerRecovery();
     auto *autosave = new QTimer(this);
     autosave->setInterval(5000);
     connect(autosave, &QTimer::timeout, this, [this] { autosaveTick(); });
@@ -347,7 +350,7 @@ void MainWindow::showMatchRules() {
 }
 
 void MainWindow::setRunFolder(const QString &folder) {
-    runFolder_ = folder;
+    files_.runFolder = folder;
     panel_->setRunFolder(folder);
 }
 
@@ -379,7 +382,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     if (!quitting_) {
         // With unsaved changes the save question replaces the plain one.
         const bool leave = session_.changed()
-                               ? changesSettled(true)
+                               ? files_.changesSettled(true)
                                : prompts_.confirm(this, QStringLiteral("Map KORVANE"),
                                                   QStringLiteral("Voulez vous vaiment quitter ?"));
         if (!leave) {
@@ -391,7 +394,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         matchSettingsWindow_->close();
     if (view3d_)
         view3d_->close();
-    recovery_.discard(); // saved, or left on purpose
+    files_.discardRecovery(); // saved, or left on purpose
     event->accept();
 }
 
@@ -540,7 +543,7 @@ void MainWindow::showMatchSettings() {
             refreshAll();
         };
         matchSettingsWindow_->onOpened = [this](const QString &path) {
-            if (matchSettled())
+            if (files_.matchSettled())
                 session_.openMatch(path);
             refreshAll();
         };
@@ -559,7 +562,7 @@ void MainWindow::show3DView() {
     }
     if (!view3d_) {
         view3d_ = new PreviewWindow(prompts_, this);
-        view3d_->setDocument(&doc_, runFolder_);
+        view3d_->setDocument(&doc_, files_.runFolder);
         view3d_->setMatch(&session_.match());
     }
     view3d_->show();

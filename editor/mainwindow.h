@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document.h"
+#include "filecommands.h"
 #include "gamewindows.h"
 #include "mapfile.h"
 #include "matchfile.h"
@@ -45,6 +46,11 @@ namespace mapper {
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
+    // First, so the members after them can refer to them.
+    Prompts prompts_;
+    MapSession session_;
+    FileCommands files_;
+
   public:
     explicit MainWindow(const Prompts &prompts = Prompts::standard(), QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -59,12 +65,13 @@ class MainWindow : public QMainWindow {
     bool modified() const { return session_.modified(); }
     QUndoStack *undoStack() const { return session_.undoStack(); }
 
-    // File commands
-    void newMap();
+    // File commands (filecommands.h)
+    FileCommands &files() { return files_; }
+    void newMap() { files_.newMap(); }
     void openMap();
-    void saveMap();
-    void saveMapAs();
-    void importMap();
+    void saveMap() { files_.saveMap(); }
+    void saveMapAs() { files_.saveMapAs(); }
+    void importMap() { files_.importMap(); }
     void quitNow();
     void about();
     void refreshAll();
@@ -93,38 +100,39 @@ class MainWindow : public QMainWindow {
     // One arrow key's move (or a paste's offset): the snap step, 0.1 without one.
     double moveStep() const;
     // The maps opened or saved last, newest first.
-    QStringList recentFiles() const;
+    QStringList recentFiles() const { return files_.recentFiles(); }
     // Opens the map at path (after asking about unsaved work), as "Ouvrir"
     // does with the file chosen; an empty path asks for one.
     void openMapAt(const QString &path);
     void showMatchSettings();
     void show3DView();
-    void readGameCfg();
+    void readGameCfg() { files_.readGameCfg(); }
     void showMapCheck();
     // "Tester la carte": the document, saved to a scratch folder, played by Korvane.
-    void playTestMap();
+    void playTestMap() { files_.playTestMap(); }
     // The folder of the shipped files: Korvane, its pictures, models and sounds,
     // and the full blocks' previews. The program's own folder; tests point it elsewhere.
-    QString runFolder() const { return runFolder_; }
+    QString runFolder() const { return files_.runFolder; }
     void setRunFolder(const QString &folder);
     PropertiesPanel *panel() const { return panel_; }
     // The folder of the last game started.
-    QString scratchFolder() const { return lastTrial_; }
+    QString scratchFolder() const { return files_.scratchFolder(); }
     // Starts a program detached in a folder and gives its process number (0 when
     // it did not start); tests replace it.
-    std::function<qint64(const QString &program, const QString &folder)> startGame;
+    std::function<qint64(const QString &program, const QString &folder)> &startGame =
+        files_.startGame;
     // Whether a game started by "Tester la carte" still runs; tests replace it.
-    GameRunning gameRunning;
+    GameRunning &gameRunning = files_.gameRunning;
     // Removes the scratch folders of the games that have ended.
-    void tidyTrials();
+    void tidyTrials() { files_.tidyTrials(); }
 
     // The time autosave goes by; tests replace it.
-    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> &clock = files_.clock;
     // Run every few seconds: with unsaved work a minute old, a copy goes to the
     // recovery folder; with none, the copy goes.
-    void autosaveTick();
-    const RecoveryStore &recovery() const { return recovery_; }
-    void chooseMatchFile();
+    void autosaveTick() { files_.autosaveTick(); }
+    const RecoveryStore &recovery() const { return files_.recovery(); }
+    void chooseMatchFile() { files_.chooseMatchFile(); }
     // Fighters and start points of the match: the command shows where the new
     // one would land (a ghost that follows the pointer over the views, snapped
     // to the grid and stood on the floor under it) and a left click in a view
@@ -142,22 +150,22 @@ class MainWindow : public QMainWindow {
     void selectBlock(int list, int block);
     // Selects the one fighter (or start) and centres the views on it.
     void selectActor(bool start, int index);
-    QString matchFile() const { return matchPath_; }
+    QString matchFile() const { return files_.matchPath; }
     // The picked fighter (or start when start is true), -1 when none.
     int pickedActor(bool start) const { return panel_->pickedActor(start); }
-    void setMatchFile(const QString &path) { matchPath_ = path; }
+    void setMatchFile(const QString &path) { files_.matchPath = path; }
     MapCheckWindow *checkWindow() const { return checkWindow_; }
 
     // The level on its way into the game (mainwindow_game.cpp).
     // The match the level is played with: the session's, read from the match
     // file named at start the first time a command needs it, when the session
     // has none of its own.
-    const MatchData &levelMatch();
+    const MatchData &levelMatch() { return files_.levelMatch(); }
     // The row of the current folder's Config.cfg that names this map, if any.
-    std::optional<LevelRow> levelRow() const;
-    void saveMatchFile(); // "Enregistrer le match"
-    void playLevel();     // "Jouer la partie"
-    void addToGame();     // "Ajouter au jeu"
+    std::optional<LevelRow> levelRow() const { return files_.levelRow(); }
+    void saveMatchFile() { files_.saveMatchFile(); } // "Enregistrer le match"
+    void playLevel();                                // "Jouer la partie"
+    void addToGame();                                // "Ajouter au jeu"
     // Selects a fighter (when one is named) and centres the three views on a place.
     void showPlace(const EditorPoint &place, int fighter);
     // Shows the "Ajouter au jeu" dialog; true when the user asks to add. Tests replace it.
@@ -194,36 +202,16 @@ class MainWindow : public QMainWindow {
     void layoutForm();
     // Widens captions that their text would overflow (a larger font, a scaled desktop).
     void fitCaptions();
-    void tellReport(const QString &warning);
-    // Opens the map at path if it reads; false leaves the document empty and unnamed.
-    bool startWith(const QString &path);
-    // Asks to save unsaved changes, of the map and, with withMatch, of the
-    // match; false when the user cancels (or a save failed).
-    bool changesSettled(bool withMatch);
-    // Asks to save the match's unsaved changes before another match replaces
-    // it; false when the user cancels (or the save failed).
-    bool matchSettled();
-    bool confirmReplace(const QString &path);
-    bool saveTo(const QString &path);
     void showModified();
-    // The match file a map without a level of its own is tried with.
-    static QString startMatchFile();
     // Gives the keyboard to the front view unless a field of the panel has it.
     void keysToViews();
     void startPlacing(bool start);
-    // With a map opened (at start or by "Ouvrir"): the match of the level
-    // whose Config.cfg row names it, unless the match has unsaved edits.
-    void openLevelMatch();
     void centreViewsOn(const EditorPoint &place);
     // One undo step when the command changed the content.
     template <class F> void changing(const QString &what, F &&command) {
         session_.change(what, [&](Content &) { command(); });
     }
-    // Warnings for a document just read, with the game's own list limit.
-    QString readWarning(const ReadReport &report) const;
 
-    Prompts prompts_;
-    MapSession session_;
     Document &doc_ = session_.map(); // the map being edited, held by the session
     std::array<ViewState, 3> views_{};
     Rgb gridColour_ = GridColour;
@@ -235,7 +223,6 @@ class MainWindow : public QMainWindow {
     Clipboard clipboard_;
     QMenu *recentMenu_ = nullptr;
     void fillRecentMenu();
-    void rememberFile(const QString &path);
 
     QWidget *client_ = nullptr;
     QLineEdit *pathBox_ = nullptr, *mergeToleranceBox_ = nullptr;
@@ -248,22 +235,6 @@ class MainWindow : public QMainWindow {
     QPointer<PreviewWindow> view3d_;
     QPointer<MapCheckWindow> checkWindow_;
     QPointer<PlayReportWindow> playWindow_;
-    QString matchPath_; // the match file the map is checked and tried with
-    QString runFolder_;
-    struct Trial {
-        qint64 pid;
-        QString folder;
-    };
-    std::vector<Trial> trials_; // games started and still running, as last seen
-    QString lastTrial_;
-    QTimer *trialTimer_ = nullptr;
-
-    // Offers the work of a Mapper that stopped without saving it.
-    void offerRecovery();
-    RecoveryStore recovery_;
-    QDateTime unsavedSince_; // first seen unsaved by autosave
-    QDateTime lastAutosave_;
-    Content autosaved_;
 };
 
 } // namespace mapper

@@ -17,54 +17,6 @@ const QString ConfigFile = QStringLiteral("Config.cfg");
 
 } // namespace
 
-const MatchData &MainWindow::levelMatch() {
-    // With no match file of its own and no edits, the session takes the match
-    // file named at start (one undo step).
-    if (session_.matchPath().isEmpty() && !session_.matchModified() &&
-        QFileInfo::exists(matchPath_)) {
-        const MatchRead read = session_.openMatch(matchPath_);
-        if (!read.warning.isEmpty())
-            prompts_.tell(this, ProgramTitle, read.warning, QMessageBox::Warning);
-    }
-    return session_.match();
-}
-
-std::optional<LevelRow> MainWindow::levelRow() const {
-    QFile file(QDir::current().filePath(ConfigFile));
-    if (session_.path().isEmpty() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const auto name = nameInGameFolder(QDir::current(), session_.path());
-    const LevelList list = readLevelList(file.readAll().toStdString());
-    for (const LevelRow &row : list.rows)
-        if (name && row.mapFile == *name)
-            return row;
-    return std::nullopt;
-}
-
-void MainWindow::saveMatchFile() {
-    const MatchData match = levelMatch();
-    QString path = session_.matchPath();
-    if (path.isEmpty()) {
-        path = prompts_.chooseFile(this, true, QStringLiteral("*.cfg"));
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".cfg");
-    }
-    if (path.isEmpty())
-        return;
-    if (const auto problem = saveMatch(match, path)) {
-        prompts_.tell(this, ProgramTitle, *problem, QMessageBox::Warning);
-        return;
-    }
-    session_.setMatchPath(path);
-    session_.markMatchSaved();
-    matchPath_ = path;
-    if (!session_.modified()) {
-        recovery_.discard(); // nothing left that a crash could lose
-        unsavedSince_ = QDateTime();
-    }
-    refreshAll();
-}
-
 void MainWindow::playLevel() {
     PlaySetup setup;
     if (const std::optional<LevelRow> row = levelRow()) {
