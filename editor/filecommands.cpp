@@ -152,8 +152,7 @@ QString FileCommands::readWarning(const ReadReport &report) const {
     return parts.join(QLatin1Char('\n'));
 }
 
-bool FileCommands::changesSettled(bool withMatch) {
-    const QString question = unsavedQuestion(session_, withMatch);
+bool FileCommands::settled(const QString &question, const std::function<bool()> &save) {
     if (question.isEmpty())
         return true;
     const auto answer =
@@ -161,31 +160,27 @@ bool FileCommands::changesSettled(bool withMatch) {
                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Discard)
         return true;
-    if (answer != QMessageBox::Save)
-        return false;
-    if (session_.modified()) {
-        saveMap();
-        if (session_.modified())
-            return false; // not saved: nothing else is written either
-    }
-    if (withMatch && session_.matchModified())
-        saveMatchFile();
-    return unsavedQuestion(session_, withMatch).isEmpty();
+    return answer == QMessageBox::Save && save();
+}
+
+bool FileCommands::changesSettled(bool withMatch) {
+    return settled(unsavedQuestion(session_, withMatch), [&] {
+        if (session_.modified()) {
+            saveMap();
+            if (session_.modified())
+                return false; // not saved: nothing else is written either
+        }
+        if (withMatch && session_.matchModified())
+            saveMatchFile();
+        return unsavedQuestion(session_, withMatch).isEmpty();
+    });
 }
 
 bool FileCommands::matchSettled() {
-    const QString question = unsavedMatchQuestion(session_);
-    if (question.isEmpty())
-        return true;
-    const auto answer =
-        prompts_.ask(window_, ProgramTitle, question,
-                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    if (answer == QMessageBox::Discard)
-        return true;
-    if (answer != QMessageBox::Save)
-        return false;
-    saveMatchFile();
-    return !session_.matchModified();
+    return settled(unsavedMatchQuestion(session_), [&] {
+        saveMatchFile();
+        return !session_.matchModified();
+    });
 }
 
 bool FileCommands::confirmReplace(const QString &path) {

@@ -100,6 +100,9 @@ class FileCommands {
     void show();
     void keysBack();
     void tellReport(const QString &warning);
+    // Asks the question (when there is one) with Save, Discard and Cancel;
+    // Save runs save, which says whether all was written.
+    bool settled(const QString &question, const std::function<bool()> &save);
     bool confirmReplace(const QString &path);
     bool saveTo(const QString &path);
     void rememberFile(const QString &path);
