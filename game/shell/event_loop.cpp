@@ -32,7 +32,10 @@ static int translateKey(SDL_Keycode k) {
     case SDLK_DOWN:
         return VkDown;
     case SDLK_RETURN:
-        return 0x0D;
+    case SDLK_KP_ENTER:
+        return VkReturn;
+    case SDLK_BACKSPACE:
+        return VkBackspace;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
         return 0x10;
@@ -51,6 +54,9 @@ bool handleEvent(const SDL_Event &e) {
         return true;
     case SDL_KEYUP:
         keyUp(translateKey(e.key.keysym.sym));
+        return true;
+    case SDL_TEXTINPUT:
+        textTyped(e.text.text);
         return true;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)

@@ -4,6 +4,7 @@
 #include "audio/sound.h"
 #include "render/capture/screenshot.h"
 #include "rules/world/face_coords.h"
+#include "shell/chat.h"
 #include "shell/netplay.h"
 #include "shell/sdl_desktop.h"
 #include "shell/shell.h"
@@ -59,7 +60,42 @@ static void startPlaying() {
     session.gameState = Playing;
 }
 
+// The line said to the others takes every key while it is open.
+static void chatKeyDown(int vk) {
+    switch (vk) {
+    case VkEscape:
+        cancelChat();
+        break;
+    case VkReturn:
+        chatEnter();
+        break;
+    case VkBackspace:
+        chatErase();
+        break;
+    default:
+        chatKey();
+        break;
+    }
+}
+
+// In a network game T opens the line; the fighter stops while it is typed.
+static bool opensChat(int vk) {
+    if (vk != VkT || !netPlay() || session.gameState == Title)
+        return false;
+    PlayerCommand &p1 = deskControls.players[0];
+    p1.forward = p1.back = p1.left = p1.right = false;
+    releaseFire(0);
+    openChat();
+    return true;
+}
+
 void keyDown(int vk) {
+    if (chatOpen()) {
+        chatKeyDown(vk);
+        return;
+    }
+    if (opensChat(vk))
+        return;
     if (bool *flag = movementFlag(vk)) {
         *flag = true;
         return;
@@ -116,6 +152,10 @@ void keyDown(int vk) {
     default:
         break;
     }
+}
+
+void textTyped(const char *utf8) {
+    chatTyped(utf8);
 }
 
 void keyUp(int vk) {

@@ -4,7 +4,9 @@
 
 // Virtual-key codes of the key table.
 enum VirtualKey {
+    VkBackspace = 0x08,
     VkTab = 0x09,
+    VkReturn = 0x0D,
     VkControl = 0x11,
     VkEscape = 0x1B,
     VkSpace = 0x20,
@@ -26,6 +28,8 @@ enum VirtualKey {
 
 void keyDown(int vk);
 void keyUp(int vk);
+// Text the keyboard typed (UTF-8), for the line said in a network game.
+void textTyped(const char *utf8);
 void leftButtonDown();
 void leftButtonUp();
 void rightButtonDown();

@@ -13,6 +13,7 @@
 #include "rules/effects/particles.h"
 #include "rules/hud/scoreboard.h"
 #include "rules/session/session.h"
+#include "shell/chat.h"
 #include "shell/controls.h"
 
 namespace {
@@ -89,6 +90,10 @@ void playJoinedSounds() {
     }
 }
 
+void showSent(const net::ChatLine &line) {
+    showChatLine(line.from, line.text, platform::ticks());
+}
+
 bool ended() {
     return client.phase == net::ClientPhase::Refused || client.phase == net::ClientPhase::Lost ||
            client.phase == net::ClientPhase::Left;
@@ -97,7 +102,10 @@ bool ended() {
 } // namespace
 
 bool startHosting(uint16_t port, std::string &error) {
-    return net::startServer(port, false, error);
+    if (!net::startServer(port, false, error))
+        return false;
+    net::server.shown = showSent;
+    return true;
 }
 
 bool hosting() {
@@ -133,9 +141,18 @@ bool joined() {
     return joining;
 }
 
+bool netPlay() {
+    return joining || net::serverRunning();
+}
+
 void hostFrameStart() {
-    if (net::serverRunning())
-        net::serverReceive(platform::ticks());
+    if (!net::serverRunning())
+        return;
+    const uint32_t now = platform::ticks();
+    net::serverReceive(now);
+    const std::string said = takeDueChatLine(now);
+    if (!said.empty())
+        net::serverSay(net::server.localNames[0], said);
 }
 
 void hostControls() {
@@ -158,6 +175,12 @@ void hostLevelLoaded() {
 bool joinStep() {
     const uint32_t now = platform::ticks();
     net::clientReceive(client, now);
+    for (const net::ChatLine &line : client.chat)
+        showChatLine(line.from, line.text, now);
+    client.chat.clear();
+    const std::string said = takeDueChatLine(now);
+    if (!said.empty())
+        net::clientSay(client, said);
     if (ended()) {
         notice = client.message;
         if (!endsAt)

@@ -14,6 +14,8 @@ bool hosting();
 void nameHostPlayers(const std::string &playerName, const std::string &gameName);
 void startJoining(const std::string &address, const std::string &playerName);
 bool joined();
+// Hosting or joined: a game with others to talk to.
+bool netPlay();
 // The host's part of a frame: what came in first, controls in the player
 // pass, the snapshots at the end; and after every level load.
 void hostFrameStart();

@@ -16,6 +16,7 @@
 #include "rules/models/md2.h"
 #include "rules/world/face_coords.h"
 #include "rules/world/map.h"
+#include "shell/chat.h"
 #include "shell/controls.h"
 #include "shell/netplay.h"
 #include "shell/scene.h"
@@ -104,6 +105,12 @@ void hudPass() {
     drawHud(sceneOf(viewFrom(match.viewActor, {})));
 }
 
+// A network game's lines said and the line typed, over the view.
+static void chatPass(Scene scene) {
+    chatIntoHud(scene.hud, platform::ticks());
+    drawChat(scene);
+}
+
 // Each rules step runs right before the part of the view that shows it; the
 // death spheres grow once drawn, before the HUD's scene reads who is alive.
 void viewPass(const ViewRect &rect) {
@@ -118,6 +125,9 @@ void viewPass(const ViewRect &rect) {
         hudPass();
     if (session.scoreboardShown)
         drawScoreboard(sceneOf(view));
+    // What is said is the first player's to read and answer: not on player 2's half.
+    if (session.playerCount < 2 || match.viewActor != Player2Actor)
+        chatPass(scene);
     presentFrame();
 }
 
@@ -141,6 +151,7 @@ void shownViewPass(const ViewRect &rect, net::ShownMatch &shown) {
     }
     if (session.scoreboardShown)
         drawScoreboard(sceneFrom(view, m, shown.effects, shown.gameState));
+    chatPass(scene);
     presentFrame();
 }
 

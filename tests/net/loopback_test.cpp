@@ -96,6 +96,14 @@ TEST_F(Loopback, TwoClientsPlayALevelToItsEndAndAgreeWithTheServer) {
         {&a, &b}, [&] { return a.matchesDecided && b.matchesDecided; }, 600));
     expectAgreement(a);
     expectAgreement(b);
+    // The decided match shows among the lines said, by the winner's name.
+    ASSERT_FALSE(b.chat.empty());
+    const std::string winner = match.winner == seatA ? "Alice"
+                               : match.winner == seatB
+                                   ? "Bruno"
+                                   : "Le combattant " + std::to_string(match.winner + 1);
+    EXPECT_EQ(b.chat.back().text, winner + " gagne la partie");
+    EXPECT_EQ(b.chat.back().from, "");
     // The players' names reach every client, by seat.
     ASSERT_EQ(a.roster.count, 2);
     EXPECT_EQ(b.roster.name[0] + "," + b.roster.name[1], "Alice,Bruno");

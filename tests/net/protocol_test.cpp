@@ -292,7 +292,8 @@ TEST(Protocol, EveryKindsLargestEncodingFitsThePacketWithRoom) {
     const net::Msg kinds[] = {net::Msg::Hello,        net::Msg::Controls,  net::Msg::FileRequest,
                               net::Msg::Ready,        net::Msg::Refuse,    net::Msg::Welcome,
                               net::Msg::LevelInfo,    net::Msg::FileChunk, net::Msg::Snapshot,
-                              net::Msg::MatchDecided, net::Msg::Roster};
+                              net::Msg::MatchDecided, net::Msg::Roster,    net::Msg::Say,
+                              net::Msg::Chat};
     for (net::Msg kind : kinds)
         EXPECT_LE(net::largestEncoding(kind) + net::MaxPacketBytes / 4, net::MaxPacketBytes)
             << "message " << int(kind);

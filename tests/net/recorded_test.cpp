@@ -142,6 +142,11 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
     roster.name[0] = "Alice";
     roster.actor[1] = 8;
     roster.name[1] = "Bruno Ça";
+    net::Say say;
+    say.text = "Salut à tous";
+    net::ChatLine chat;
+    chat.from = "Zoé";
+    chat.text = "Bien joué";
 
     // The next snapshot as a change to the recorded one: one fighter walked.
     const net::Snapshot first = recordedSnapshot();
@@ -184,6 +189,8 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
          "0e721101000201020000020309000100030404e00201e800"},
         {"MatchDecided", net::encode(decided), "0f05000000030100000700ffff0000030400feffe803"},
         {"Roster", net::encode(roster), "1002000500416c6963650809004272756e6f20c38761"},
+        {"Say", net::encode(say), "050d0053616c757420c3a020746f7573"},
+        {"Chat", net::encode(chat), "1104005a6fc3a90a004269656e206a6f75c3a9"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(hex(c.bytes), c.recorded) << c.what;

@@ -149,6 +149,11 @@ void takePacket(NetClient &c, const ENetPacket &packet, uint32_t nowMs) {
     case Msg::Roster:
         c.roster = m.roster;
         break;
+    case Msg::Chat:
+        if (c.chat.size() >= NetClient::MaxHeldChat)
+            c.chat.erase(c.chat.begin());
+        c.chat.push_back(m.chat);
+        break;
     default:
         countBad(c);
         break;
@@ -297,6 +302,15 @@ void clientSendControls(NetClient &c) {
     ++c.controls.sequence;
     c.controls.snapshotAck = c.snapshots ? c.latest.frame : 0;
     sendOn(c, encode(c.controls), SequencedChannel, 0);
+}
+
+void clientSay(NetClient &c, const std::string &text) {
+    if (!c.peer || (c.phase != ClientPhase::Playing && c.phase != ClientPhase::Fetching))
+        return;
+    Say say;
+    say.text = cleanText(text, MaxChatBytes);
+    if (!say.text.empty())
+        sendReliable(c, encode(say));
 }
 
 bool clientStalled(const NetClient &c, uint32_t nowMs) {

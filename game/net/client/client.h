@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -66,6 +67,10 @@ struct NetClient {
     MatchDecided decided;
     uint32_t matchesDecided = 0;
     Roster roster;
+    // Lines said and the server's notices, oldest first, until the game takes
+    // them; the oldest go past MaxHeldChat.
+    static constexpr size_t MaxHeldChat = 16;
+    std::vector<ChatLine> chat;
     // The controls sent next; the caller fills all but the sequence.
     Controls controls;
     uint64_t bytesReceived = 0;
@@ -84,6 +89,9 @@ bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint
 void clientReceive(NetClient &c, uint32_t nowMs);
 // Sends `controls`, numbered, on the sequenced channel.
 void clientSendControls(NetClient &c);
+// Says a line to the others (cleaned and cut first); nothing before the
+// server took the player in.
+void clientSay(NetClient &c, const std::string &text);
 // Leaves cleanly: the server hears of it at once.
 void clientLeave(NetClient &c);
 // Frees the connection whatever its state.

@@ -49,6 +49,15 @@ template <typename S> void fields(S &s, Ready &m) {
     s.u32(m.levelSerial);
 }
 
+template <typename S> void fields(S &s, Say &m) {
+    s.text(m.text, MaxChatBytes);
+}
+
+template <typename S> void fields(S &s, ChatLine &m) {
+    s.text(m.from, MaxNameBytes);
+    s.text(m.text, MaxChatBytes);
+}
+
 template <typename S> void fields(S &s, Refuse &m) {
     s.text(m.text, MaxNoticeBytes);
 }
@@ -317,6 +326,12 @@ Bytes encode(const FileRequest &m) {
 Bytes encode(const Ready &m) {
     return encodeAs(Msg::Ready, m);
 }
+Bytes encode(const Say &m) {
+    return encodeAs(Msg::Say, m);
+}
+Bytes encode(const ChatLine &m) {
+    return encodeAs(Msg::Chat, m);
+}
 Bytes encode(const Refuse &m) {
     return encodeAs(Msg::Refuse, m);
 }
@@ -373,6 +388,8 @@ bool decodeClientMessage(const uint8_t *data, size_t size, ClientMessage &out) {
         return decodeAs(r, out.fileRequest);
     case Msg::Ready:
         return decodeAs(r, out.ready);
+    case Msg::Say:
+        return decodeAs(r, out.say);
     default:
         return false;
     }
@@ -399,6 +416,8 @@ bool decodeServerMessage(const uint8_t *data, size_t size, ServerMessage &out,
         return decodeAs(r, out.decided);
     case Msg::Roster:
         return decodeAs(r, out.roster);
+    case Msg::Chat:
+        return decodeAs(r, out.chat);
     default:
         return false;
     }
@@ -414,6 +433,8 @@ size_t largestEncoding(Msg type) {
         return largestOf<FileRequest>();
     case Msg::Ready:
         return largestOf<Ready>();
+    case Msg::Say:
+        return largestOf<Say>();
     case Msg::Refuse:
         return largestOf<Refuse>();
     case Msg::Welcome:
@@ -428,6 +449,8 @@ size_t largestEncoding(Msg type) {
         return largestOf<MatchDecided>();
     case Msg::Roster:
         return largestOf<Roster>();
+    case Msg::Chat:
+        return largestOf<ChatLine>();
     }
     return 0;
 }

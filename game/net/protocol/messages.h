@@ -32,6 +32,8 @@ constexpr uint32_t PeerTimeoutMs = 20000;
 
 constexpr size_t MaxNameBytes = 31;
 constexpr size_t MaxNoticeBytes = 200;
+// A line said to the others, in bytes of UTF-8.
+constexpr size_t MaxChatBytes = 80;
 // A level's file names, whole, as the level list holds them.
 constexpr size_t MaxFileNameBytes = NameSize - 1;
 constexpr int LevelFileCount = 3; // map, match, weapons
@@ -51,6 +53,7 @@ enum class Msg : uint8_t {
     Controls = 2,
     FileRequest = 3,
     Ready = 4,
+    Say = 5,
     // Server to client.
     Refuse = 10,
     Welcome = 11,
@@ -59,6 +62,7 @@ enum class Msg : uint8_t {
     Snapshot = 14,
     MatchDecided = 15,
     Roster = 16,
+    Chat = 17,
 };
 
 struct Hello {
@@ -103,6 +107,11 @@ struct FileRequest {
 
 struct Ready {
     uint32_t levelSerial = 0;
+};
+
+// A line the player says to the others.
+struct Say {
+    std::string text;
 };
 
 struct Refuse {
@@ -222,12 +231,20 @@ struct Roster {
     std::string name[MaxActors];
 };
 
+// A line for every player's screen: one said by `from`, or, from nobody,
+// the server's own notice (a join, a leave, a decided match).
+struct ChatLine {
+    std::string from;
+    std::string text;
+};
+
 struct ClientMessage {
     Msg type = Msg::Hello;
     Hello hello;
     Controls controls;
     FileRequest fileRequest;
     Ready ready;
+    Say say;
 };
 
 // The states of the latest snapshots a side sent or took, by frame: what
@@ -256,6 +273,7 @@ struct ServerMessage {
     Snapshot snapshot;
     MatchDecided decided;
     Roster roster;
+    ChatLine chat;
 };
 
 // Each encoder gives nothing (an empty packet) when a field is outside its
@@ -264,6 +282,7 @@ Bytes encode(const Hello &m);
 Bytes encode(const Controls &m);
 Bytes encode(const FileRequest &m);
 Bytes encode(const Ready &m);
+Bytes encode(const Say &m);
 Bytes encode(const Refuse &m);
 Bytes encode(const Welcome &m);
 Bytes encode(const LevelInfo &m);
@@ -274,6 +293,7 @@ Bytes encode(const Snapshot &m, const Bytes *base = nullptr);
 Bytes snapshotState(const Snapshot &m);
 Bytes encode(const MatchDecided &m);
 Bytes encode(const Roster &m);
+Bytes encode(const ChatLine &m);
 
 // False when the packet is not one whole, valid message of its side. A
 // snapshot that is a change decodes against the states `known` keeps.

@@ -174,6 +174,20 @@ void sendRoster() {
     sendToGreeted(encode(currentRoster()));
 }
 
+// A notice for every screen, from nobody.
+void notice(const std::string &text) {
+    server.chatOut.push_back({std::string(), cleanText(text, MaxChatBytes)});
+}
+
+void sendChat() {
+    for (const ChatLine &line : server.chatOut) {
+        sendToGreeted(encode(line));
+        if (server.shown)
+            server.shown(line);
+    }
+    server.chatOut.clear();
+}
+
 void dropClient(ServerClient &c) {
     releaseSeat(c);
     c = ServerClient{};
@@ -186,8 +200,10 @@ void putOut(ServerClient &c) {
         c.peer->data = nullptr;
         enet_peer_disconnect_now(c.peer, 0);
     }
-    if (c.greeted)
+    if (c.greeted) {
         server.rosterChanged = true;
+        notice(c.name + " a quitté la partie");
+    }
     dropClient(c);
 }
 
@@ -265,6 +281,7 @@ void takeHello(ServerClient &c, const Hello &h) {
         return;
     // Fighters count from 1 on the screen, and so in the log.
     logLine(quoted(c.name) + " rejoint la partie (combattant " + std::to_string(seat + 1) + ")");
+    notice(c.name + " a rejoint la partie");
 }
 
 void takeFileRequest(ServerClient &c, const FileRequest &f) {
@@ -331,6 +348,28 @@ void takeControls(ServerClient &c, const Controls &k) {
     c.snapshotAck = k.snapshotAck;
 }
 
+// One line a second: a slip of the network's timing drops one line; more
+// than one dropped in a row is flooding, and counts against the player.
+void takeSay(ServerClient &c, const Say &say, uint32_t nowMs) {
+    if (!c.greeted) {
+        countBad(c);
+        return;
+    }
+    if (c.hasSaid && nowMs - c.lastSaidAt < ChatIntervalMs) {
+        if (++c.chatDropped > 1)
+            countBad(c);
+        return;
+    }
+    const std::string text = cleanText(say.text, MaxChatBytes);
+    if (text.empty())
+        return;
+    c.hasSaid = true;
+    c.lastSaidAt = nowMs;
+    c.chatDropped = 0;
+    logLine(quoted(c.name) + " : " + text);
+    server.chatOut.push_back({c.name, text});
+}
+
 void takePacket(ServerClient &c, const ENetPacket &packet, uint32_t nowMs) {
     c.lastHeard = nowMs;
     if (nowMs - c.windowStart >= 1000) {
@@ -358,6 +397,9 @@ void takePacket(ServerClient &c, const ENetPacket &packet, uint32_t nowMs) {
         break;
     case Msg::Ready:
         takeReady(c, m.ready);
+        break;
+    case Msg::Say:
+        takeSay(c, m.say, nowMs);
         break;
     default:
         countBad(c);
@@ -430,8 +472,10 @@ void takeDisconnect(ENetPeer *peer) {
     if (!c)
         return;
     const bool wasIn = c->greeted;
-    if (wasIn)
+    if (wasIn) {
         logLine(quoted(c->name) + " quitte la partie");
+        notice(c->name + " a quitté la partie");
+    }
     dropClient(*c);
     if (wasIn)
         sendRoster();
@@ -575,6 +619,17 @@ void sendSnapshots() {
     s.eventCount = 0;
 }
 
+// Who won, for every screen: the team, the player by name, else the fighter.
+std::string winnerNotice() {
+    if (thisLevel.teamPlay)
+        return "L'équipe " + std::to_string(match.winner) + " gagne la partie";
+    const Roster r = currentRoster();
+    for (int i = 0; i < r.count; ++i)
+        if (r.actor[i] == match.winner)
+            return r.name[i] + " gagne la partie";
+    return "Le combattant " + std::to_string(match.winner + 1) + " gagne la partie";
+}
+
 void announceDecided() {
     MatchDecided d;
     d.levelSerial = server.level.serial;
@@ -589,6 +644,7 @@ void announceDecided() {
         frags += (i ? " " : "") + std::to_string(d.frags[i]);
     }
     sendToGreeted(encode(d));
+    notice(winnerNotice());
     // Fighters count from 1, as on the screen; a team's win is told by its teams' counts.
     if (thisLevel.teamPlay) {
         std::string teams;
@@ -768,6 +824,7 @@ void serverEndFrame() {
         server.rosterChanged = false;
         sendRoster();
     }
+    sendChat();
     if (server.dedicated) {
         if (server.frame % FramesPerSnapshot == 0)
             sendSnapshots();
@@ -821,6 +878,14 @@ void dedicatedFlow() {
         loadLevel();
         serverLevelLoaded();
     }
+}
+
+void serverSay(const std::string &from, const std::string &text) {
+    const std::string line = cleanText(text, MaxChatBytes);
+    if (!server.host || line.empty())
+        return;
+    logLine(quoted(from) + " : " + line);
+    server.chatOut.push_back({cleanText(from, MaxNameBytes), line});
 }
 
 void serverFighterNames(std::string names[MaxActors]) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -37,6 +38,8 @@ constexpr uint32_t HostSnapshotMs = 32;
 // Joins from one address in a second.
 constexpr int MaxJoinsPerSecond = 4;
 constexpr int MaxMessagesPerSecond = 400;
+// A player says one line a second at most; more are dropped.
+constexpr uint32_t ChatIntervalMs = 1000;
 
 struct ServerClient {
     _ENetPeer *peer = nullptr;
@@ -54,6 +57,9 @@ struct ServerClient {
     uint8_t clicksDone = 0, jumpsDone = 0, zoomsDone = 0;
     uint8_t lookEpoch = 0;
     int badMessages = 0;
+    bool hasSaid = false;
+    uint32_t lastSaidAt = 0;
+    int chatDropped = 0; // lines dropped since the last one taken
     uint32_t windowStart = 0;
     int messagesInWindow = 0;
     uint8_t filesSent = 0; // bits of the level's files sent
@@ -92,6 +98,10 @@ struct ServerState {
     std::string name;
     uint32_t instance = 0; // tells its answers apart, by whatever address they came
     QueryLimit queryLimit;
+    // Lines said and notices since the frame's start, for everyone at its end.
+    std::vector<ChatLine> chatOut;
+    // Shows each line as it goes out (the hosting window's own screen); set after the start.
+    void (*shown)(const ChatLine &line) = nullptr;
 };
 
 extern ServerState server;
@@ -123,6 +133,10 @@ bool choosePlayableLevel();
 // The dedicated server's own level flow: a match starts when a player is in,
 // a decided one moves on to the next level after five seconds.
 void dedicatedFlow();
+
+// A line said by a player at the hosting desk: cleaned, logged, and sent to
+// everyone at the frame's end.
+void serverSay(const std::string &from, const std::string &text);
 
 // The scoreboard's names on the host: its own players' and each seated
 // client's; the others emptied (the computer's fighters).

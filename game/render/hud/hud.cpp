@@ -49,11 +49,21 @@ void drawHud(const Scene &scene) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void drawScoreboard(const Scene &scene) {
-    const FogOff noFog;
+// Lines over the view, added to it and never hidden by it.
+static void beginLines() {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
+}
+
+static void endLines() {
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void drawScoreboard(const Scene &scene) {
+    const FogOff noFog;
+    beginLines();
     glColor3f(1.0f, 0.85f, 0.3f);
     int y = 200;
     printText(-250, y, 1, "Tableau des scores");
@@ -62,8 +72,26 @@ void drawScoreboard(const Scene &scene) {
         y -= 22;
         printText(-250, y, 0, "%s", line.c_str());
     }
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+    endLines();
+}
+
+void drawChat(const Scene &scene) {
+    const HudValues &v = scene.hud;
+    if (v.chat.empty() && !v.saying)
+        return;
+    const FogOff noFog;
+    beginLines();
+    glColor3f(0.9f, 0.9f, 0.9f);
+    int y = 270;
+    for (const std::string &line : v.chat) {
+        printText(-390, y, 0, "%s", line.c_str());
+        y -= 20;
+    }
+    if (v.saying) {
+        glColor3f(1.0f, 0.85f, 0.3f);
+        printText(-390, -215, 0, "%s_", v.sayLine.c_str());
+    }
+    endLines();
 }
 
 void drawCrosshair() {

@@ -16,6 +16,11 @@ struct HudValues {
     int energy = 0;
     int frags = 0;                       // the viewer's own, or its team's with teams on
     std::vector<std::string> scoreboard; // one line a fighter, while Tab is held
+    // A network game's lines said and notices, oldest first, and the line
+    // being typed ("Dire : ..."), all in the font's letters.
+    std::vector<std::string> chat;
+    bool saying = false;
+    std::string sayLine;
 };
 
 // What the screens around play show.
