@@ -8,7 +8,7 @@
 # build-sanitize/fuzz/corpus/. Prints per reader the executions, the coverage
 # and the findings; fails when any reader crashed, hung or ballooned.
 set -eu
-readers="game_map mapper_map settings match weapons md2 pcx bmp mapper_match net_client net_server"
+readers="game_map mapper_map settings match weapons md2 pcx bmp mapper_match net_client net_server net_discovery"
 usage="usage: scripts/fuzz.sh HOURS | --seconds N | --runs N [HARNESS...]"
 limit=()
 case "${1:-}" in

@@ -6,6 +6,7 @@
 #include "glcontext.h"
 #include "mapfile.h"
 #include "matchfile.h"
+#include "net/discovery/discovery.h"
 #include "net/protocol/messages.h"
 #include "render/assets/texture.h"
 #include "rules/actors/actors.h"
@@ -137,6 +138,19 @@ const std::map<std::string, std::function<void(const fs::path &)>> readers = {
          net::ClientMessage m;
          if (net::decodeClientMessage(b.data(), b.size(), m)) {
              EXPECT_LE(m.controls.weapon, 4);
+             EXPECT_LE(m.say.text.size(), net::MaxChatBytes);
+         }
+     }},
+    {"net_discovery",
+     [](const fs::path &p) {
+         const Bytes b = readAll(p);
+         net::DiscoveryQuery q;
+         net::DiscoveryAnswer a;
+         if (net::decodeQuery(b.data(), b.size(), q)) {
+             EXPECT_EQ(b.size(), net::discoveryQueryBytes());
+         }
+         if (net::decodeAnswer(b.data(), b.size(), a)) {
+             EXPECT_LE(b.size(), net::discoveryQueryBytes());
          }
      }},
 };

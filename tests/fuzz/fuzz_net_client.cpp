@@ -79,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case net::Msg::Roster:
         again = net::encode(m.roster);
         break;
+    case net::Msg::Chat:
+        if (m.chat.from.size() > net::MaxNameBytes || m.chat.text.size() > net::MaxChatBytes)
+            std::abort();
+        again = net::encode(m.chat);
+        break;
     default:
         std::abort();
     }

@@ -26,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case net::Msg::Ready:
         again = net::encode(m.ready);
         break;
+    case net::Msg::Say: {
+        // A line as the server cleans it: within its bytes, and clean already.
+        const std::string clean = net::cleanText(m.say.text, net::MaxChatBytes);
+        if (m.say.text.size() > net::MaxChatBytes || clean.size() > m.say.text.size() ||
+            net::cleanText(clean, net::MaxChatBytes) != clean)
+            std::abort();
+        again = net::encode(m.say);
+        break;
+    }
     default:
         std::abort();
     }
