@@ -220,6 +220,9 @@ int players = 1;
 
 void playFromStart() {
     session.playerCount = players;
+    // The game sets one player's viewport once, at launch: after a row of two
+    // players, the whole window again.
+    useViewport(wholeViewRect(session.screenWidth, session.screenHeight));
     restartLevel();
     session.gameState = Playing;
 }

@@ -25,6 +25,11 @@ void addPlane(Frustum &f, double a, double b, double c, double d) {
 } // namespace
 
 Frustum frustumFromMatrices(const double projection[16], const double modelview[16]) {
+    return frustumThrough(projection, modelview, ScreenRect{-1, -1, 1, 1});
+}
+
+Frustum frustumThrough(const double projection[16], const double modelview[16],
+                       const ScreenRect &rect) {
     double clip[4][4]; // clip[row][column] = projection x modelview
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
@@ -33,11 +38,16 @@ Frustum frustumFromMatrices(const double projection[16], const double modelview[
                 clip[r][c] += at(projection, r, k) * at(modelview, k, c);
         }
     Frustum f;
-    // -w <= x, y, z <= w: the rows of x, y and z added to and taken from w's.
+    // low·w <= x, y <= high·w and -w <= z <= w: rows of x, y and z against w's.
+    const double lows[3] = {rect.x0, rect.y0, -1}, highs[3] = {rect.x1, rect.y1, 1};
     for (int axis = 0; axis < 3; ++axis)
-        for (int sign = -1; sign <= 1; sign += 2)
-            addPlane(f, clip[3][0] + sign * clip[axis][0], clip[3][1] + sign * clip[axis][1],
-                     clip[3][2] + sign * clip[axis][2], clip[3][3] + sign * clip[axis][3]);
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const double bound = sign < 0 ? -highs[axis] : lows[axis];
+            double plane[4];
+            for (int c = 0; c < 4; ++c)
+                plane[c] = sign * clip[axis][c] - bound * clip[3][c];
+            addPlane(f, plane[0], plane[1], plane[2], plane[3]);
+        }
     return f;
 }
 

@@ -451,3 +451,51 @@ TEST_F(WorldView, BuffersShowWhatEachFaceDrawnAloneShows) {
         EXPECT_EQ(picture[0], picture[1]);
     }
 }
+
+TEST_F(WorldView, RoomsOutOfSightAndTheHiddenSkyChangeNoPixel) {
+    // A hall with a doorway into a side room, a window to the outside in its
+    // far wall framed by a solid in the wall's plane, a room behind a wall
+    // and solids inside, outside and behind the wall.
+    emptyBlocks.slots[1] = box(-3, -2, -3, 3, 2, 3, 1);
+    emptyBlocks.slots[1].faces[4] = {0, 0, 0}; // the doorway's side
+    emptyBlocks.slots[1].faces[5] = {0, 0, 0}; // the window's side
+    emptyBlocks.slots[2] = box(3, -2, -1, 7, 1, 1, 2);
+    emptyBlocks.slots[2].faces[3] = {0, 0, 0};
+    emptyBlocks.slots[3] = box(-9, -2, -3, -3, 2, 3, 3); // behind the hall's wall
+    emptyBlocks.count = 3;
+    fullBlocks.slots[1] = box(-3, -2, -3.2, 3, 0, -3, 2); // the window's lower frame
+    fullBlocks.slots[2] = box(-1, -1, -8, 1, 1, -7, 3);   // outside, through the window
+    fullBlocks.slots[3] = box(-7, -1, -1, -6, 1, 1, 2);   // in the room behind the wall
+    fullBlocks.slots[4] = box(-0.5, 1, -0.5, 0.5, 2, 0.5, 3);
+    // The doorway's frame: the hall's wall around the side room's opening.
+    fullBlocks.slots[5] = box(3, -2, -3, 3.2, 2, -1, 1);
+    fullBlocks.slots[6] = box(3, -2, 1, 3.2, 2, 3, 1);
+    fullBlocks.slots[7] = box(3, -2, -1, 3.2, -1, 1, 1);
+    fullBlocks.count = 7;
+    struct {
+        double yaw, pitch, x, z;
+    } views[] = {{0, 0, 0, 0},   {0, -30, 0, 1},   {90, 0, 0, 0},
+                 {270, 0, 2, 0}, {60, 10, -2, 2},  {180, 0, 0, -2},
+                 {0, 0, -5, 0},  {90, 0, -2.7, 0}, {300, -10, 1, 2}};
+    for (const auto &v : views) {
+        SCOPED_TRACE(::testing::Message()
+                     << "yaw " << v.yaw << " pitch " << v.pitch << " at " << v.x << ", " << v.z);
+        loadProjection(65, double(W) / H);
+        glLoadIdentity();
+        glRotated(v.pitch, 1, 0, 0);
+        glRotated(v.yaw, 0, 1, 0);
+        glTranslated(-v.x, 0, -v.z);
+        std::vector<unsigned char> picture[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (pass == 0) {
+                drawSkyWhereSeen(drawWorld(false));
+            } else {
+                drawFacesOneByOne();
+                drawSkyBox(0, 0, 0, SkyBoxSize[0], SkyBoxSize[1], SkyBoxSize[2]);
+            }
+            picture[pass] = readPixels(W, H);
+        }
+        EXPECT_EQ(picture[0], picture[1]);
+    }
+}

@@ -1,9 +1,11 @@
 #include "mapformat/facecoords.h"
 #include "worldmesh/frustum.h"
+#include "worldmesh/rooms.h"
 #include "worldmesh/worldmesh.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -170,6 +172,203 @@ TEST(WorldMesh, RunsKeepTheOrderAndLeaveOutBlocksOutOfView) {
     visibleRuns(mesh, Frustum{}, runs);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].faceCount, 17);
+}
+
+} // namespace
+
+namespace {
+
+// A room or solid 4 wide, 3 high, from x1 along x, z from -2 to 2; every
+// face pictured.
+Block span(double x1, double x2, int texture = 1) {
+    return block(x1, -3, -2, x2, 0, 2, texture, 0);
+}
+
+// Faces: 1 ceiling, 2 floor, 3 the low x end, 4 the high x end, 5 and 6 the z sides.
+constexpr int LowX = 3, HighX = 4;
+
+struct Seen {
+    const char *what;
+    std::vector<Block> rooms, solids;
+    double eye[3];
+    double yaw; // 0 looks down -z, 90 along +x
+    // Faces as {table (0 rooms, 1 solids), block from 1, face}.
+    std::vector<std::array<int, 3>> shown, hidden;
+    int skyParts; // -1: the sky is drawn whole
+};
+
+// The eye's modelview: turned by yaw round y, then moved to the eye.
+void lookFrom(const double eye[3], double yaw, double m[16]) {
+    const double c = std::cos(yaw * M_PI / 180), s = std::sin(yaw * M_PI / 180);
+    const double r[3][3] = {{c, 0, s}, {0, 1, 0}, {-s, 0, c}};
+    for (int i = 0; i < 16; ++i)
+        m[i] = 0;
+    m[15] = 1;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col)
+            m[col * 4 + row] = r[row][col];
+        m[12 + row] = -(r[row][0] * eye[0] + r[row][1] * eye[1] + r[row][2] * eye[2]);
+    }
+}
+
+// Where a block's face sits in the mesh built from the tables, -1 if it has none.
+int meshFace(const BlockTable &empty, const BlockTable &full, int table, int n, int face) {
+    int index = 0;
+    for (int t = 0; t < 2; ++t) {
+        const BlockTable &tb = t == 0 ? empty : full;
+        for (int b = 1; b <= tb.count; ++b)
+            for (int f = 1; f <= 6; ++f) {
+                if (tb.slots[b].faces[f].texture == 0)
+                    continue;
+                if (t == table && b == n && f == face)
+                    return index;
+                ++index;
+            }
+    }
+    return -1;
+}
+
+TEST(Rooms, AViewDrawsWhatItsRoomsOpeningsShow) {
+    auto open = [](Block b, int face) {
+        b.faces[face].texture = 0;
+        return b;
+    };
+    const Block a = span(0, 4), b = span(4, 8), c = span(8, 12);
+    const Seen cases[] = {
+        {"a room behind a wall",
+         {a, open(b, LowX)},
+         {},
+         {2, 1.5, 0},
+         90,
+         {{0, 1, HighX}},
+         {{0, 2, HighX}},
+         0},
+        {"through a doorway",
+         {open(a, HighX), open(b, LowX)},
+         {},
+         {2, 1.5, 0},
+         90,
+         {{0, 2, HighX}},
+         {},
+         0},
+        {"the next room's own wall closes the way",
+         {open(a, HighX), b},
+         {},
+         {2, 1.5, 0},
+         90,
+         {{0, 2, LowX}},
+         {{0, 2, HighX}},
+         0},
+        {"rooms that overlap",
+         {open(span(0, 4.01), HighX), open(span(3.99, 8), LowX)},
+         {},
+         {2, 1.5, 0},
+         90,
+         {{0, 2, HighX}},
+         {},
+         0},
+        {"the doorway behind the eye",
+         {open(a, HighX), open(b, LowX)},
+         {},
+         {2, 1.5, 0},
+         -90,
+         {{0, 1, LowX}},
+         {{0, 2, HighX}},
+         0},
+        {"two doorways in a row",
+         {open(a, HighX), open(open(b, LowX), HighX), open(c, LowX)},
+         {},
+         {2, 1.5, 0},
+         90,
+         {{0, 3, HighX}},
+         {},
+         0},
+        {"the second doorway closed",
+         {open(a, HighX), open(b, LowX), open(c, LowX)},
+         {},
+         {2, 1.5, 0},
+         90,
+         {{0, 2, HighX}},
+         {{0, 3, HighX}},
+         0},
+        {"the eye where two rooms overlap",
+         {span(0, 5), span(3, 8)},
+         {},
+         {4, 1.5, 0},
+         90,
+         {{0, 2, HighX}, {0, 1, HighX}},
+         {},
+         0},
+        {"the eye outside every room",
+         {a, b},
+         {span(20, 21)},
+         {-10, 1.5, 0},
+         90,
+         {{0, 2, HighX}, {1, 1, LowX}},
+         {},
+         -1},
+        {"an opening to the outside",
+         {open(a, HighX)},
+         {span(6, 7), span(-6, -5)},
+         {2, 1.5, 0},
+         90,
+         {{1, 1, LowX}},
+         {{1, 2, HighX}},
+         1},
+        {"an opening to the outside behind the eye",
+         {open(a, HighX)},
+         {span(6, 7)},
+         {2, 1.5, 0},
+         -90,
+         {},
+         {{1, 1, LowX}},
+         0},
+        {"an opening closed by a solid's face in its plane",
+         {open(a, HighX)},
+         {span(4, 4.5), span(6, 7)},
+         {2, 1.5, 0},
+         90,
+         {{1, 1, LowX}},
+         {{1, 2, LowX}},
+         0},
+        {"the eye at a wall the near plane cuts",
+         {a, b},
+         {},
+         {3.95, 1.5, 0},
+         90,
+         {{0, 2, HighX}},
+         {},
+         1},
+    };
+    double projection[16];
+    perspective(65, 4.0 / 3, 0.1, 500, projection);
+    for (const Seen &s : cases) {
+        SCOPED_TRACE(s.what);
+        BlockTable empty{}, full{};
+        for (const Block &r : s.rooms)
+            empty.slots[int(++empty.count)] = r;
+        for (const Block &r : s.solids)
+            full.slots[int(++full.count)] = r;
+        WorldMesh mesh;
+        buildWorldMesh(mesh, empty, full);
+        RoomGraph graph;
+        buildRoomGraph(graph, mesh, empty, full);
+        double modelview[16];
+        lookFrom(s.eye, s.yaw, modelview);
+        const ViewGeometry view{projection, modelview, 0, {-200, -100, -200}, {200, 100, 200}};
+        Sight sight;
+        lookThroughRooms(mesh, graph, view, sight);
+        for (const auto &f : s.shown)
+            EXPECT_TRUE(sight.shown.at(size_t(meshFace(empty, full, f[0], f[1], f[2]))))
+                << "face " << f[0] << " " << f[1] << " " << f[2];
+        for (const auto &f : s.hidden)
+            EXPECT_FALSE(sight.shown.at(size_t(meshFace(empty, full, f[0], f[1], f[2]))))
+                << "face " << f[0] << " " << f[1] << " " << f[2];
+        EXPECT_EQ(sight.wholeSky, s.skyParts < 0);
+        if (s.skyParts >= 0) {
+            EXPECT_EQ(int(sight.sky.size()), s.skyParts);
+        }
+    }
 }
 
 } // namespace

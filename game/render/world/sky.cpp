@@ -40,6 +40,29 @@ void drawSkyBox(float x, float y, float z, float width, float height, float dept
     }
 }
 
+void drawSkyWhereSeen(const WorldSight &sight) {
+    const float w = SkyBoxSize[0], h = SkyBoxSize[1], d = SkyBoxSize[2];
+    if (sight.wholeSky) {
+        drawSkyBox(0, 0, 0, w, h, d);
+        return;
+    }
+    if (sight.skyBoxes.empty())
+        return;
+    // Elsewhere a face nearer than the sky covers every pixel; the sky there
+    // would lose every depth test.
+    GLint kept[4];
+    glGetIntegerv(GL_SCISSOR_BOX, kept);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    for (const std::array<int, 4> &box : sight.skyBoxes) {
+        glScissor(box[0], box[1], box[2], box[3]);
+        drawSkyBox(0, 0, 0, w, h, d);
+    }
+    glScissor(kept[0], kept[1], kept[2], kept[3]);
+    if (!scissored)
+        glDisable(GL_SCISSOR_TEST);
+}
+
 void applyFog(bool fog) {
     // A clear level after a foggy one is clear again.
     if (!fog) {

@@ -89,9 +89,9 @@ void drawViewBodies(const Scene &scene) {
 }
 
 void drawViewSurroundings(const Scene &scene) {
-    drawWorld(scene.fog);
+    const WorldSight sight = drawWorld(scene.fog);
     glEnable(GL_TEXTURE_2D);
-    drawSkyBox(0, 0, 0, 400, 200, 400);
+    drawSkyWhereSeen(sight);
     drawParticles(scene);
     drawExplosions(scene);
     drawCrosshair();

@@ -4,9 +4,25 @@
 #include "render/camera/camera.h"
 #include "render/scene/scene.h"
 
-// The level's faces; with `fog` (the level's) none past what the fog lets through.
-void drawWorld(bool fog);
+#include <array>
+#include <vector>
+
+// The sky box round the map, centred on its origin: width, height, depth.
+constexpr float SkyBoxSize[3] = {400, 200, 400};
+
+// Where the sky can show after the world is drawn: everywhere, or only in
+// these boxes of window pixels (x, y, width, height), none when there are none.
+struct WorldSight {
+    bool wholeSky = true;
+    std::vector<std::array<int, 4>> skyBoxes;
+};
+
+// The level's faces the view can see; with `fog` (the level's) none past
+// what the fog lets through.
+WorldSight drawWorld(bool fog);
 void drawSkyBox(float x, float y, float z, float width, float height, float depth);
+// The sky box where the world left it room to show.
+void drawSkyWhereSeen(const WorldSight &sight);
 // Fog in force for the level shown, or none.
 void applyFog(bool fog);
 // One view in three parts, between which the frame runs the rules' steps of
