@@ -30,7 +30,8 @@ std::string notice;
 // How long a refusal or a lost connection stays on screen before the game ends.
 const uint32_t NoticeMs = 2000;
 
-void sendControls() {
+void sendControls(uint32_t now) {
+    net::markShownFrame(client, now);
     net::Controls &k = client.controls;
     const PlayerCommand &p1 = deskControls.players[0];
     k.held = uint8_t((p1.forward ? net::HoldForward : 0) | (p1.back ? net::HoldBack : 0) |
@@ -219,7 +220,7 @@ bool joinStep() {
         updateExplosions(shown.effects);
         updateParticles(shown.effects);
     }
-    sendControls();
+    sendControls(now);
     return true;
 }
 

@@ -162,4 +162,18 @@ void startClientEffects(const NetClient &c, ShownMatch &shown) {
     }
 }
 
+void markShownFrame(NetClient &c, uint32_t nowMs) {
+    Controls &k = c.controls;
+    if (!c.snapshots) {
+        k.viewFrame = 0;
+        k.viewFraction = 0;
+        return;
+    }
+    // As showSnapshot draws the others: part of the way from the previous snapshot.
+    const double from = c.snapshots < 2 ? c.latest.frame : c.previous.frame;
+    const double shown = from + shownPart(c, nowMs) * (c.latest.frame - from);
+    k.viewFrame = uint32_t(shown);
+    k.viewFraction = uint8_t(std::min(255.0, (shown - std::floor(shown)) * 256));
+}
+
 } // namespace net

@@ -44,6 +44,11 @@ void loadClientLevel(const NetClient &c, ShownMatch &shown);
 // and game state.
 void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs, ShownMatch &shown);
 
+// When on the server the others drawn at nowMs were (its frame and 256ths of
+// the next), told in the controls: the server judges the player's shots
+// against the fighters there.
+void markShownFrame(NetClient &c, uint32_t nowMs);
+
 // The explosions and particles of the events that came start in the shown
 // rings (the caller plays their sounds, then empties the events).
 void startClientEffects(const NetClient &c, ShownMatch &shown);

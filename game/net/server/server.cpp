@@ -8,6 +8,7 @@
 #include "rules/actors/actors.h"
 #include "rules/actors/command.h"
 #include "rules/actors/level_start.h"
+#include "rules/actors/weapons.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/events/events.h"
@@ -18,6 +19,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -509,11 +511,88 @@ PlayerCommand commandFrom(ServerClient &c, const Actor &a) {
     return command;
 }
 
+const FighterPlaces *placesAt(uint32_t frame) {
+    const FighterPlaces &p = server.places[frame % PlaceHistory];
+    return frame && p.frame == frame ? &p : nullptr;
+}
+
+void keepPlaces() {
+    FighterPlaces &p = server.places[server.frame % PlaceHistory];
+    p = FighterPlaces{};
+    p.frame = server.frame;
+    p.atMs = platform::ticks();
+    for (int i = 0; i < match.actorCount && i < MaxActors; ++i) {
+        const Actor &a = match.actors[i];
+        p.x[i] = a.x;
+        p.y[i] = a.y;
+        p.z[i] = a.z;
+        p.there[i] = a.health > 0 && !a.dying;
+    }
+}
+
+// How many frames back of the present the joiner saw the others when it
+// fired: the frame it drew, at most MaxRewindMs before the present.
+double lagOf(const ServerClient &c) {
+    const FighterPlaces *now = placesAt(server.frame);
+    if (!c.controls.viewFrame || !now)
+        return 0;
+    const double seen = c.controls.viewFrame + c.controls.viewFraction / 256.0;
+    uint32_t oldest = server.frame;
+    while (const FighterPlaces *p = placesAt(oldest - 1)) {
+        if (now->atMs - p->atMs > MaxRewindMs)
+            break;
+        --oldest;
+    }
+    return std::clamp(double(server.frame) - seen, 0.0, double(server.frame - oldest));
+}
+
+double between(double from, double to, double part) {
+    return from + (to - from) * part;
+}
+
+// The rules' shots ask where a fighter is: a joiner's instant-hit shot meets
+// it where that joiner saw it, as many frames back as it was behind.
+bool rewoundTarget(int slot, int actor, double &x, double &y, double &z) {
+    const RewoundShot &r = server.rewound[slot];
+    if (r.shooter < 0 || r.frames <= 0 || actor < 0 || actor >= MaxActors)
+        return true;
+    const double when = double(server.frame) - r.frames;
+    const uint32_t before = uint32_t(std::floor(when));
+    const FighterPlaces *a = placesAt(before);
+    if (!a)
+        return true;
+    if (!a->there[actor])
+        return false;
+    const FighterPlaces *b = placesAt(before + 1);
+    const double part = b && b->there[actor] ? when - before : 0.0;
+    if (!b)
+        b = a;
+    x = between(a->x[actor], b->x[actor], part);
+    y = between(a->y[actor], b->y[actor], part);
+    z = between(a->z[actor], b->z[actor], part);
+    return true;
+}
+
 void applyControls(ServerClient &c) {
     const int s = c.seat;
     if (!c.ready || !c.hasControls || s < 0 || s >= match.actorCount)
         return;
+    const int slotBefore = match.nextShot;
     applyCommand(s, commandFrom(c, match.actors[s]));
+    const int slot = match.nextShot;
+    if (slot == slotBefore || slot < 0 || slot >= MaxShots)
+        return;
+    const Shot &shot = match.shots[slot];
+    // Rockets and their blasts stay in the present.
+    if (shot.active && shot.owner == s && shot.weapon != RocketWeapon)
+        server.rewound[slot] = RewoundShot{s, lagOf(c)};
+}
+
+// A slot whose shot ended is free of its judgement, for whoever fires next in it.
+void forgetEndedShots() {
+    for (int i = 0; i < MaxShots; ++i)
+        if (!match.shots[i].active)
+            server.rewound[i] = RewoundShot{};
 }
 
 // Effects the rules started since the last look, for the clients to start
@@ -694,6 +773,7 @@ bool startServer(uint16_t port, bool dedicated, std::string &error) {
     events::shotFired = onShot;
     events::actorHurt = onHurt;
     events::shotExploded = onBlast;
+    shotTarget = rewoundTarget;
     return true;
 }
 
@@ -711,6 +791,7 @@ void stopServer() {
     events::shotFired = previousShot;
     events::actorHurt = previousHurt;
     events::shotExploded = previousBlast;
+    shotTarget = nullptr;
 }
 
 bool serverRunning() {
@@ -798,6 +879,11 @@ void serverLevelLoaded() {
         c.hasControls = false;
     }
     server.pending.eventCount = 0;
+    // Places of the level before mean nothing in this one.
+    for (FighterPlaces &p : server.places)
+        p = FighterPlaces{};
+    for (RewoundShot &r : server.rewound)
+        r = RewoundShot{};
     server.seenExplosion = effects.nextExplosion;
     server.seenParticle = effects.nextParticle;
     server.matchWasOver = session.gameState == MatchOver;
@@ -815,6 +901,8 @@ void serverEndFrame() {
     if (!server.host)
         return;
     ++server.frame;
+    keepPlaces();
+    forgetEndedShots();
     gatherEffects();
     const bool over = session.gameState == MatchOver;
     if (over && !server.matchWasOver)

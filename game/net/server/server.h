@@ -41,6 +41,25 @@ constexpr int MaxMessagesPerSecond = 400;
 // A player says one line a second at most; more are dropped.
 constexpr uint32_t ChatIntervalMs = 1000;
 
+// A joiner's shots meet the other fighters where that joiner saw them, at
+// most this long ago; the server keeps where every fighter was for this many
+// of its last frames (enough for that at any frame rate up to 240 a second).
+constexpr uint32_t MaxRewindMs = 250;
+constexpr int PlaceHistory = 64;
+
+struct FighterPlaces {
+    uint32_t frame = 0; // 0: none kept
+    uint32_t atMs = 0;
+    double x[MaxActors] = {}, y[MaxActors] = {}, z[MaxActors] = {};
+    bool there[MaxActors] = {}; // alive and standing: a fighter that can be hit
+};
+
+// A shot in flight judged in the past: how many frames back of the present.
+struct RewoundShot {
+    int shooter = -1;
+    double frames = 0;
+};
+
 struct ServerClient {
     _ENetPeer *peer = nullptr;
     bool greeted = false; // its Hello was taken
@@ -88,6 +107,8 @@ struct ServerState {
     bool matchWasOver = false;
     int framesSinceDecided = 0;
     JoinWindow joinWindows[4 * MaxConnections];
+    FighterPlaces places[PlaceHistory]; // by frame, in a ring
+    RewoundShot rewound[MaxShots];      // by shot slot
     bool rosterChanged = false;
     uint64_t badMessages = 0; // every bad message, for the log and tests
     // The names of the players at the hosting desk, by actor, for every roster.

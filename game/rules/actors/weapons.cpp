@@ -147,13 +147,15 @@ bool pathEnters(const Shot &s, const Actor &a, double from, double to, double &e
 
 // The first fighter (not the owner) the path enters, nearest first, then in
 // table order; the shot is moved to where the path enters it.
-int fighterOnPath(Shot &s, double from, double to) {
+int fighterOnPath(int slot, double from, double to) {
+    Shot &s = match.shots[slot];
     int best = -1;
     double bestEntry = 0;
     for (int j = 0; j < match.actorCount; ++j) {
-        const Actor &a = match.actors[j];
+        Actor a = match.actors[j];
         double entry = 0;
-        if (j == s.owner || a.health <= 0 || !pathEnters(s, a, from, to, entry))
+        if (j == s.owner || a.health <= 0 || (shotTarget && !shotTarget(slot, j, a.x, a.y, a.z)) ||
+            !pathEnters(s, a, from, to, entry))
             continue;
         if (best < 0 || entry < bestEntry) {
             bestEntry = entry;
@@ -179,7 +181,7 @@ bool advanceShot(int slot, bool secondHalf) {
     s.y += halfStep * s.vy;
     s.z += halfStep * s.vz;
     const bool wallAhead = !walkable(s.x + s.vx, s.y + s.vy, s.z + s.vz);
-    const int hit = fighterOnPath(s, std::fmin(0.0, -halfStep), wallAhead ? openReach(s) : 0.0);
+    const int hit = fighterOnPath(slot, std::fmin(0.0, -halfStep), wallAhead ? openReach(s) : 0.0);
     if (hit >= 0)
         hurtActor(hit, thisLevel.weaponRows[s.weapon].damage, s.owner, true, secondHalf, s.vx, s.vy,
                   s.vz);
@@ -191,6 +193,8 @@ bool advanceShot(int slot, bool secondHalf) {
 }
 
 } // namespace
+
+ShotTargetFn shotTarget = nullptr;
 
 void fireWeapon(int actor) {
     if (actor < 0 || actor >= MaxActors)

@@ -6,6 +6,13 @@
 constexpr int RocketWeapon = 1;
 constexpr int ZoomWeapon = 4;
 
+// Where the shot in `slot` meets fighter `actor`: unset, or when it leaves
+// the place as it is, where the fighter stands now; false when the fighter is
+// not there for that shot. A server that judges a player's shots where that
+// player saw the others puts its own in.
+using ShotTargetFn = bool (*)(int slot, int actor, double &x, double &y, double &z);
+extern ShotTargetFn shotTarget;
+
 void fireWeapon(int actor);
 void toggleZoom(int actor);
 void regenerateEnergy(int actor);
