@@ -291,7 +291,7 @@ void MainWindow::buildStrip(QWidget *client) {
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == client_ && event->type() == QEvent::Resize)
-        layoutForm();
+        layoutViews();
     if (watched == client_ && event->type() == QEvent::FontChange)
         fitCaptions();
     return QMainWindow::eventFilter(watched, event);
@@ -302,7 +302,7 @@ void MainWindow::fitCaptions() {
     panel_->fitChooser();
 }
 
-void MainWindow::layoutForm() {
+void MainWindow::layoutViews() {
     const double w = client_->width() / PixelsPerLayoutUnit;
     const double h = client_->height() / PixelsPerLayoutUnit;
     const std::array<LayoutRect, 4> places = viewLayout(w, h);

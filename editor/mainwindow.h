@@ -199,7 +199,7 @@ class MainWindow : public QMainWindow {
   private:
     void buildMenus();
     void buildStrip(QWidget *client);
-    void layoutForm();
+    void layoutViews();
     // Widens captions that their text would overflow (a larger font, a scaled desktop).
     void fitCaptions();
     void showModified();

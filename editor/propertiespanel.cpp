@@ -73,9 +73,9 @@ PropertiesPanel::PropertiesPanel(MapSession &session, const PlaceTool &place, QW
         if (onLook)
             onLook();
     });
-    auto *label2 = label(QStringLiteral("Epaisseur Ligne"), "LineWidthCaption");
-    label2->setAlignment(Qt::AlignCenter);
-    left->addWidget(label2, 6, 0, 1, 2);
+    auto *lineWidthCaption = label(QStringLiteral("Epaisseur Ligne"), "LineWidthCaption");
+    lineWidthCaption->setAlignment(Qt::AlignCenter);
+    left->addWidget(lineWidthCaption, 6, 0, 1, 2);
     lineWidthBar_ = hbar("LineWidth", 1, 20, 1);
     left->addWidget(lineWidthBar_, 7, 0, 1, 2);
     connect(lineWidthBar_, &QScrollBar::valueChanged, this, [this](int value) {

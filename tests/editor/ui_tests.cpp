@@ -954,7 +954,7 @@ TEST_F(EditorWindow, MergeToleranceTakesEitherDecimalSign) {
     QLocale::setDefault(before);
 }
 
-TEST_F(EditorWindow, TextFiveStartsInTheUsersDecimalForm) {
+TEST_F(EditorWindow, MergeToleranceStartsInTheUsersDecimalForm) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     MainWindow french(Prompts{});
