@@ -209,6 +209,38 @@ TEST_F(Loopback, ALossyNetworkStillEndsTheMatchInAgreement) {
     net::clientClose(b);
 }
 
+// Over the internet as the joiners meet it, 100 ms ± 20 ms and 5 % loss each
+// way: a whole match ends with the same winner and frags on every side, in
+// the decided match each joiner is told and in the state its last snapshots
+// (changes to ones it acknowledged) rebuilt.
+TEST_F(Loopback, AWholeMatchOverTheInternetEndsWithTheSameWinnerOnAllSides) {
+    netplay::Relay ra(port_, 0.05, 80, 120, 11), rb(port_, 0.05, 80, 120, 12);
+    NetClient a, b;
+    join(a, "Alice", "server", ra.port());
+    join(b, "Bruno", "bruno", rb.port());
+    const std::vector<netplay::Relay *> relays = {&ra, &rb};
+    ASSERT_TRUE(netplay::runUntil(
+        {&a, &b}, [&] { return playing(a) && playing(b); }, 60 * 60, relays));
+    ASSERT_TRUE(netplay::runUntil(
+        {&a, &b}, [&] { return session.gameState == MatchOver; }, 60 * 60 * 20, relays));
+    const auto shownOver = [](const NetClient &c) {
+        return c.matchesDecided && c.latest.gameState == MatchOver;
+    };
+    ASSERT_TRUE(netplay::runUntil(
+        {&a, &b}, [&] { return shownOver(a) && shownOver(b); }, 60 * 3, relays));
+    ASSERT_EQ(session.gameState, MatchOver);
+    for (const NetClient *c : {&a, &b}) {
+        expectAgreement(*c);
+        EXPECT_EQ(c->latest.winner, match.winner) << c->name;
+        ASSERT_EQ(c->latest.actorCount, match.actorCount) << c->name;
+        for (int i = 0; i < match.actorCount; ++i)
+            EXPECT_EQ(c->latest.actors[i].frags, match.actors[i].frags) << c->name << " " << i;
+    }
+    EXPECT_GT(ra.lost() + rb.lost(), 0u);
+    net::clientClose(a);
+    net::clientClose(b);
+}
+
 TEST_F(Loopback, RefusalsNameTheirReason) {
     NetClient old;
     old.version = net::ProtocolVersion + 1;
