@@ -94,9 +94,72 @@ RoomOpening openingBox(int room, int a, float plane, int u, int v, const Flat2 &
     return o;
 }
 
+// True when the face's rectangle lies within other solids of the group than
+// `self`, across their insides: a ray reaches it only from within them.
+bool withinOthers(const std::vector<BlockBox> &group, size_t self, const float low[3],
+                  const float high[3]) {
+    int a = 0; // the face's flat axis
+    for (int k = 1; k < 3; ++k)
+        if (high[k] - low[k] < high[a] - low[a])
+            a = k;
+    const int u = a == 0 ? 1 : 0, v = a == 2 ? 1 : 2;
+    std::vector<Flat2> pieces;
+    for (size_t j = 0; j < group.size(); ++j) {
+        const BlockBox &b = group[j];
+        if (j != self && b.low[a] < low[a] - Flat && b.high[a] > low[a] + Flat)
+            pieces.push_back({b.low[u], b.low[v], b.high[u], b.high[v]});
+    }
+    return uncovered({low[u], low[v], high[u], high[v]}, pieces).empty();
+}
+
+bool meetsInside(const float low[3], const float high[3], const BlockBox &room) {
+    for (int a = 0; a < 3; ++a)
+        if (high[a] <= room.low[a] + Flat || low[a] >= room.high[a] - Flat)
+            return false;
+    return true;
+}
+
+// Solids standing just inside the room's face over all of `rest` (a wall
+// piece left in a doorway's plane) close it when every face of theirs a ray
+// from inside the room can enter by has a picture: the group's faces without
+// one lie on the room's bounds, turn away from it, or lie within the group.
+std::vector<BlockBox> closingSolids(const std::vector<BlockBox> &solids, const BlockBox &room,
+                                    int a, float plane, bool upper, int u, int v,
+                                    const Flat2 &rest) {
+    constexpr float Slab = 0.01f;
+    std::vector<BlockBox> group;
+    std::vector<Flat2> across;
+    for (const BlockBox &b : solids) {
+        const bool holdsSlab = upper ? b.low[a] <= plane - Slab && b.high[a] >= plane - Flat
+                                     : b.high[a] >= plane + Slab && b.low[a] <= plane + Flat;
+        const Flat2 part{std::max(rest.u0, b.low[u]), std::max(rest.v0, b.low[v]),
+                         std::min(rest.u1, b.high[u]), std::min(rest.v1, b.high[v])};
+        if (holdsSlab && positive(part)) {
+            group.push_back(b);
+            across.push_back(part);
+        }
+    }
+    if (group.empty() || !uncovered(rest, across).empty())
+        return {};
+    for (size_t j = 0; j < group.size(); ++j) {
+        const BlockBox &b = group[j];
+        for (int k = 0; k < 6; ++k) {
+            const bool awayFromRoom =
+                faceAxis(k) == a &&
+                std::fabs(b.faceLow[k][a] - (upper ? b.high[a] : b.low[a])) <= Flat;
+            if (b.closed[k] || awayFromRoom || !meetsInside(b.faceLow[k], b.faceHigh[k], room) ||
+                withinOthers(group, j, b.faceLow[k], b.faceHigh[k]))
+                continue;
+            return {};
+        }
+    }
+    return group;
+}
+
 // Where an open face of room `i` leads: into the rooms that go on past its
-// plane, closed by pictured faces lying in it, outside for the rest.
-void findOpenings(RoomGraph &graph, int i, int face) {
+// plane, closed by pictured faces lying in it or by solids standing in it
+// inside the room, outside for the rest.
+void findOpenings(RoomGraph &graph, const std::vector<BlockBox> &solids, int i, int face) {
     Room &room = graph.rooms[size_t(i)];
     const int a = faceAxis(face), u = a == 0 ? 1 : 0, v = a == 2 ? 1 : 2;
     const float plane = room.faceLow[face][a];
@@ -135,16 +198,38 @@ void findOpenings(RoomGraph &graph, int i, int face) {
         if (positive(part))
             pieces.push_back(part);
     }
-    for (const Flat2 &rest : uncovered(whole, pieces))
-        room.openings[face].push_back(openingBox(-1, a, plane, u, v, rest));
+    for (const Flat2 &rest : uncovered(whole, pieces)) {
+        const std::vector<BlockBox> closing =
+            closingSolids(solids, room, a, plane, upper, u, v, rest);
+        if (closing.empty())
+            room.openings[face].push_back(openingBox(-1, a, plane, u, v, rest));
+        graph.closers.insert(graph.closers.end(), closing.begin(), closing.end());
+    }
+}
+
+// A block's box and faces in rendering coordinates; false for a flat one,
+// which holds no eye, leads nowhere and closes nothing.
+bool boxOfBlock(const Block &block, BlockBox &out) {
+    for (int face = 0; face < 6; ++face) {
+        double corner[4][3];
+        faceCorners(block, face + 1, corner);
+        boxOfCorners(corner, out.faceLow[face], out.faceHigh[face]);
+        out.closed[face] = block.faces[face + 1].texture != 0;
+    }
+    for (int a = 0; a < 3; ++a) {
+        out.low[a] = std::min(out.faceLow[0][a], out.faceLow[2][a]);
+        out.high[a] = std::max(out.faceHigh[0][a], out.faceHigh[2][a]);
+    }
+    return out.high[0] - out.low[0] > Flat && out.high[1] - out.low[1] > Flat &&
+           out.high[2] - out.low[2] > Flat;
 }
 
 } // namespace
 
 void buildRoomGraph(RoomGraph &graph, const WorldMesh &mesh, const BlockTable &empty,
                     const BlockTable &full) {
-    (void)full; // solids close openings through their faces in the mesh
     graph.rooms.clear();
+    graph.closers.clear();
     const size_t faces = mesh.textures.size();
     graph.faceLow.assign(faces * 3, 0);
     graph.faceHigh.assign(faces * 3, 0);
@@ -156,28 +241,21 @@ void buildRoomGraph(RoomGraph &graph, const WorldMesh &mesh, const BlockTable &e
         boxOfCorners(corner, &graph.faceLow[f * 3], &graph.faceHigh[f * 3]);
     }
     for (int n = 1; n <= empty.count && n <= MaxBlocks; ++n) {
-        const Block &block = empty.slots[n];
         Room room;
-        for (int face = 0; face < 6; ++face) {
-            double corner[4][3];
-            faceCorners(block, face + 1, corner);
-            boxOfCorners(corner, room.faceLow[face], room.faceHigh[face]);
-            room.closed[face] = block.faces[face + 1].texture != 0;
-        }
-        for (int a = 0; a < 3; ++a) {
-            room.low[a] = std::min(room.faceLow[0][a], room.faceLow[2][a]);
-            room.high[a] = std::max(room.faceHigh[0][a], room.faceHigh[2][a]);
-        }
-        const bool hollow = room.high[0] - room.low[0] > Flat &&
-                            room.high[1] - room.low[1] > Flat && room.high[2] - room.low[2] > Flat;
-        if (hollow) // a flat block holds no eye and leads nowhere
+        if (boxOfBlock(empty.slots[n], room))
             graph.rooms.push_back(std::move(room));
+    }
+    std::vector<BlockBox> solids;
+    for (int n = 1; n <= full.count && n <= MaxBlocks; ++n) {
+        BlockBox solid;
+        if (boxOfBlock(full.slots[n], solid))
+            solids.push_back(solid);
     }
     for (size_t i = 0; i < graph.rooms.size(); ++i) {
         Room &room = graph.rooms[i];
         for (int face = 0; face < 6; ++face)
             if (!room.closed[face])
-                findOpenings(graph, int(i), face);
+                findOpenings(graph, solids, int(i), face);
         for (size_t f = 0; f < faces; ++f)
             if (boxesMeet(&graph.faceLow[f * 3], &graph.faceHigh[f * 3], room.low, room.high,
                           Reach))
@@ -401,7 +479,12 @@ void lookThroughRooms(const WorldMesh &mesh, const RoomGraph &graph, const ViewG
     w.seen.assign(graph.rooms.size(), ScreenRect{});
     std::vector<int> queue;
     std::vector<char> queued(graph.rooms.size(), 0);
-    for (size_t i = 0; perspective && near > 0 && i < graph.rooms.size(); ++i) {
+    // An eye in or at a solid that closes an opening may see past it.
+    const bool atCloser =
+        std::any_of(graph.closers.begin(), graph.closers.end(), [&](const BlockBox &b) {
+            return distanceToBox(w.eye, b.low, b.high) < w.nearReach;
+        });
+    for (size_t i = 0; perspective && near > 0 && !atCloser && i < graph.rooms.size(); ++i) {
         const Room &room = graph.rooms[i];
         if (distanceToBox(w.eye, room.low, room.high) < w.nearReach) {
             w.seen[i] = screen;

@@ -17,16 +17,23 @@ struct RoomOpening {
     float low[3], high[3];
 };
 
-struct Room {
+// A block's box and its six faces (1..6 at 0..5), whether each has a picture.
+struct BlockBox {
     float low[3], high[3];
-    float faceLow[6][3], faceHigh[6][3]; // faces 1..6 at 0..5
-    bool closed[6];                      // the face has a picture
+    float faceLow[6][3], faceHigh[6][3];
+    bool closed[6];
+};
+
+struct Room : BlockBox {
     std::vector<RoomOpening> openings[6];
     std::vector<int> faces; // the mesh's faces that meet the room
 };
 
 struct RoomGraph {
     std::vector<Room> rooms;
+    // Solids that close an opening from inside its room (a wall piece standing
+    // in the doorway's plane): an eye in or at one of them sees past it.
+    std::vector<BlockBox> closers;
     std::vector<float> faceLow, faceHigh; // 3 a mesh face: its box
 };
 

@@ -454,8 +454,8 @@ TEST_F(WorldView, BuffersShowWhatEachFaceDrawnAloneShows) {
 
 TEST_F(WorldView, RoomsOutOfSightAndTheHiddenSkyChangeNoPixel) {
     // A hall with a doorway into a side room, a window to the outside in its
-    // far wall framed by a solid in the wall's plane, a room behind a wall
-    // and solids inside, outside and behind the wall.
+    // far wall framed by a solid in the wall's plane and one inside the hall,
+    // a room behind a wall and solids inside, outside and behind the wall.
     emptyBlocks.slots[1] = box(-3, -2, -3, 3, 2, 3, 1);
     emptyBlocks.slots[1].faces[4] = {0, 0, 0}; // the doorway's side
     emptyBlocks.slots[1].faces[5] = {0, 0, 0}; // the window's side
@@ -471,7 +471,10 @@ TEST_F(WorldView, RoomsOutOfSightAndTheHiddenSkyChangeNoPixel) {
     fullBlocks.slots[5] = box(3, -2, -3, 3.2, 2, -1, 1);
     fullBlocks.slots[6] = box(3, -2, 1, 3.2, 2, 3, 1);
     fullBlocks.slots[7] = box(3, -2, -1, 3.2, -1, 1, 1);
-    fullBlocks.count = 7;
+    // The window's upper frame stands inside the hall, its back to the outside.
+    fullBlocks.slots[8] = box(-3, 1, -3, 3, 2, -2.8, 3);
+    fullBlocks.slots[8].faces[5] = {0, 0, 0};
+    fullBlocks.count = 8;
     struct {
         double yaw, pitch, x, z;
     } views[] = {{0, 0, 0, 0},   {0, -30, 0, 1},   {90, 0, 0, 0},
