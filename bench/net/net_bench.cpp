@@ -1,9 +1,14 @@
 // Network play measured on the loopback, a dedicated server and scripted
 // clients in one process on the game's fake clock (run by hand from anywhere):
 // bytes per second per client with 2, 4, 6 and 8 players on the largest
-// shipped map, the server's time per frame, and how many frames after a fire
-// pressed on a client that client hears of its shot.
+// shipped map (snapshots as changes to the one each client acknowledged), the
+// server's time per frame, how many frames after a fire pressed on a client
+// that client hears of its shot, and, through the relay at 100 ms each way,
+// how long after a fire at a fighter on its crosshair the joiner learns of
+// the hit.
 #include "netplay.h"
+
+#include "net/client/client_state.h"
 
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
@@ -12,13 +17,16 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -162,6 +170,64 @@ void measure(int players) {
     netplay::stopServer();
 }
 
+// The target stands on the joiner's line.
+void duelFrame(netplay::Relay &relay, net::NetClient &c, bool fire) {
+    netplay::duelFrame(relay, c, 5, 2, [&] { return fire; });
+}
+
+// Frames after the press until the joiner's snapshots tell of its target's
+// pain, eight presses through the relay at 100 ms each way; the median.
+void measureFireToHit() {
+    const fs::path previous = fs::current_path();
+    const fs::path dir =
+        fs::temp_directory_path() / ("korvane_netbench_duel_" + std::to_string(getpid()));
+    netplay::writeDuelLevel(dir, 5, 2);
+    fs::current_path(dir);
+    const uint16_t port = netplay::startServer();
+    {
+        netplay::Relay relay(port, 0, 100, 100, 3);
+        net::NetClient c;
+        c.name = "J";
+        c.folder = dir.string();
+        net::clientConnect(c, "127.0.0.1", relay.port(), netplay::now());
+        for (int i = 0; i < 600 && !(c.snapshots > 2 && session.gameState == Playing); ++i)
+            duelFrame(relay, c, false);
+        std::vector<int> frames;
+        for (int press = 0; press < 8; ++press) {
+            // Once it can fire and looks along its line (it turns 45 degrees a frame).
+            for (int i = 0; i < 1200 && !(canFire(net::clientSeat(c), 4) &&
+                                          std::fabs(match.actors[0].yaw) < 1e-9);
+                 ++i)
+                duelFrame(relay, c, false);
+            match.actors[1].health = 100;
+            duelFrame(relay, c, true);
+            c.eventCount = 0;
+            for (int f = 1; f < 300; ++f) {
+                duelFrame(relay, c, false);
+                bool hit = false;
+                for (int e = 0; e < c.eventCount; ++e)
+                    hit = hit ||
+                          (c.events[e].kind == net::EventKind::PainSound && c.events[e].actor == 1);
+                c.eventCount = 0;
+                if (hit) {
+                    frames.push_back(f);
+                    break;
+                }
+            }
+        }
+        std::sort(frames.begin(), frames.end());
+        const int median = frames.empty() ? -1 : frames[frames.size() / 2];
+        std::printf("fire to hit through the relay at 100 ms each way: %d frames (%.0f ms) after "
+                    "the press the joiner learns of it, median of %zu hits in 8 presses\n",
+                    median, median * 1000.0 / 60, frames.size());
+        net::clientLeave(c);
+        net::clientClose(c);
+    }
+    netplay::stopServer();
+    fs::current_path(previous);
+    fs::remove_all(dir);
+}
+
 } // namespace
 
 int main() {
@@ -172,5 +238,6 @@ int main() {
         measure(players);
     fs::current_path(previous);
     fs::remove_all(dir);
+    measureFireToHit();
     return 0;
 }

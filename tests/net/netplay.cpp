@@ -1,5 +1,7 @@
 #include "netplay.h"
 
+#include "net/client/client_state.h"
+
 #include "arena_map.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
@@ -35,17 +37,27 @@ void keepLine(const std::string &line) {
 
 std::vector<std::string> serverLines;
 
-void writeLevel(const fs::path &dir, int frags) {
+namespace {
+
+// The room's map, the settings and the weapons, the rifle as given.
+void writeRoom(const fs::path &dir, int hitEffects, const char *rifle) {
     fs::create_directories(dir / "map");
     writeArenaMap(dir / "map" / "arena.map");
-    std::ofstream(dir / "Config.cfg") << "Vitesse 3.0 Effets 1 Libre 0 Niveaux 1\n"
+    std::ofstream(dir / "Config.cfg") << "Vitesse 3.0 Effets " << hitEffects
+                                      << " Libre 0 Niveaux 1\n"
                                          "Carte map/arena.map Match Game.cfg Armes wearpon.cfg "
                                          "Gravite 0.01 Equipe 0 Brouillard 0\n";
     std::ofstream(dir / "wearpon.cfg") << "Armes 4\n"
                                           "v 0.5 d 40 h 0.1 r 600 f 0 e 15\n"
                                           "v 0.6 d 20 h 0.1 r 250 f 0 e 3\n"
                                           "v 0.6 d 12 h 0.1 r 120 f 0 e 1\n"
-                                          "v 1.0 d 100 h 0.1 r 1000 f 0 e 30\n";
+                                       << rifle << "\n";
+}
+
+} // namespace
+
+void writeLevel(const fs::path &dir, int frags) {
+    writeRoom(dir, 1, "v 1.0 d 100 h 0.1 r 1000 f 0 e 30");
     std::ofstream(dir / "Game.cfg")
         << "Mode 1 Frags " << frags << " Regen 1 Desc Arene Acteurs 4\n"
         << "x -8 y 0 z -8 v 100 k 0 w 0 c 0 t 1 e 0\n"
@@ -53,6 +65,42 @@ void writeLevel(const fs::path &dir, int frags) {
            "x -6 y 0 z 6 v 100 k 3 w 3 c 2 t 1 e 2\n"
            "x 6 y 0 z -6 v 100 k 2 w 3 c 2 t 1 e 3\n"
            "Spawn 4 x 7 y 0 z 7 h 0 x -7 y 0 z 7 h 90 x 7 y 0 z -7 h 180 x -7 y 0 z -7 h 270\n";
+}
+
+void writeDuelLevel(const fs::path &dir, double x, double targetZ) {
+    writeRoom(dir, 0, "v 2.0 d 10 h 0.1 r 1000 f 0 e 1");
+    std::ofstream(dir / "Game.cfg")
+        << "Mode 1 Frags 50 Regen 0 Desc Duel Acteurs 2\n"
+        << "x " << x << " y 0 z -4 v 100 k 0 w 4 c 0 t 1 e 0\n"
+        << "x " << x << " y 0 z " << targetZ << " v 100 k 0 w 0 c 2 t 1 e 1\n"
+        << "Spawn 1 x 7 y 0 z 7 h 0\n";
+}
+
+bool duelFrame(Relay &relay, net::NetClient &c, double targetX, double targetZ,
+               const std::function<bool()> &fire) {
+    const uint32_t at = clock;
+    enet_time_set(at);
+    relay.pump(at);
+    net::serverReceive(at);
+    if (match.actorCount > 1) {
+        match.actors[1].control = 0; // placed by the caller, not the computer
+        match.actors[1].x = targetX;
+        match.actors[1].z = targetZ;
+    }
+    net::dedicatedFrame();
+    relay.pump(at);
+    net::clientReceive(c, at);
+    net::Controls &k = c.controls;
+    k.lookEpoch = c.latest.lookEpoch;
+    k.yaw = 0;
+    k.pitch = 0;
+    k.weapon = 4;
+    const bool fired = fire();
+    k.held = fired ? net::HoldFire : 0;
+    net::markShownFrame(c, at);
+    net::clientSendControls(c);
+    advanceClock();
+    return fired;
 }
 
 uint16_t startServer(bool dedicated, int playerCount) {

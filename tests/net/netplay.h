@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,19 @@ namespace fs = std::filesystem;
 // A room with a pillar; one level, a first-to-`frags` match of a player line
 // and three computer fighters.
 void writeLevel(const fs::path &dir, int frags);
+
+// Two fighters in the same room: a joiner's seat at (x, -4) looking along z
+// with a fast, light rifle (6 units a frame, 10 of harm, once a second), and
+// a computer's fighter at (x, targetZ) for a test to walk; no spare seat.
+void writeDuelLevel(const fs::path &dir, double x, double targetZ);
+
+class Relay;
+// One frame of the duel through `relay`: the target put at (targetX,
+// targetZ), the server's frame, the joiner looking along z with the rifle,
+// firing when `fire` holds for what it has taken, telling what it drew. True
+// when it fired.
+bool duelFrame(Relay &relay, net::NetClient &c, double targetX, double targetZ,
+               const std::function<bool()> &fire);
 
 // The server on a free port of its own, its folder the current one, its
 // clock fake; the port, or 0 when it did not start.
@@ -33,7 +47,6 @@ void advanceClock();
 void advanceClockBy(uint32_t ms);
 // One frame of everything: the relay, the server's packets and frame, and
 // each client's packets, scripted controls and sending.
-class Relay;
 void frame(const std::vector<net::NetClient *> &clients, const std::vector<Relay *> &relays = {});
 // Frames until `done` holds or `limit` frames ran; true when it held.
 template <typename Done>

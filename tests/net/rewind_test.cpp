@@ -10,13 +10,10 @@
 #include "rules/config/config.h"
 #include "rules/session/session.h"
 
-#include "arena_map.h"
-
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -35,31 +32,12 @@ double targetX(uint32_t frame) {
     return AimX - 3 + Stride * (t < leg ? t : 2 * leg - t);
 }
 
-void writeDuelLevel(const fs::path &dir) {
-    fs::create_directories(dir / "map");
-    writeArenaMap(dir / "map" / "arena.map");
-    std::ofstream(dir / "Config.cfg") << "Vitesse 3.0 Effets 0 Libre 0 Niveaux 1\n"
-                                         "Carte map/arena.map Match Game.cfg Armes wearpon.cfg "
-                                         "Gravite 0.01 Equipe 0 Brouillard 0\n";
-    // The rifle: fast (6 units a frame), light, reloaded in a second.
-    std::ofstream(dir / "wearpon.cfg") << "Armes 4\n"
-                                          "v 0.5 d 40 h 0.1 r 600 f 0 e 15\n"
-                                          "v 0.6 d 20 h 0.1 r 250 f 0 e 3\n"
-                                          "v 0.6 d 12 h 0.1 r 120 f 0 e 1\n"
-                                          "v 2.0 d 10 h 0.1 r 1000 f 0 e 1\n";
-    std::ofstream(dir / "Game.cfg")
-        << "Mode 1 Frags 50 Regen 0 Desc Duel Acteurs 2\n"
-        << "x " << AimX << " y 0 z -4 v 100 k 0 w 4 c 0 t 1 e 0\n"
-        << "x " << AimX << " y 0 z " << TargetZ << " v 100 k 0 w 0 c 2 t 1 e 1\n"
-        << "Spawn 1 x 7 y 0 z 7 h 0\n";
-}
-
 class Rewind : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = fs::current_path();
         root_ = fs::temp_directory_path() / ("korvane_rewind_" + std::to_string(getpid()));
-        writeDuelLevel(root_);
+        netplay::writeDuelLevel(root_, AimX, TargetZ);
         fs::current_path(root_);
         port_ = netplay::startServer();
         ASSERT_NE(port_, 0);
@@ -73,29 +51,8 @@ class Rewind : public ::testing::Test {
     // One frame: the target walks on, the server plays, the joiner looks
     // along z, fires when `fire` holds for what it draws, and says what it drew.
     template <typename Fire> bool frame(netplay::Relay &relay, Fire fire) {
-        const uint32_t now = netplay::now();
-        enet_time_set(now);
-        relay.pump(now);
-        net::serverReceive(now);
-        if (Target < match.actorCount) {
-            match.actors[Target].control = 0; // walked by the test, not the computer
-            match.actors[Target].x = targetX(net::server.frame);
-            match.actors[Target].z = TargetZ;
-        }
-        net::dedicatedFrame();
-        relay.pump(now);
-        net::clientReceive(client_, now);
-        net::Controls &k = client_.controls;
-        k.lookEpoch = client_.latest.lookEpoch;
-        k.yaw = 0;
-        k.pitch = 0;
-        k.weapon = 4;
-        const bool fired = ready() && fire();
-        k.held = fired ? net::HoldFire : 0;
-        net::markShownFrame(client_, now);
-        net::clientSendControls(client_);
-        netplay::advanceClock();
-        return fired;
+        return netplay::duelFrame(relay, client_, targetX(net::server.frame), TargetZ,
+                                  [&] { return ready() && fire(); });
     }
     bool frame(netplay::Relay &relay) {
         return frame(relay, [] { return false; });
