@@ -79,8 +79,10 @@ static void chatKeyDown(int vk) {
 }
 
 // In a network game T opens the line; the fighter stops while it is typed.
+// A host's title has no view to show it on; a joined game keeps no state of
+// its own in the session.
 static bool opensChat(int vk) {
-    if (vk != VkT || !netPlay() || session.gameState == Title)
+    if (vk != VkT || !netPlay() || (!joined() && session.gameState == Title))
         return false;
     PlayerCommand &p1 = deskControls.players[0];
     p1.forward = p1.back = p1.left = p1.right = false;
