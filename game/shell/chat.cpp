@@ -2,7 +2,6 @@
 
 #include "net/protocol/messages.h"
 #include "rules/hud/chatlines.h"
-#include "rules/hud/hudtext.h"
 
 #include <vector>
 
@@ -95,7 +94,7 @@ void showChatLine(const std::string &from, const std::string &text, uint32_t now
 void chatIntoHud(HudValues &hud, uint32_t nowMs) {
     hud.chat = chatLinesShown(board, nowMs);
     hud.saying = open;
-    hud.sayLine = open ? fontText("Dire : " + typed) : std::string();
+    hud.sayLine = open ? chatRowEnd("Dire : ", typed) : std::string();
 }
 
 void resetChat() {

@@ -60,6 +60,17 @@ TEST(Chat, TheLastFourLinesShowForSixSecondsInTheFontsLetters) {
     EXPECT_EQ(chatLinesShown(board, 2000 + ChatLineMs),
               std::vector<std::string>({"Zoe : deja 2", "Zoe : deja 3", "Zoe : deja 4"}));
     EXPECT_TRUE(chatLinesShown(board, 5000 + ChatLineMs).empty());
+
+    // A line longer than a row goes on in the next, broken at a blank; a
+    // word longer than a row is cut.
+    board.clear();
+    const std::string words = "Zoé : " + std::string(40, 'a') + " " + std::string(30, 'b');
+    addChatLine(board, "", words, 0);
+    addChatLine(board, "", std::string(70, 'c'), 0);
+    EXPECT_EQ(chatLinesShown(board, 0),
+              std::vector<std::string>({"Zoe : " + std::string(40, 'a'), std::string(30, 'b'),
+                                        std::string(ChatColumns, 'c'),
+                                        std::string(70 - ChatColumns, 'c')}));
 }
 
 class ChatLoopback : public ::testing::Test {

@@ -2,6 +2,8 @@
 // the lines typed go.
 #include "shell/chat.h"
 
+#include "rules/hud/chatlines.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,17 @@ TEST(ChatLine, KeysEditTheLineAndItKeepsToItsBytes) {
                       return s;
                   }())
         << "80 bytes at most, no character split";
+
+    // A line longer than a row shows its end, where the player types.
+    openChat();
+    chatKey();
+    for (char c = 'a'; c <= 'z'; ++c)
+        chatTyped(std::string(3, c).c_str());
+    const std::string shown = shownLine();
+    EXPECT_EQ(shown.size(), ChatColumns);
+    EXPECT_EQ(shown.substr(0, 10), "Dire : ...");
+    EXPECT_EQ(shown.substr(shown.size() - 6), "yyyzzz");
+    cancelChat();
 }
 
 TEST(ChatLine, LinesGoOneEverySecondAndAFewWait) {
