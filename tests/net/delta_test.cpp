@@ -155,6 +155,57 @@ TEST(DeltaSnapshots, WhatTheClientRebuildsIsWhatTheServerMeantWhateverIsLostOrOv
     }
 }
 
+// What the shots' flight alone does between two snapshots is no change: a
+// shot flying on costs nothing, one that turned off its line is sent again.
+TEST(DeltaSnapshots, AShotFlyingOnCostsNothing) {
+    net::Snapshot a;
+    a.gameState = Playing;
+    a.frame = 10;
+    a.shotCount = 40;
+    for (int i = 0; i < a.shotCount; ++i) {
+        net::NetShot &shot = a.shots[i];
+        shot.slot = uint8_t(3 * i);
+        shot.weapon = 2;
+        shot.x = -9 + i * 0.25;
+        shot.y = 0.5;
+        shot.z = 7 - i * 0.125;
+        shot.vx = 0.5 - i / 64.0;
+        shot.vy = i % 3 ? 0 : 1 / 64.0;
+        shot.vz = -0.25 + i / 64.0;
+    }
+    const Bytes base = net::snapshotState(a);
+    static net::ServerMessage m;
+    net::SnapshotStates known;
+    net::keepState(known, 10, base);
+    const auto sent = [&](const net::Snapshot &s) {
+        const Bytes bytes = net::encode(s, &base);
+        EXPECT_TRUE(net::decodeServerMessage(bytes.data(), bytes.size(), m, &known));
+        EXPECT_EQ(m.state, net::snapshotState(s));
+        return bytes.size();
+    };
+    net::Snapshot still = a;
+    still.frame = 13;
+    still.baseFrame = 10;
+    net::Snapshot flown = still;
+    for (int i = 0; i < flown.shotCount; ++i) {
+        net::NetShot &shot = flown.shots[i];
+        // Three frames on, as the server has it: not on the 1/64 grid.
+        shot.x += 3 * shot.vx + 0.001;
+        shot.y += 3 * shot.vy;
+        shot.z += 3 * shot.vz - 0.001;
+    }
+    net::Snapshot turned = flown;
+    turned.shots[5].vx = -turned.shots[5].vx;
+    net::Snapshot empty = still;
+    empty.shotCount = 0;
+    const Bytes emptyBase = net::snapshotState(empty);
+    const size_t nothing = net::encode(empty, &emptyBase).size();
+    EXPECT_EQ(sent(flown), nothing);
+    EXPECT_GT(sent(still), nothing + 80) << "shots that stood still are a change";
+    EXPECT_GT(sent(turned), sent(flown));
+    EXPECT_GT(m.snapshot.shots[5].yaw, 0) << "a heading read from the flight";
+}
+
 // A change the client cannot place is dropped and said so, and a change that
 // would write past the state or stops short is refused.
 TEST(DeltaSnapshots, AChangeToAnUnknownStateOrABrokenChangeIsRefused) {

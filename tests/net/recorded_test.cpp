@@ -60,6 +60,9 @@ net::Snapshot recordedSnapshot() {
     s.shotCount = 2;
     s.shots[0] = {7, -3.5, 4.25, 600, 190, -45.5, 3};
     s.shots[1] = {254, 0.015625, 0, -1000, -359, 89, 0};
+    s.shots[0].vx = 0.75;
+    s.shots[0].vz = -0.5;
+    s.shots[1].vy = -0.015625;
     s.eventCount = 5;
     s.events[0].kind = net::EventKind::ShotSound;
     s.events[0].actor = 5;
@@ -156,6 +159,8 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
     next.baseFrame = 70000;
     next.actors[0].x += 0.25;
     next.actors[1].frame = 1000;
+    next.shots[0].x += 1.5; // two frames of its flight
+    next.shots[0].z -= 1.0;
     next.eventCount = 0;
     net::SnapshotStates known;
     net::keepState(known, 70000, firstState);
@@ -178,15 +183,15 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
          "00f0cdab8967452301090061726d65732e636667b80b0000f1cdab8967452301"},
         {"FileChunk", net::encode(chunk), "0d0c000000010a000000060000000400616200ff"},
         {"Snapshot", net::encode(recordedSnapshot()),
-
-         "0e70110100000102000002038c0003017fff1f040502ff020ffeff2c01ccc03f"
+         "0e7011010000010200000203890003017fff1f040502ff020ffeff2c01ccc03f"
          "a2c1ee1096436035c4bfff03050dc85796ff010402ffff027f5a01ffcc2040a2"
          "c187ee1096436035c4ffff03050dc8f3ff96ff020402e703017f5a80413101ff"
          "804101ffc6804101ff804101ff18804101ff63804101ff804101ff0c804101ff"
-         "010cff010320ff1001ff7f0f98bd3aee4003850101800d64c422050105020903"
-         "400080ffe00004000100000000a000050000c0010000000400e8667e06"},
+         "010cff010320ff1001ff7f220cf84003850101800cc0ff050105020903400080"
+         "ffe00004000100000000a000050000c0010000000400e8667e06"},
         {"Snapshot change", net::encode(next, &firstState),
-         "0e721101000201020000020309000100030404e00201e800"},
+         "0e721101000201020000020312000301030404e00201e8010440ff4001300000"
+         "00"},
         {"MatchDecided", net::encode(decided), "0f05000000030100000700ffff0000030400feffe803"},
         {"Roster", net::encode(roster), "1002000500416c6963650809004272756e6f20c38761"},
         {"Say", net::encode(say), "050d0053616c757420c3a020746f7573"},

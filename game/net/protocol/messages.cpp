@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace net {
 
@@ -122,17 +123,30 @@ template <typename S> void fields(S &s, NetActor &a) {
     s.pad(7);
 }
 
+// A shot's flight a frame, in 1/4096 of a unit: up to 8 units a frame.
+const double flightScale = 4096.0;
+const double degreesPerRadian = 57.29577951308232;
+
 // A shot by its slot: the slot is its place in the state's table. Where it
-// is, which changes as it flies, in the first 8 bytes with its flag.
+// is, which changes as it flies, in the first 8 bytes with its flag; then its
+// flight, which does not, and which its heading is read from.
 template <typename S> void shotFields(S &s, bool &flying, NetShot &m) {
     s.flag(flying);
     s.u8(m.weapon, MaxWeaponRows);
     s.fixed(m.x, placeScale);
     s.fixed(m.y, placeScale);
     s.fixed(m.z, placeScale);
-    s.heading(m.yaw);
-    s.heading(m.pitch);
-    s.pad(4);
+    s.fixed(m.vx, flightScale);
+    s.fixed(m.vy, flightScale);
+    s.fixed(m.vz, flightScale);
+    s.pad(2);
+    if (S::reading && flying) {
+        // As the rules aim it: across at its speed, up by the sine of its pitch.
+        const double across = std::hypot(m.vx, m.vz);
+        m.yaw = std::atan2(-m.vx, m.vz) * degreesPerRadian;
+        m.pitch =
+            across > 0 ? std::asin(std::clamp(m.vy / across, -1.0, 1.0)) * degreesPerRadian : 0.0;
+    }
 }
 
 template <typename S> void fields(S &s, NetEvent &e) {
@@ -289,6 +303,28 @@ size_t largestSnapshot() {
     return 1 + z.size();
 }
 
+// The state `frames` after `state` as far as its shots go: each flown on. A
+// change to it leaves out what the shots' flight alone did. Both sides make
+// it from the same bytes with exact sums (places and flights are multiples of
+// powers of two), so both make the same bytes.
+Bytes flownOn(const Bytes &state, uint32_t frames) {
+    static Snapshot m;
+    Reader r(state.data(), state.size());
+    stateFields(r, m);
+    if (!r.done())
+        return state;
+    for (int i = 0; i < m.shotCount; ++i) {
+        NetShot &shot = m.shots[i];
+        shot.x += shot.vx * frames;
+        shot.y += shot.vy * frames;
+        shot.z += shot.vz * frames;
+    }
+    Writer w;
+    stateFields(w, m);
+    Bytes out = w.take();
+    return out.empty() ? state : out;
+}
+
 bool decodeSnapshot(Reader &r, ServerMessage &out, const SnapshotStates *known) {
     Snapshot &m = out.snapshot;
     Bytes change;
@@ -301,7 +337,7 @@ bool decodeSnapshot(Reader &r, ServerMessage &out, const SnapshotStates *known) 
         out.baseMissing = true;
         return false;
     }
-    if (!applyPatch(*base, change, out.state))
+    if (!applyPatch(m.baseFrame ? flownOn(*base, m.frame - m.baseFrame) : *base, change, out.state))
         return false;
     Reader state(out.state.data(), out.state.size());
     stateFields(state, m);
@@ -362,7 +398,7 @@ Bytes encode(const Snapshot &m, const Bytes *base) {
     const Bytes &from = base ? *base : nothing;
     if (state.empty() || (base && (!copy.baseFrame || from.size() != state.size())))
         return {};
-    Bytes change = patchBetween(from, state);
+    Bytes change = patchBetween(base ? flownOn(from, copy.frame - copy.baseFrame) : from, state);
     Writer w;
     uint8_t kind = uint8_t(Msg::Snapshot);
     w.u8(kind);

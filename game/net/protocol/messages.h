@@ -170,8 +170,9 @@ struct NetActor {
 struct NetShot {
     uint8_t slot = 0;
     double x = 0, y = 0, z = 0;
-    double yaw = 0, pitch = 0;
+    double yaw = 0, pitch = 0; // read from its flight: not on the wire
     uint8_t weapon = 0;
+    double vx = 0, vy = 0, vz = 0; // how far it flies in a frame
     bool operator==(const NetShot &) const = default;
 };
 

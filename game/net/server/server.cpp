@@ -672,8 +672,10 @@ void fillSnapshot(Snapshot &s) {
         n.x = shot.x;
         n.y = shot.y;
         n.z = shot.z;
-        n.yaw = std::clamp(shot.yaw, -MaxAngle, MaxAngle);
-        n.pitch = std::clamp(shot.pitch, -MaxAngle, MaxAngle);
+        // Two half-steps of the game's speed a frame.
+        n.vx = shot.vx * settings.gameSpeed;
+        n.vy = shot.vy * settings.gameSpeed;
+        n.vz = shot.vz * settings.gameSpeed;
         n.weapon = uint8_t(shot.weapon >= 0 && shot.weapon < MaxWeaponRows ? shot.weapon : 0);
     }
 }
