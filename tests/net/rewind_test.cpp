@@ -84,6 +84,17 @@ class Rewind : public ::testing::Test {
             frame(relay);
         return match.actors[Target].health < 100;
     }
+    void joinThrough(netplay::Relay &relay) {
+        client_.name = "Tireur";
+        client_.folder = root_.string();
+        ASSERT_TRUE(net::clientConnect(client_, "127.0.0.1", relay.port(), netplay::now()));
+        for (int i = 0; i < 600 && !(client_.phase == net::ClientPhase::Playing &&
+                                     client_.snapshots > 2 && session.gameState == Playing);
+             ++i)
+            frame(relay);
+        ASSERT_EQ(net::clientSeat(client_), 0);
+        ASSERT_EQ(session.gameState, Playing);
+    }
     fs::path previous_, root_;
     uint16_t port_ = 0;
     net::NetClient client_;
@@ -92,16 +103,7 @@ class Rewind : public ::testing::Test {
 TEST_F(Rewind, AShotHitsWhereTheJoinerSawTheFighterAndNotWhereTheServerHadIt) {
     // 75 ms each way: the joiner sees the target about 200 ms late.
     netplay::Relay relay(port_, 0, 75, 75, 7);
-    client_.name = "Tireur";
-    client_.folder = root_.string();
-    ASSERT_TRUE(net::clientConnect(client_, "127.0.0.1", relay.port(), netplay::now()));
-    for (int i = 0; i < 600 && !(client_.phase == net::ClientPhase::Playing &&
-                                 client_.snapshots > 2 && session.gameState == Playing);
-         ++i)
-        frame(relay);
-    ASSERT_EQ(net::clientSeat(client_), 0);
-    ASSERT_EQ(session.gameState, Playing);
-
+    ASSERT_NO_FATAL_FAILURE(joinThrough(relay));
     const double halfWidth = kindOf(match.actors[Target]).halfWidth;
     // Just short of the crosshair as drawn, by less than a frame's step (it
     // steps into it as the shot flies), while on the server it is already
@@ -118,6 +120,21 @@ TEST_F(Rewind, AShotHitsWhereTheJoinerSawTheFighterAndNotWhereTheServerHadIt) {
     EXPECT_FALSE(fireWhen(relay, [&] {
         return std::fabs(shownTargetOffset()) > 3 * halfWidth &&
                std::fabs(targetX(net::server.frame + 7) - AimX) < Stride / 2;
+    }));
+}
+
+// A joiner further away than the server looks back is judged a quarter of a
+// second back, not where it saw the others: at 150 ms each way it sees them
+// about a third of a second late, and a shot on the target as drawn misses.
+TEST_F(Rewind, NoShotIsJudgedMoreThanAQuarterOfASecondBack) {
+    netplay::Relay relay(port_, 0, 150, 150, 8);
+    ASSERT_NO_FATAL_FAILURE(joinThrough(relay));
+    const double halfWidth = kindOf(match.actors[Target]).halfWidth;
+    EXPECT_FALSE(fireWhen(relay, [&] {
+        const double drawn = shownTargetOffset();
+        // A quarter of a second is 15 frames here: there, it was well away.
+        return drawn > -0.28 && drawn <= 0 &&
+               std::fabs(targetX(net::server.frame - 15) - AimX) > 3 * halfWidth;
     }));
 }
 
