@@ -137,8 +137,9 @@ void measure(int players) {
     net::NetClient &c = clients[0];
     netplay::runUntil(
         all, [] { return false; }, 120);
-    c.controls.held = 0;
-    c.controls.weapon = 3;
+    PlayerCommand still;
+    still.weapon = 3;
+    netplay::sendCommand(c.controls, still);
     // Pressed only once the fighter can fire (alive, reloaded, with the
     // energy), so the figure is the network's delay and not the weapon's.
     netplay::runUntil(
@@ -153,7 +154,9 @@ void measure(int players) {
                 waited = f;
         if (waited >= 0)
             break;
-        c.controls.held = net::HoldFire;
+        PlayerCommand fire;
+        fire.fire = true;
+        netplay::sendCommand(c.controls, fire);
         net::clientSendControls(c);
         enet_time_set(netplay::now());
         net::serverReceive(netplay::now());
@@ -171,8 +174,10 @@ void measure(int players) {
 }
 
 // The target stands on the joiner's line.
+net::Prediction duelist;
+
 void duelFrame(netplay::Relay &relay, net::NetClient &c, bool fire) {
-    netplay::duelFrame(relay, c, 5, 2, [&] { return fire; });
+    netplay::duelFrame(relay, c, duelist, 5, 2, [&] { return fire; });
 }
 
 // Frames after the press until the joiner's snapshots tell of its target's

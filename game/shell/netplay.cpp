@@ -12,6 +12,7 @@
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
 #include "rules/hud/scoreboard.h"
+#include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
 #include "shell/chat.h"
 #include "shell/controls.h"
@@ -21,7 +22,9 @@ namespace {
 net::NetClient client;
 net::ShownMatch shown;
 bool joining = false;
-net::OwnLook look;
+net::Prediction prediction;
+// The presses made since the last command (fire, jump, zoom, weapon).
+PlayerCommand presses;
 uint32_t levelsShown = 0;
 uint32_t endsAt = 0;
 bool musicStarted = false;
@@ -30,43 +33,42 @@ std::string notice;
 // How long a refusal or a lost connection stays on screen before the game ends.
 const uint32_t NoticeMs = 2000;
 
-void sendControls(uint32_t now) {
-    net::markShownFrame(client, now);
-    net::Controls &k = client.controls;
-    const PlayerCommand &p1 = deskControls.players[0];
-    k.held = uint8_t((p1.forward ? net::HoldForward : 0) | (p1.back ? net::HoldBack : 0) |
-                     (p1.left ? net::HoldLeft : 0) | (p1.right ? net::HoldRight : 0) |
-                     (p1.fire ? net::HoldFire : 0));
-    if (look.known) {
-        k.lookEpoch = look.epoch;
-        k.yaw = look.yaw;
-        k.pitch = look.pitch;
-    }
-    net::clientSendControls(client);
-}
-
 // During play the mouse's motion since the last frame turns the own look and
 // the cursor is kept in the middle; outside play the cursor is left alone,
 // as in local play, and what it did meanwhile is dropped when play starts.
-void readMouse() {
+void readMouse(PlayerCommand &command) {
     const bool playing = client.latest.gameState == Playing;
-    int dx = 0, dy = 0;
     if (playing && platform::readCursorAndCenter) {
         const int cx = session.screenWidth / 2, cy = session.screenHeight / 2;
         int mx = cx, my = cy;
         platform::readCursorAndCenter(cx, cy, mx, my);
         if (wasPlaying) {
-            dx = mx - cx;
-            dy = my - cy;
+            command.yaw = yawTurn(mx - cx, prefs);
+            command.pitch = pitchTurn(my - cy, prefs);
         }
     }
     wasPlaying = playing;
-    const int seat = net::clientSeat(client);
-    // A new seat: its fighter's weapon in hand until the player changes it.
-    if ((!look.known || look.epoch != client.latest.lookEpoch) && seat >= 0 &&
-        seat < client.latest.actorCount)
-        client.controls.weapon = client.latest.actors[seat].weapon;
-    net::turnOwnLook(client, look, dx, dy);
+}
+
+// This frame's command: the keys held at the desk, the presses since the
+// last one and the mouse's motion. In play it moves the own fighter at once
+// (its shot heard at once) and goes to the server.
+void commandStep(uint32_t now) {
+    net::reconcile(client, prediction, now);
+    const PlayerCommand &held = deskControls.players[0];
+    PlayerCommand command = presses;
+    command.forward = held.forward;
+    command.back = held.back;
+    command.left = held.left;
+    command.right = held.right;
+    command.fire = held.fire;
+    readMouse(command);
+    presses = PlayerCommand{};
+    if (client.latest.gameState == Playing && prediction.known &&
+        net::predict(client, prediction, command, now))
+        playShotSoundAt(prediction.seat, prediction.own.weapon, prediction.own.x, prediction.own.y,
+                        prediction.own.z);
+    net::stepOwnShots(prediction, shown.match.actors, shown.match.actorCount);
 }
 
 // The snapshots' sounds, placed where the shown match has their fighters.
@@ -77,7 +79,9 @@ void playJoinedSounds() {
         const Actor &a = m.actors[e.actor < MaxActors ? e.actor : 0];
         switch (e.kind) {
         case net::EventKind::ShotSound:
-            playShotSoundAt(e.actor, a.weapon, a.x, a.y, a.z);
+            // The own shots were heard when they were fired.
+            if (!prediction.known || e.actor != prediction.seat)
+                playShotSoundAt(e.actor, a.weapon, a.x, a.y, a.z);
             break;
         case net::EventKind::PainSound:
             playPainSoundAt(e.actor, a.kind, a.x, a.y, a.z);
@@ -193,6 +197,10 @@ bool joinStep() {
     if (client.levelsLoaded != levelsShown) {
         levelsShown = client.levelsLoaded;
         net::loadClientLevel(client, shown);
+        // A new level, a new fighter: predicted afresh, its numbers going on.
+        const uint32_t lastNumber = prediction.lastNumber;
+        prediction = net::Prediction{};
+        prediction.lastNumber = lastNumber;
         applyFog(thisLevel.fog);
     }
     const int seat = net::clientSeat(client);
@@ -208,8 +216,8 @@ bool joinStep() {
         musicStarted = true;
         startMusic();
     }
-    readMouse();
-    net::showSnapshot(client, look, now, shown);
+    commandStep(now);
+    net::showSnapshot(client, prediction, now, shown);
     const Actor &own = shown.match.actors[seat];
     setHearingPlace(own.x, own.y, own.z);
     net::startClientEffects(client, shown);
@@ -220,7 +228,8 @@ bool joinStep() {
         updateExplosions(shown.effects);
         updateParticles(shown.effects);
     }
-    sendControls(now);
+    net::markShownFrame(client, now);
+    net::clientSendControls(client);
     return true;
 }
 
@@ -233,20 +242,20 @@ const std::string &joinNotice() {
 }
 
 void joinJump() {
-    ++client.controls.jumps;
+    ++presses.jumps;
 }
 
 void joinWeapon(int step) {
-    uint8_t &w = client.controls.weapon;
-    w = uint8_t((w + 5 + step % 5) % 5);
+    const int w = presses.weapon >= 0 ? presses.weapon : prediction.own.weapon;
+    presses.weapon = (w + 5 + step % 5) % 5;
 }
 
 void joinFire() {
-    ++client.controls.clicks;
+    ++presses.clicks;
 }
 
 void joinZoom() {
-    ++client.controls.zooms;
+    ++presses.zooms;
 }
 
 void endNetPlay() {

@@ -137,7 +137,9 @@ const std::map<std::string, std::function<void(const fs::path &)>> readers = {
          const Bytes b = readAll(p);
          net::ClientMessage m;
          if (net::decodeClientMessage(b.data(), b.size(), m)) {
-             EXPECT_LE(m.controls.weapon, 4);
+             EXPECT_LE(m.controls.count, net::MaxSentCommands);
+             for (int i = 0; i < m.controls.count; ++i)
+                 EXPECT_LE(m.controls.commands[i].weapon, 4);
              EXPECT_LE(m.say.text.size(), net::MaxChatBytes);
          }
      }},

@@ -1,16 +1,22 @@
 // The server's side of the network decoder: whatever a client sends.
 #include "net/protocol/messages.h"
 
+#include <cmath>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     net::ClientMessage m;
     if (!net::decodeClientMessage(data, size, m))
         return 0;
-    if (m.hello.name.size() > net::MaxNameBytes || m.controls.weapon > 4 ||
-        m.controls.pitch < -90 || m.controls.pitch > 90 ||
+    if (m.hello.name.size() > net::MaxNameBytes || m.controls.count > net::MaxSentCommands ||
         m.fileRequest.file >= net::LevelFileCount)
         std::abort();
+    for (int i = 0; i < m.controls.count; ++i) {
+        const net::NetCommand &k = m.controls.commands[i];
+        if (k.weapon > 4 || k.weapon < -1 || !(std::fabs(k.yaw) <= net::MaxTurnPerCommand) ||
+            !(std::fabs(k.pitch) <= 180))
+            std::abort();
+    }
     // What it read it writes back the same.
     net::Bytes again;
     switch (m.type) {

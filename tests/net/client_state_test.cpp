@@ -7,7 +7,6 @@
 
 #include "rules/actors/actors.h"
 #include "rules/effects/particles.h"
-#include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +78,7 @@ TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.now);
-        net::showSnapshot(c, net::OwnLook{}, k.now, shown);
+        net::showSnapshot(c, net::Prediction{}, k.now, shown);
         EXPECT_NEAR(shown.match.actors[0].x, k.x, 1e-9);
         EXPECT_NEAR(shown.match.actors[0].yaw, k.yaw, 1e-9);
         EXPECT_EQ(shown.match.actors[2].x, 6) << "a respawn is shown at once";
@@ -100,45 +99,45 @@ TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
 
     // With one snapshot only, everything is where it says.
     c.snapshots = 1;
-    net::showSnapshot(c, net::OwnLook{}, 1033, shown);
+    net::showSnapshot(c, net::Prediction{}, 1033, shown);
     EXPECT_EQ(shown.match.actors[0].x, 1);
 }
 
-TEST(ClientState, TheOwnLookTurnsAtOnceWithThePlayersSettings) {
-    match = MatchState{};
+// Once predicted, the own fighter is where its prediction has it (health and
+// energy stay the server's), and its own shots fly from the prediction alone:
+// the server's copies of them are not drawn twice.
+TEST(ClientState, TheOwnFighterAndItsShotsComeFromThePrediction) {
     net::ShownMatch shown;
     NetClient c = twoSnapshots();
-    prefs = PlayerPrefs{};
-    net::OwnLook look;
-    net::turnOwnLook(c, look, 0, 0); // the seat's look is taken first
-    EXPECT_TRUE(look.known);
-    EXPECT_EQ(look.yaw, 100);
-    EXPECT_EQ(look.pitch, 5);
-    net::turnOwnLook(c, look, 50, 20); // a fifth and a tenth of a degree per pixel
-    EXPECT_DOUBLE_EQ(look.yaw, 110);
-    EXPECT_DOUBLE_EQ(look.pitch, 7);
-    prefs.mouseSensitivity = 2;
-    prefs.invertLook = true;
-    net::turnOwnLook(c, look, 50, 20);
-    EXPECT_DOUBLE_EQ(look.yaw, 130);
-    EXPECT_DOUBLE_EQ(look.pitch, 3);
-    net::turnOwnLook(c, look, 0, -5000);
-    EXPECT_EQ(look.pitch, 90) << "no further than straight down";
-    net::showSnapshot(c, look, 1033, shown);
-    EXPECT_EQ(shown.match.actors[1].yaw, 130) << "not the server's 100";
-    EXPECT_EQ(shown.match.actors[1].pitch, 90);
-
-    // A look the server sets afresh (a new seat) is taken again.
-    c.latest.lookEpoch = 1;
-    net::turnOwnLook(c, look, 0, 0);
-    EXPECT_EQ(look.yaw, 100);
-    EXPECT_EQ(look.epoch, 1);
-    // No seat: nothing to turn.
-    c.latest.seat = -1;
-    net::OwnLook none;
-    net::turnOwnLook(c, none, 10, 10);
-    EXPECT_FALSE(none.known);
-    prefs = PlayerPrefs{};
+    c.latest.shots[0].owner = 1; // the seat's shot, as the server has it
+    c.latest.shotCount = 2;
+    c.latest.shots[1].slot = 41;
+    c.latest.shots[1].owner = 0;
+    net::Prediction p;
+    p.known = true;
+    p.seat = 1;
+    p.own.x = 5.5;
+    p.own.yaw = 130;
+    p.own.pitch = 90;
+    p.own.health = 1; // the prediction's own word on it is not shown
+    p.errorX = 0.25;  // what is left of a correction, fading
+    p.errorAt = 1000;
+    p.shots[3].active = true;
+    p.shots[3].x = -2;
+    net::showSnapshot(c, p, 1050, shown);
+    const Actor &a = shown.match.actors[1];
+    EXPECT_DOUBLE_EQ(a.x, 5.5 + 0.25 * 0.5) << "half of the correction left after 50 ms";
+    EXPECT_EQ(a.yaw, 130);
+    EXPECT_EQ(a.pitch, 90);
+    EXPECT_EQ(a.health, 100);
+    EXPECT_FALSE(shown.match.shots[40].active) << "the server's copy of an own shot";
+    EXPECT_TRUE(shown.match.shots[41].active) << "another fighter's shot";
+    int own = 0;
+    for (const Shot &shot : shown.match.shots)
+        own += shot.active && shot.x == -2 ? 1 : 0;
+    EXPECT_EQ(own, 1);
+    net::showSnapshot(c, p, 1200, shown);
+    EXPECT_DOUBLE_EQ(shown.match.actors[1].x, 5.5) << "the correction is gone after 100 ms";
 }
 
 TEST(ClientState, EventsStartTheirEffectsInTheShownRings) {

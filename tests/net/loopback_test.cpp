@@ -87,7 +87,7 @@ TEST_F(Loopback, TwoClientsPlayALevelToItsEndAndAgreeWithTheServer) {
     const int seatA = net::clientSeat(a), seatB = net::clientSeat(b);
     EXPECT_EQ(seatA, 0); // on a dedicated server the first fighter is a seat too
     EXPECT_EQ(seatB, 1);
-    EXPECT_EQ(match.actors[seatA].control, 1);
+    EXPECT_EQ(match.actors[seatA].control, RemoteControl);
     EXPECT_TRUE(b.latest.actors[seatB].human);
 
     ASSERT_TRUE(netplay::runUntil(
@@ -151,7 +151,6 @@ TEST_F(Loopback, ASilentServerMeansTheConnectionIsLost) {
 }
 
 TEST_F(Loopback, JoinAndLeaveInTheMiddleOfAMatch) {
-    frags_ = 3;
     NetClient a, b;
     join(a, "Alice", "server");
     ASSERT_TRUE(netplay::runUntil(
@@ -166,9 +165,9 @@ TEST_F(Loopback, JoinAndLeaveInTheMiddleOfAMatch) {
     const int seatB = net::clientSeat(b);
     EXPECT_GT(seatB, 0);
     EXPECT_NE(seatB, net::clientSeat(a));
-    EXPECT_EQ(match.actors[seatB].control, 1);
+    EXPECT_EQ(match.actors[seatB].control, RemoteControl);
     netplay::runUntil(
-        {&a, &b}, [] { return false; }, 300);
+        {&a, &b}, [] { return false; }, 120);
     // A seated player's fighter is a player's, whatever its bot was doing: its
     // death credits no frag and it is never the last one standing.
     EXPECT_EQ(match.actors[seatB].aiState, 0);
@@ -179,6 +178,7 @@ TEST_F(Loopback, JoinAndLeaveInTheMiddleOfAMatch) {
     net::clientLeave(b);
     ASSERT_TRUE(netplay::runUntil(
         {&a}, [&] { return net::connectedClients() == 1; }, 600));
+    ASSERT_EQ(session.gameState, Playing) << "still in the middle of the match";
     EXPECT_EQ(match.actors[seatB].control, 2) << "the computer drives the seat again";
     netplay::runUntil(
         {&a}, [] { return false; }, 10);

@@ -12,6 +12,7 @@
 #include "rules/models/md2.h"
 #include "rules/session/session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <enet/enet.h>
@@ -76,8 +77,8 @@ void writeDuelLevel(const fs::path &dir, double x, double targetZ) {
         << "Spawn 1 x 7 y 0 z 7 h 0\n";
 }
 
-bool duelFrame(Relay &relay, net::NetClient &c, double targetX, double targetZ,
-               const std::function<bool()> &fire) {
+bool duelFrame(Relay &relay, net::NetClient &c, net::Prediction &own, double targetX,
+               double targetZ, const std::function<bool()> &fire) {
     const uint32_t at = clock;
     enet_time_set(at);
     relay.pump(at);
@@ -90,13 +91,16 @@ bool duelFrame(Relay &relay, net::NetClient &c, double targetX, double targetZ,
     net::dedicatedFrame();
     relay.pump(at);
     net::clientReceive(c, at);
-    net::Controls &k = c.controls;
-    k.lookEpoch = c.latest.lookEpoch;
-    k.yaw = 0;
-    k.pitch = 0;
-    k.weapon = 4;
+    // Its look turned along z, from wherever the computer left it.
+    net::reconcile(c, own, at);
+    PlayerCommand command;
+    command.weapon = 4;
+    command.yaw = -own.own.yaw;
+    command.pitch = -own.own.pitch;
     const bool fired = fire();
-    k.held = fired ? net::HoldFire : 0;
+    command.fire = fired;
+    if (own.known)
+        net::predict(c, own, command, at);
     net::markShownFrame(c, at);
     net::clientSendControls(c);
     advanceClock();
@@ -131,23 +135,31 @@ uint32_t now() {
     return clock;
 }
 
+void sendCommand(net::Controls &k, const PlayerCommand &command) {
+    const int kept = std::min<int>(k.count, net::MaxSentCommands - 1);
+    for (int i = 0; i < kept; ++i)
+        k.commands[i] = k.commands[k.count - kept + i];
+    k.commands[kept] = net::netCommandOf(command);
+    k.count = uint8_t(kept + 1);
+    ++k.sequence;
+}
+
+PlayerCommand scriptedCommand(int n) {
+    PlayerCommand command;
+    command.yaw = 2;
+    command.pitch = 10 * std::sin(n / 30.0) - 10 * std::sin((n - 1) / 30.0);
+    command.fire = true;
+    ((n / 90) % 2 ? command.forward : command.left) = true;
+    command.weapon = 3;
+    command.jumps = n % 120 == 0 ? 1 : 0;
+    return command;
+}
+
 void scriptControls(net::NetClient &c, int n) {
     const int seat = net::clientSeat(c);
     if (seat < 0 || seat >= c.latest.actorCount)
         return;
-    net::Controls &k = c.controls;
-    // A reset look (a new seat, a respawn) is taken from the server.
-    if (k.lookEpoch != c.latest.lookEpoch) {
-        k.lookEpoch = c.latest.lookEpoch;
-        k.yaw = c.latest.actors[seat].yaw;
-        k.pitch = c.latest.actors[seat].pitch;
-    }
-    k.yaw += 2;
-    k.pitch = 10 * std::sin(n / 30.0);
-    k.held = net::HoldFire | ((n / 90) % 2 ? net::HoldForward : net::HoldLeft);
-    k.weapon = 3;
-    if (n % 120 == 0)
-        ++k.jumps;
+    sendCommand(c.controls, scriptedCommand(n));
 }
 
 void frame(const std::vector<net::NetClient *> &clients, const std::vector<Relay *> &relays) {

@@ -3,6 +3,7 @@
 // the same loop, and a relay that loses, delays and reorders datagrams.
 #pragma once
 #include "net/client/client.h"
+#include "net/client/prediction.h"
 #include "net/server/server.h"
 #include "relay.h"
 
@@ -27,11 +28,11 @@ void writeDuelLevel(const fs::path &dir, double x, double targetZ);
 
 class Relay;
 // One frame of the duel through `relay`: the target put at (targetX,
-// targetZ), the server's frame, the joiner looking along z with the rifle,
-// firing when `fire` holds for what it has taken, telling what it drew. True
-// when it fired.
-bool duelFrame(Relay &relay, net::NetClient &c, double targetX, double targetZ,
-               const std::function<bool()> &fire);
+// targetZ), the server's frame, the joiner turning to look along z with the
+// rifle (its fighter predicted in `own`), firing when `fire` holds for what it
+// has taken, telling what it drew. True when it fired.
+bool duelFrame(Relay &relay, net::NetClient &c, net::Prediction &own, double targetX,
+               double targetZ, const std::function<bool()> &fire);
 
 // The server on a free port of its own, its folder the current one, its
 // clock fake; the port, or 0 when it did not start.
@@ -60,8 +61,12 @@ bool runUntil(const std::vector<net::NetClient *> &clients, Done done, int limit
     return done();
 }
 
-// Controls a test player would give: walk, turn, fire the machine gun.
+// Controls a test player would give: walk, turn, fire the machine gun; one
+// command a frame, each sent with the ones before it as the game sends them.
 void scriptControls(net::NetClient &c, int frameNumber);
+PlayerCommand scriptedCommand(int frameNumber);
+// The command as the next of `k`'s, numbered one more, the oldest let go.
+void sendCommand(net::Controls &k, const PlayerCommand &command);
 
 // Between one client and the server at 127.0.0.1:serverPort, on the fake
 // clock: each datagram lost with `loss`, held between minMs and maxMs, so

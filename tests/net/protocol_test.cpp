@@ -118,17 +118,23 @@ TEST(Protocol, ServerMessagesReadBackWhole) {
 TEST(Protocol, ClientMessagesReadBackWhole) {
     net::Controls c;
     c.sequence = 99;
-    c.held = net::HoldForward | net::HoldFire;
-    c.clicks = 7;
-    c.weapon = 4;
-    c.yaw = -720.5;
-    c.pitch = 45;
+    c.count = 2;
+    c.commands[0].held = net::HoldForward | net::HoldFire;
+    c.commands[0].clicks = 3;
+    c.commands[0].weapon = 4;
+    c.commands[0].yaw = -44.5f;
+    c.commands[1].pitch = 90.25f;
+    c.commands[1].weapon = -1;
     const Bytes b = net::encode(c);
     net::ClientMessage m;
     ASSERT_TRUE(net::decodeClientMessage(b.data(), b.size(), m));
     EXPECT_EQ(m.controls.sequence, 99u);
-    EXPECT_EQ(m.controls.held, net::HoldForward | net::HoldFire);
-    EXPECT_DOUBLE_EQ(m.controls.yaw, -720.5);
+    EXPECT_EQ(m.controls.count, 2);
+    EXPECT_EQ(m.controls.commands[0].held, net::HoldForward | net::HoldFire);
+    EXPECT_EQ(m.controls.commands[0].clicks, 3);
+    EXPECT_EQ(m.controls.commands[0].yaw, -44.5f);
+    EXPECT_EQ(m.controls.commands[1].pitch, 90.25f);
+    EXPECT_EQ(m.controls.commands[1].weapon, -1);
 
     net::Hello h;
     h.name = "Zoé";
@@ -164,12 +170,15 @@ TEST(Protocol, TruncatedAndPaddedPacketsAreRefused) {
 Bytes snapshotWithState(const Bytes &state, int8_t seat) {
     net::Writer w;
     uint8_t kind = uint8_t(net::Msg::Snapshot), back = 0, epoch = 0, events = 0;
-    uint32_t frame = 1, acked = 0;
+    uint32_t frame = 1, time = 0, acked = 0;
+    float fall = 0;
     Bytes change = net::patchBetween(Bytes(state.size(), 0), state);
     w.u8(kind);
     w.u32(frame);
     w.u8(back);
+    w.u32(time);
     w.u32(acked);
+    w.f32(fall, 1.0);
     w.i8(seat);
     w.u8(epoch);
     w.blob(change, uint32_t(net::largestPatch(state.size())));
@@ -343,11 +352,19 @@ TEST(Protocol, TheEncoderRefusesWhatTheDecoderRefuses) {
     net::Hello controlName;
     controlName.name = "Al\nice";
     net::Controls weapon;
-    weapon.weapon = 5;
+    weapon.sequence = weapon.count = 1;
+    weapon.commands[0].weapon = 5;
     net::Controls pitch;
-    pitch.pitch = 91;
+    pitch.sequence = pitch.count = 1;
+    pitch.commands[0].pitch = 181;
     net::Controls yaw;
-    yaw.yaw = std::numeric_limits<double>::quiet_NaN();
+    yaw.sequence = yaw.count = 1;
+    yaw.commands[0].yaw = std::numeric_limits<float>::quiet_NaN();
+    net::Controls turn;
+    turn.sequence = turn.count = 1;
+    turn.commands[0].yaw = 46; // more than a command turns
+    net::Controls numbered;
+    numbered.count = 1; // a command before the first number
     net::Refuse notice;
     notice.text = std::string(net::MaxNoticeBytes + 1, 'x');
     net::LevelInfo unsafe;
@@ -378,8 +395,10 @@ TEST(Protocol, TheEncoderRefusesWhatTheDecoderRefuses) {
         {"name past its limit", net::encode(longName)},
         {"name with a line break", net::encode(controlName)},
         {"weapon past the five", net::encode(weapon)},
-        {"pitch past 90", net::encode(pitch)},
+        {"pitch change past a half turn", net::encode(pitch)},
         {"yaw not a number", net::encode(yaw)},
+        {"turn past a command's", net::encode(turn)},
+        {"more commands than numbers", net::encode(numbered)},
         {"notice past its limit", net::encode(notice)},
         {"file name that climbs out", net::encode(unsafe)},
         {"file name past its limit", net::encode(longFile)},

@@ -25,7 +25,9 @@ std::string hex(const Bytes &b) {
 net::Snapshot recordedSnapshot() {
     net::Snapshot s;
     s.frame = 70000;
+    s.time = 0x0a0b0c0d;
     s.ackedControls = 513;
+    s.ownFall = -0.0625f;
     s.gameState = 2;
     s.winner = -1;
     s.seat = 2;
@@ -63,6 +65,7 @@ net::Snapshot recordedSnapshot() {
     s.shots[0].vx = 0.75;
     s.shots[0].vz = -0.5;
     s.shots[1].vy = -0.015625;
+    s.shots[0].owner = 2;
     s.eventCount = 5;
     s.events[0].kind = net::EventKind::ShotSound;
     s.events[0].actor = 5;
@@ -89,14 +92,16 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
     hello.name = "Élodie";
     net::Controls controls;
     controls.sequence = 0x01020304;
-    controls.held = net::HoldForward | net::HoldFire;
-    controls.clicks = 250;
-    controls.jumps = 3;
-    controls.zooms = 1;
-    controls.weapon = 4;
-    controls.lookEpoch = 7;
-    controls.yaw = -123.5;
-    controls.pitch = 45.25;
+    controls.count = 2;
+    controls.commands[0].held = net::HoldForward | net::HoldFire;
+    controls.commands[0].clicks = 3;
+    controls.commands[0].jumps = 1;
+    controls.commands[0].zooms = 2;
+    controls.commands[0].weapon = 4;
+    controls.commands[0].yaw = -23.5f;
+    controls.commands[0].pitch = 45.25f;
+    controls.commands[1].held = net::HoldLeft;
+    controls.commands[1].yaw = 0.125f;
     controls.snapshotAck = 70000;
     controls.viewFrame = 69990;
     controls.viewFraction = 128;
@@ -172,7 +177,7 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
     } cases[] = {
         {"Hello", net::encode(hello), "0103000700c3896c6f646965"},
         {"Controls", net::encode(controls),
-         "020403020111fa030104070000f7c200003542701101006611010080"},
+         "02040302010211030102040000bcc10000354204000000ff0000003e00000000701101006611010080"},
         {"FileRequest", net::encode(request), "030900000002"},
         {"Ready", net::encode(ready), "04efbeadde"},
         {"Refuse", net::encode(refuse), "0a100050617274696520636f6d706cc3a87465"},
@@ -183,15 +188,16 @@ TEST(RecordedBytes, EveryMessageIsWrittenAsRecorded) {
          "00f0cdab8967452301090061726d65732e636667b80b0000f1cdab8967452301"},
         {"FileChunk", net::encode(chunk), "0d0c000000010a000000060000000400616200ff"},
         {"Snapshot", net::encode(recordedSnapshot()),
-         "0e7011010000010200000203890003017fff1f040502ff020ffeff2c01ccc03f"
-         "a2c1ee1096436035c4bfff03050dc85796ff010402ffff027f5a01ffcc2040a2"
-         "c187ee1096436035c4ffff03050dc8f3ff96ff020402e703017f5a80413101ff"
-         "804101ffc6804101ff804101ff18804101ff63804101ff804101ff0c804101ff"
-         "010cff010320ff1001ff7f220cf84003850101800cc0ff050105020903400080"
-         "ffe00004000100000000a000050000c0010000000400e8667e06"},
+         "0e70110100000d0c0b0a01020000000080bd02038a0003017fff1f040502ff02"
+         "0ffeff2c01ccc03fa2c1ee1096436035c4bfff03050dc85796ff010402ffff02"
+         "7f5a01ffcc2040a2c187ee1096436035c4ffff03050dc8f3ff96ff020402e703"
+         "017f5a80413101ff804101ffc6804101ff804101ff18804101ff63804101ff80"
+         "4101ff0c804101ff010cff010320ff1001ff7f620cf8034003850101800cc0ff"
+         "050105020903400080ffe00004000100000000a000050000c0010000000400e8"
+         "667e06"},
         {"Snapshot change", net::encode(next, &firstState),
-         "0e721101000201020000020312000301030404e00201e8010440ff4001300000"
-         "00"},
+         "0e72110100020d0c0b0a01020000000080bd020312000301030404e00201e801"
+         "0440ff400130000000"},
         {"MatchDecided", net::encode(decided), "0f05000000030100000700ffff0000030400feffe803"},
         {"Roster", net::encode(roster), "1002000500416c6963650809004272756e6f20c38761"},
         {"Say", net::encode(say), "050d0053616c757420c3a020746f7573"},

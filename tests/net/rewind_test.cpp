@@ -5,6 +5,7 @@
 #include "netplay.h"
 
 #include "net/client/client_state.h"
+#include "net/client/prediction.h"
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
 #include "rules/config/config.h"
@@ -51,7 +52,7 @@ class Rewind : public ::testing::Test {
     // One frame: the target walks on, the server plays, the joiner looks
     // along z, fires when `fire` holds for what it draws, and says what it drew.
     template <typename Fire> bool frame(netplay::Relay &relay, Fire fire) {
-        return netplay::duelFrame(relay, client_, targetX(net::server.frame), TargetZ,
+        return netplay::duelFrame(relay, client_, predicted_, targetX(net::server.frame), TargetZ,
                                   [&] { return ready() && fire(); });
     }
     bool frame(netplay::Relay &relay) {
@@ -61,7 +62,7 @@ class Rewind : public ::testing::Test {
     // along the way it walks: short of the line below 0.
     double shownTargetOffset() {
         static net::ShownMatch shown;
-        net::showSnapshot(client_, net::OwnLook{}, netplay::now(), shown);
+        net::showSnapshot(client_, predicted_, netplay::now(), shown);
         const double way =
             client_.latest.actors[Target].x < client_.previous.actors[Target].x ? -1 : 1;
         return (shown.match.actors[Target].x - shown.match.actors[0].x) * way;
@@ -98,6 +99,7 @@ class Rewind : public ::testing::Test {
     fs::path previous_, root_;
     uint16_t port_ = 0;
     net::NetClient client_;
+    net::Prediction predicted_;
 };
 
 TEST_F(Rewind, AShotHitsWhereTheJoinerSawTheFighterAndNotWhereTheServerHadIt) {

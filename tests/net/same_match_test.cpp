@@ -120,7 +120,7 @@ Outcome playAtTheDesk() {
 }
 
 // A dedicated server with one joiner seated on the player's fighter, its
-// controls as its client sends them: counters of presses, the look wanted.
+// commands as its client sends them: one a frame, the look's change in it.
 Outcome playOnTheServer() {
     freshStart();
     net::server = net::ServerState{};
@@ -135,23 +135,29 @@ Outcome playOnTheServer() {
     c.peer = &peer;
     c.seat = 0;
     c.ready = true;
-    c.hasControls = true;
-    match.actors[0].control = 1;
+    c.credit = net::MaxCommandCredit;
+    c.creditAt = clockNow;
+    match.actors[0].control = RemoteControl;
     match.actors[0].aiState = 0;
     session.gameState = Playing;
     int n = 0;
     for (; n < FrameLimit && session.gameState == Playing; ++n) {
         const Step s = scripted(n);
-        net::Controls &k = c.controls;
-        k.held = uint8_t((s.forward ? net::HoldForward : 0) | (s.left ? net::HoldLeft : 0) |
-                         (s.back ? net::HoldBack : 0) | (s.fire ? net::HoldFire : 0));
-        k.weapon = uint8_t(s.weapon);
-        k.jumps = uint8_t(k.jumps + s.jump);
-        k.clicks = uint8_t(k.clicks + s.click);
-        const Actor &a = match.actors[0];
-        k.yaw = a.yaw + yawTurn(s.yawPixels, prefs);
-        k.pitch = a.pitch + pitchTurn(s.pitchPixels, prefs);
-        k.lookEpoch = c.lookEpoch;
+        PlayerCommand command;
+        command.forward = s.forward;
+        command.left = s.left;
+        command.back = s.back;
+        command.fire = s.fire;
+        if (n == 0 || s.weapon != scripted(n - 1).weapon)
+            command.weapon = s.weapon;
+        command.jumps = s.jump;
+        command.clicks = s.click;
+        command.yaw = yawTurn(s.yawPixels, prefs);
+        command.pitch = pitchTurn(s.pitchPixels, prefs);
+        // One command a frame, as the joiner's client sends it.
+        c.queued[0] = net::netCommandOf(command);
+        c.queuedNumber[0] = uint32_t(n + 1);
+        c.queuedCount = 1;
         clockNow += 16;
         net::dedicatedFrame();
     }

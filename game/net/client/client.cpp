@@ -299,7 +299,6 @@ void clientReceive(NetClient &c, uint32_t nowMs) {
 void clientSendControls(NetClient &c) {
     if (!c.peer || (c.phase != ClientPhase::Playing && c.phase != ClientPhase::Fetching))
         return;
-    ++c.controls.sequence;
     c.controls.snapshotAck = c.snapshots ? c.latest.frame : 0;
     sendOn(c, encode(c.controls), SequencedChannel, 0);
 }

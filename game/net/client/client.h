@@ -71,7 +71,7 @@ struct NetClient {
     // them; the oldest go past MaxHeldChat.
     static constexpr size_t MaxHeldChat = 16;
     std::vector<ChatLine> chat;
-    // The controls sent next; the caller fills all but the sequence.
+    // The controls sent next: the player's latest commands, numbered.
     Controls controls;
     uint64_t bytesReceived = 0;
     int badMessages = 0;
@@ -87,7 +87,7 @@ bool hostKnown(const std::string &host);
 bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint32_t nowMs);
 // Takes every waiting packet and watches the silence.
 void clientReceive(NetClient &c, uint32_t nowMs);
-// Sends `controls`, numbered, on the sequenced channel.
+// Sends `controls` on the sequenced channel.
 void clientSendControls(NetClient &c);
 // Says a line to the others (cleaned and cut first); nothing before the
 // server took the player in.

@@ -4,7 +4,6 @@
 #include "rules/actors/level_start.h"
 #include "rules/config/config.h"
 #include "rules/effects/particles.h"
-#include "rules/prefs/prefs.h"
 #include "rules/session/session.h"
 
 #include <algorithm>
@@ -37,44 +36,34 @@ double shownPart(const NetClient &c, uint32_t nowMs) {
     return std::clamp(double(int32_t(nowMs - c.latestAt)) / period, 0.0, 1.0);
 }
 
-void copyActor(const NetActor &n, Actor &a) {
-    a.x = n.x;
-    a.y = n.y;
-    a.z = n.z;
-    a.yaw = n.yaw;
-    a.pitch = n.pitch;
-    a.roll = n.health > 0 ? 0 : 45;
-    a.health = n.health;
-    a.kind = n.kind;
-    a.weapon = n.weapon;
-    a.team = n.team;
-    a.frags = n.frags;
-    a.anim = n.anim;
-    a.nextAnim = n.nextAnim;
-    a.frame = n.frame;
-    a.dying = n.dying;
-    a.deathRadius = n.deathRadius;
-    a.energy = n.energy;
-    a.fov = n.fov;
-    a.carried = n.carried;
-    a.control = n.human ? NoBotControl : BotControl;
+// The own fighter where the prediction has it: place, look, weapon and zoom;
+// the rest (health, energy, frags) as the server says.
+void showOwn(const Actor &predicted, Actor &a) {
+    a.x = predicted.x;
+    a.y = predicted.y;
+    a.z = predicted.z;
+    a.yaw = predicted.yaw;
+    a.pitch = predicted.pitch;
+    a.roll = predicted.roll;
+    a.weapon = predicted.weapon;
+    a.fov = predicted.fov;
+}
+
+// The own shots in flight, in the slots the server's shots leave free.
+void addOwnShots(const Prediction &own, MatchState &m) {
+    int slot = MaxShots - 1;
+    for (const Shot &shot : own.shots) {
+        if (!shot.active)
+            continue;
+        while (slot >= 0 && m.shots[slot].active)
+            --slot;
+        if (slot < 0)
+            return;
+        m.shots[slot] = shot;
+    }
 }
 
 } // namespace
-
-void turnOwnLook(const NetClient &c, OwnLook &look, int dx, int dy) {
-    const int seat = clientSeat(c);
-    if (seat < 0 || seat >= c.latest.actorCount)
-        return;
-    if (!look.known || look.epoch != c.latest.lookEpoch) {
-        look.known = true;
-        look.epoch = c.latest.lookEpoch;
-        look.yaw = c.latest.actors[seat].yaw;
-        look.pitch = c.latest.actors[seat].pitch;
-    }
-    look.yaw += yawTurn(dx, prefs);
-    look.pitch = std::clamp(look.pitch + pitchTurn(dy, prefs), -90.0, 90.0);
-}
 
 void loadClientLevel(const NetClient &c, ShownMatch &shown) {
     const LevelInfo &l = c.loadable;
@@ -95,7 +84,7 @@ void loadClientLevel(const NetClient &c, ShownMatch &shown) {
         e.active = false;
 }
 
-void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs, ShownMatch &shown) {
+void showSnapshot(const NetClient &c, const Prediction &own, uint32_t nowMs, ShownMatch &shown) {
     if (!c.snapshots)
         return;
     MatchState &m = shown.match;
@@ -107,12 +96,10 @@ void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs, Shown
     for (int i = 0; i < s.actorCount; ++i) {
         Actor &a = m.actors[i];
         const NetActor &now = s.actors[i];
-        copyActor(now, a);
+        actorFromNet(now, a);
         if (i == seat) {
-            if (look.known) {
-                a.yaw = look.yaw;
-                a.pitch = look.pitch;
-            }
+            if (own.known && own.seat == seat)
+                showOwn(shownOwn(own, nowMs), a);
             continue;
         }
         if (c.snapshots < 2 || i >= p.actorCount)
@@ -129,8 +116,11 @@ void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs, Shown
     }
     for (Shot &shot : m.shots)
         shot.active = false;
+    const bool ownShots = own.known && own.seat == seat;
     for (int i = 0; i < s.shotCount; ++i) {
         const NetShot &n = s.shots[i];
+        if (ownShots && n.owner == seat)
+            continue; // it flies from the prediction
         Shot &shot = m.shots[n.slot];
         shot = Shot{};
         shot.x = n.x;
@@ -142,6 +132,8 @@ void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs, Shown
         shot.owner = -1;
         shot.active = true;
     }
+    if (ownShots)
+        addOwnShots(own, m);
     for (int team = 0; team < TeamCount; ++team)
         m.teamFrags[team] = s.teamFrags[team];
     m.winner = s.winner;

@@ -1,10 +1,11 @@
 // What a client shows: its own copy of the match, filled from the server's
 // snapshots, remote fighters moved smoothly between the two latest, the
-// player's own look turned at once by the local mouse. The rules' state is
+// player's own fighter where its prediction has it. The rules' state is
 // left to the level loading (map, kinds, weapons) and never written with a
 // snapshot.
 #pragma once
 #include "net/client/client.h"
+#include "net/client/prediction.h"
 #include "rules/actors/actors.h"
 #include "rules/effects/particles.h"
 
@@ -12,18 +13,6 @@
 #include <string>
 
 namespace net {
-
-// The player's own look, sent as the look wanted. The server turns the
-// fighter towards it; the view turns at once.
-struct OwnLook {
-    bool known = false;
-    uint8_t epoch = 0;
-    double yaw = 0, pitch = 0;
-};
-
-// Turns the look by a mouse motion in pixels, with the player's settings. A
-// look the server set afresh (a new seat, a new level) is taken first.
-void turnOwnLook(const NetClient &c, OwnLook &look, int dx, int dy);
 
 // What a joined game draws and hears from.
 struct ShownMatch {
@@ -40,9 +29,9 @@ void loadClientLevel(const NetClient &c, ShownMatch &shown);
 
 // What to draw at nowMs: every fighter of the latest snapshot, the others
 // than the client's own part of the way from the previous one by arrival
-// time, its own with the own look; the shots in flight, team frags, winner
-// and game state.
-void showSnapshot(const NetClient &c, const OwnLook &look, uint32_t nowMs, ShownMatch &shown);
+// time, its own where its prediction has it (once it has one); the shots in
+// flight, the own ones from the prediction; team frags, winner and game state.
+void showSnapshot(const NetClient &c, const Prediction &own, uint32_t nowMs, ShownMatch &shown);
 
 // When on the server the others drawn at nowMs were (its frame and 256ths of
 // the next), told in the controls: the server judges the player's shots

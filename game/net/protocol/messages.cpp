@@ -26,16 +26,22 @@ template <typename S> void fields(S &s, Hello &m) {
     s.text(m.name, MaxNameBytes);
 }
 
+template <typename S> void fields(S &s, NetCommand &m) {
+    s.u8(m.held, 32);
+    s.u8(m.clicks, MaxPressesPerCommand + 1);
+    s.u8(m.jumps, MaxPressesPerCommand + 1);
+    s.u8(m.zooms, MaxPressesPerCommand + 1);
+    s.i8(m.weapon, -1, 4); // the five weapons
+    s.f32(m.yaw, MaxTurnPerCommand);
+    s.f32(m.pitch, 180.0);
+}
+
 template <typename S> void fields(S &s, Controls &m) {
     s.u32(m.sequence);
-    s.u8(m.held, 32);
-    s.u8(m.clicks);
-    s.u8(m.jumps);
-    s.u8(m.zooms);
-    s.u8(m.weapon, 5);
-    s.u8(m.lookEpoch);
-    s.f32(m.yaw, MaxAngle);
-    s.f32(m.pitch, 90.0);
+    const int commands = s.count(m.count, MaxSentCommands);
+    s.require(m.count <= m.sequence);
+    for (int i = 0; i < commands; ++i)
+        fields(s, m.commands[i]);
     s.u32(m.snapshotAck);
     s.u32(m.viewFrame);
     s.u8(m.viewFraction);
@@ -139,7 +145,12 @@ template <typename S> void shotFields(S &s, bool &flying, NetShot &m) {
     s.fixed(m.vx, flightScale);
     s.fixed(m.vy, flightScale);
     s.fixed(m.vz, flightScale);
-    s.pad(2);
+    // Who fired it, one more (0 for nobody), so an empty slot stays all zeros.
+    uint8_t by = uint8_t(m.owner + 1);
+    s.u8(by, MaxActors + 1);
+    if (S::reading)
+        m.owner = int8_t(by - 1);
+    s.pad(1);
     if (S::reading && flying) {
         // As the rules aim it: across at its speed, up by the sine of its pitch.
         const double across = std::hypot(m.vx, m.vz);
@@ -234,7 +245,9 @@ template <typename S> void fields(S &s, Snapshot &m, Bytes &change, uint32_t lar
     } else {
         s.require(!m.baseFrame || back > 0);
     }
+    s.u32(m.time);
     s.u32(m.ackedControls);
+    s.f32(m.ownFall, 1000.0);
     s.i8(m.seat, -1, MaxActors - 1);
     s.u8(m.lookEpoch);
     s.blob(change, largestChange);
@@ -349,6 +362,35 @@ bool decodeSnapshot(Reader &r, ServerMessage &out, const SnapshotStates *known) 
 }
 
 } // namespace
+
+PlayerCommand playerCommandOf(const NetCommand &n) {
+    PlayerCommand c;
+    c.forward = n.held & HoldForward;
+    c.back = n.held & HoldBack;
+    c.left = n.held & HoldLeft;
+    c.right = n.held & HoldRight;
+    c.fire = n.held & HoldFire;
+    c.clicks = n.clicks;
+    c.jumps = n.jumps;
+    c.zooms = n.zooms;
+    c.weapon = n.weapon;
+    c.yaw = n.yaw;
+    c.pitch = n.pitch;
+    return c;
+}
+
+NetCommand netCommandOf(const PlayerCommand &c) {
+    NetCommand n;
+    n.held = uint8_t((c.forward ? HoldForward : 0) | (c.back ? HoldBack : 0) |
+                     (c.left ? HoldLeft : 0) | (c.right ? HoldRight : 0) | (c.fire ? HoldFire : 0));
+    n.clicks = uint8_t(std::clamp(c.clicks, 0, MaxPressesPerCommand));
+    n.jumps = uint8_t(std::clamp(c.jumps, 0, MaxPressesPerCommand));
+    n.zooms = uint8_t(std::clamp(c.zooms, 0, MaxPressesPerCommand));
+    n.weapon = int8_t(c.weapon >= 0 && c.weapon <= 4 ? c.weapon : -1);
+    n.yaw = float(std::clamp(c.yaw, -MaxTurnPerCommand, MaxTurnPerCommand));
+    n.pitch = float(std::clamp(c.pitch, -180.0, 180.0));
+    return n;
+}
 
 Bytes encode(const Hello &m) {
     return encodeAs(Msg::Hello, m);

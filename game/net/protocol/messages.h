@@ -6,6 +6,7 @@
 #pragma once
 #include "net/protocol/wire.h"
 #include "rules/actors/actors.h"
+#include "rules/actors/command.h"
 #include "rules/config/config.h"
 
 #include <cstdint>
@@ -79,19 +80,28 @@ enum ControlBits : uint8_t {
     HoldFire = 16,
 };
 
-// One frame of a player's controls. Presses are counters, so a lost packet
-// loses no press: the server acts once when a counter moves. The look is
-// where the player wants to look; the server turns towards it, so much per
-// frame at most, and only from the look it last reset (lookEpoch).
+// Commands a Controls message carries: the newest and the five before it,
+// so that a lost packet loses no step of the player's.
+constexpr int MaxSentCommands = 6;
+// The most a joiner's look turns in one command, in degrees, as at the desk.
+constexpr double MaxTurnPerCommand = 45.0;
+constexpr int MaxPressesPerCommand = 3;
+
+// One frame of a joiner's own play: the server steps its fighter with it
+// exactly as the joiner predicted it (the look's change as sent, in floats).
+struct NetCommand {
+    uint8_t held = 0;                         // ControlBits
+    uint8_t clicks = 0, jumps = 0, zooms = 0; // presses in this frame
+    int8_t weapon = -1;                       // wanted from this frame on, -1 keeps the one held
+    float yaw = 0, pitch = 0;                 // the look's change, degrees
+};
+
+// A joiner's latest commands, oldest first; the last is numbered `sequence`
+// and each one before it one less. The server steps each number once.
 struct Controls {
     uint32_t sequence = 0;
-    uint8_t held = 0;
-    uint8_t clicks = 0; // fire presses, for the hand that acts once per click
-    uint8_t jumps = 0;
-    uint8_t zooms = 0;
-    uint8_t weapon = 0; // 0..4
-    uint8_t lookEpoch = 0;
-    double yaw = 0, pitch = 0;
+    uint8_t count = 0;
+    NetCommand commands[MaxSentCommands];
     // The latest snapshot taken whole (0: none): the next ones come as changes to it.
     uint32_t snapshotAck = 0;
     // When the world drawn was on the server: its frame, and 256ths of the
@@ -99,6 +109,11 @@ struct Controls {
     uint32_t viewFrame = 0;
     uint8_t viewFraction = 0;
 };
+
+// The player's command a NetCommand stands for, on either side, and the one
+// sent for a player's command (its presses and look as the wire holds them).
+PlayerCommand playerCommandOf(const NetCommand &n);
+NetCommand netCommandOf(const PlayerCommand &c);
 
 struct FileRequest {
     uint32_t levelSerial = 0;
@@ -173,6 +188,7 @@ struct NetShot {
     double yaw = 0, pitch = 0; // read from its flight: not on the wire
     uint8_t weapon = 0;
     double vx = 0, vy = 0, vz = 0; // how far it flies in a frame
+    int8_t owner = -1;             // the fighter who fired it
     bool operator==(const NetShot &) const = default;
 };
 
@@ -194,13 +210,15 @@ struct NetEvent {
 
 // What a client draws, at 30 per second: the whole table, the shots in
 // flight, and what started since the last one. On the wire the state (all
-// but the first five fields and the events) goes as a change against the
+// but the first seven fields and the events) goes as a change against the
 // state of the snapshot `baseFrame`, one the client said it has; against
 // nothing when baseFrame is 0.
 struct Snapshot {
     uint32_t frame = 0;
+    uint32_t time = 0;          // the server's clock when it was taken, ms
+    uint32_t ackedControls = 0; // the last of the client's commands its fighter has stepped
+    float ownFall = 0;          // the client's fighter's fall speed, for its prediction
     uint32_t baseFrame = 0;
-    uint32_t ackedControls = 0;
     uint8_t gameState = 0;
     int8_t winner = 0;
     int8_t seat = -1;

@@ -31,9 +31,6 @@ ServerState server;
 
 namespace {
 
-// A seat's fighter while its player drives it: neither the computer (2) nor
-// a local player's mark.
-const int NetworkControl = 1;
 const int TrailParticle = 1;
 const int DecidedPauseFrames = 300;
 
@@ -319,11 +316,14 @@ void takeReady(ServerClient &c, const Ready &r) {
         return; // an answer to a level already gone
     c.ready = true;
     c.hasControls = false;
+    c.queuedCount = 0;
+    c.credit = MaxCommandCredit / 2;
+    c.creditAt = platform::ticks();
     ++c.lookEpoch;
     if (c.seat >= 0 && c.seat < match.actorCount) {
         // A player's fighter, as the ones at the desk: what the computer was
         // doing with it is forgotten (it decided kills and who is standing).
-        match.actors[c.seat].control = NetworkControl;
+        match.actors[c.seat].control = RemoteControl;
         match.actors[c.seat].aiState = 0;
         // The player's count starts with its seat; the computer's frags stay
         // in the team's count.
@@ -337,17 +337,30 @@ void takeControls(ServerClient &c, const Controls &k) {
         countBad(c);
         return;
     }
-    if (c.hasControls && k.sequence <= c.controls.sequence)
+    if (k.sequence < c.controls.sequence)
         return; // late: the sequenced channel should not let it through
-    if (!c.hasControls) {
-        // Presses made before the seat was ours act on nothing.
-        c.clicksDone = k.clicks;
-        c.jumpsDone = k.jumps;
-        c.zoomsDone = k.zooms;
-    }
     c.controls = k;
-    c.hasControls = true;
     c.snapshotAck = k.snapshotAck;
+    if (!c.ready)
+        return; // commands made before the seat was ours act on nothing
+    if (session.gameState != Playing) {
+        // Outside play a command steps nothing: taken as done, and so told.
+        c.queuedCount = 0;
+        c.lastTaken = c.lastStepped = std::max(c.lastTaken, k.sequence);
+        c.hasControls = true;
+        return;
+    }
+    for (int i = 0; i < k.count; ++i) {
+        const uint32_t number = k.sequence - uint32_t(k.count - 1 - i);
+        if (c.hasControls && number <= c.lastTaken)
+            continue; // stepped or waiting already
+        if (c.queuedCount == MaxQueuedCommands)
+            return; // more than the pace allows: the rest wait for the next copy
+        c.queued[c.queuedCount] = k.commands[i];
+        c.queuedNumber[c.queuedCount++] = number;
+        c.lastTaken = number;
+        c.hasControls = true;
+    }
 }
 
 // One line a second: a slip of the network's timing drops one line; more
@@ -483,32 +496,27 @@ void takeDisconnect(ENetPeer *peer) {
         sendRoster();
 }
 
-double clampTurn(double wanted, double now) {
-    return std::clamp(wanted - now, -MaxTurnPerFrame, MaxTurnPerFrame);
+// The pace's credit up to now; once a frame, however often asked.
+void accrueCredit(ServerClient &c, uint32_t now) {
+    c.credit = std::min(MaxCommandCredit,
+                        c.credit + double(now - c.creditAt) * CommandsPerSecond / 1000.0);
+    c.creditAt = now;
 }
 
-// A joiner's controls as the step's command: presses counted since the last
-// step act once, the look is the turn towards the one it sent.
-PlayerCommand commandFrom(ServerClient &c, const Actor &a) {
-    const Controls &k = c.controls;
-    PlayerCommand command;
-    command.forward = k.held & HoldForward;
-    command.back = k.held & HoldBack;
-    command.left = k.held & HoldLeft;
-    command.right = k.held & HoldRight;
-    command.fire = k.held & HoldFire;
-    if (k.lookEpoch == c.lookEpoch) {
-        command.yaw = clampTurn(k.yaw, a.yaw);
-        command.pitch = clampTurn(k.pitch, a.pitch);
+bool seated(const ServerClient &c) {
+    return c.peer && c.ready && c.seat >= 0 && c.seat < match.actorCount;
+}
+
+// Before the frame's pass: a seat with a command to step falls in it.
+void markSeats() {
+    const uint32_t now = platform::ticks();
+    for (ServerClient &c : server.clients) {
+        if (!seated(c))
+            continue;
+        accrueCredit(c, now);
+        match.actors[c.seat].control =
+            c.queuedCount > 0 && c.credit >= 1.0 ? RemoteStepping : RemoteControl;
     }
-    command.weapon = k.weapon;
-    command.clicks = k.clicks != c.clicksDone ? 1 : 0;
-    command.jumps = k.jumps != c.jumpsDone ? 1 : 0;
-    command.zooms = k.zooms != c.zoomsDone ? 1 : 0;
-    c.clicksDone = k.clicks;
-    c.jumpsDone = k.jumps;
-    c.zoomsDone = k.zooms;
-    return command;
 }
 
 const FighterPlaces *placesAt(uint32_t frame) {
@@ -573,19 +581,43 @@ bool rewoundTarget(int slot, int actor, double &x, double &y, double &z) {
     return true;
 }
 
-void applyControls(ServerClient &c) {
-    const int s = c.seat;
-    if (!c.ready || !c.hasControls || s < 0 || s >= match.actorCount)
-        return;
-    const int slotBefore = match.nextShot;
-    applyCommand(s, commandFrom(c, match.actors[s]));
+// A joiner's instant-hit shot, fired in the command just stepped, is judged
+// where that joiner saw the others; rockets and their blasts stay in the present.
+void judgeWhereSeen(const ServerClient &c, int slotBefore) {
     const int slot = match.nextShot;
     if (slot == slotBefore || slot < 0 || slot >= MaxShots)
         return;
     const Shot &shot = match.shots[slot];
-    // Rockets and their blasts stay in the present.
-    if (shot.active && shot.owner == s && shot.weapon != RocketWeapon)
-        server.rewound[slot] = RewoundShot{s, lagOf(c)};
+    if (shot.active && shot.owner == c.seat && shot.weapon != RocketWeapon)
+        server.rewound[slot] = RewoundShot{c.seat, lagOf(c)};
+}
+
+// Each command waiting is stepped once, as its joiner predicted it, while the
+// pace allows.
+void applyControls(ServerClient &c) {
+    if (!seated(c))
+        return;
+    const int s = c.seat;
+    accrueCredit(c, platform::ticks());
+    bool fell = match.actors[s].control == RemoteStepping;
+    int stepped = 0;
+    while (stepped < c.queuedCount && c.credit >= 1.0) {
+        const PlayerCommand command = playerCommandOf(c.queued[stepped]);
+        const int slotBefore = match.nextShot;
+        if (fell)
+            applyCommand(s, command);
+        else
+            remoteStep(s, command);
+        judgeWhereSeen(c, slotBefore);
+        fell = false;
+        c.lastStepped = c.queuedNumber[stepped];
+        c.credit -= 1.0;
+        ++stepped;
+    }
+    std::copy(c.queued + stepped, c.queued + c.queuedCount, c.queued);
+    std::copy(c.queuedNumber + stepped, c.queuedNumber + c.queuedCount, c.queuedNumber);
+    c.queuedCount -= stepped;
+    match.actors[s].control = RemoteControl;
 }
 
 // A slot whose shot ended is free of its judgement, for whoever fires next in it.
@@ -632,6 +664,7 @@ int16_t clamp16(int v) {
 
 void fillSnapshot(Snapshot &s) {
     s.frame = server.frame;
+    s.time = platform::ticks();
     s.gameState = uint8_t(session.gameState);
     s.winner = int8_t(std::clamp(match.winner, -128, 127));
     s.playTick = uint8_t(std::clamp(session.playTick, 0, 5));
@@ -669,6 +702,7 @@ void fillSnapshot(Snapshot &s) {
             continue;
         NetShot &n = s.shots[s.shotCount++];
         n.slot = uint8_t(i);
+        n.owner = int8_t(shot.owner >= 0 && shot.owner < MaxActors ? shot.owner : -1);
         n.x = shot.x;
         n.y = shot.y;
         n.z = shot.z;
@@ -690,7 +724,8 @@ void sendSnapshots() {
             continue;
         s.seat = int8_t(c.seat);
         s.lookEpoch = c.lookEpoch;
-        s.ackedControls = c.controls.sequence;
+        s.ackedControls = c.lastStepped;
+        s.ownFall = c.seat >= 0 && c.seat < match.actorCount ? match.actors[c.seat].fallSpeed : 0;
         // A change to the latest state it has; whole when that one is too old.
         const Bytes *base =
             s.frame - c.snapshotAck < 256 ? keptState(server.sent, c.snapshotAck) : nullptr;
@@ -829,6 +864,7 @@ void serverReceive(uint32_t nowMs) {
         }
     }
     sweepClients(nowMs);
+    markSeats();
 }
 
 void serverLevelLoaded() {
@@ -927,6 +963,7 @@ void serverEndFrame() {
 }
 
 void dedicatedFrame() {
+    markSeats();
     beginPlayFrame();
     if (session.gameState == Playing) {
         thinkStep(CameraActor);

@@ -27,8 +27,12 @@ constexpr uint32_t GreetingMs = 3000;
 
 // A peer that sends this many bad messages is put out.
 constexpr int BadMessageLimit = 50;
-// The most a fighter's look turns per frame on a client's word, in degrees.
-constexpr double MaxTurnPerFrame = 45.0;
+// A joiner's commands are stepped as they come, each once, at most this many
+// a second over time (its display's pace with some room), with bursts of up
+// to MaxCommandCredit after a late packet; more wait, up to MaxQueuedCommands.
+constexpr double CommandsPerSecond = 66.0;
+constexpr double MaxCommandCredit = 8.0;
+constexpr int MaxQueuedCommands = 32;
 // Snapshots go out every second frame: 30 per second at 60 frames.
 constexpr int FramesPerSnapshot = 2;
 // A game that hosts runs its frames at its display's pace, whatever it is:
@@ -69,11 +73,17 @@ struct ServerClient {
     std::string name;
     int seat = -1;
     uint32_t joinOrder = 0;
-    Controls controls;
-    bool hasControls = false;
+    Controls controls; // the latest taken
     // The latest snapshot it said it took: the next go as changes to it.
     uint32_t snapshotAck = 0;
-    uint8_t clicksDone = 0, jumpsDone = 0, zoomsDone = 0;
+    // Its commands taken and not yet stepped, oldest first, with their numbers.
+    NetCommand queued[MaxQueuedCommands];
+    uint32_t queuedNumber[MaxQueuedCommands] = {};
+    int queuedCount = 0;
+    bool hasControls = false; // a command was taken since its seat was ready
+    uint32_t lastTaken = 0, lastStepped = 0;
+    double credit = 0;
+    uint32_t creditAt = 0;
     uint8_t lookEpoch = 0;
     int badMessages = 0;
     bool hasSaid = false;

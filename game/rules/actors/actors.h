@@ -14,6 +14,11 @@ constexpr int TeamCount = 4;
 // Who drives an actor: the value of the match file's Control field.
 constexpr int BotControl = 2;    // the bot logic thinks for it
 constexpr int NoBotControl = -1; // player 2's fighter in a two-player game
+// A joiner's seat falls with each of its commands, not with the frames (as
+// its joiner predicts it): the frame's own fall is the first command's, and a
+// frame without a command has none.
+constexpr int RemoteControl = 3;  // a seat with no command to step this frame
+constexpr int RemoteStepping = 4; // a seat that steps one this frame
 // What a bot is doing, the value of `aiState`.
 constexpr int AiSearching = 1; // no target in sight: it wanders
 constexpr int AiAttacking = 2; // a target in sight (or one to avenge): it fights

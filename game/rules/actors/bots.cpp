@@ -371,7 +371,8 @@ void botThink(int actor) {
 
 void thinkPass() {
     for (int i = 0; i < match.actorCount; ++i) {
-        gravityStep(i);
+        if (match.actors[i].control != RemoteControl)
+            gravityStep(i);
         regenerateEnergy(i);
         const Actor &a = match.actors[i];
         if (a.health > 0 && i != match.viewActor && a.control == BotControl)

@@ -19,3 +19,16 @@ struct PlayerCommand {
 // The player's step of `actor`: weapon, zoom and jump, then the walk and the
 // look (a dead player's view tilted, where it does), then the shot.
 void applyCommand(int actor, const PlayerCommand &command);
+
+struct Actor;
+// What of that step touches the fighter alone (all but the shot and the
+// carried actor): a joiner predicts its own fighter with it.
+void moveByCommand(Actor &a, const PlayerCommand &command);
+
+// A joiner's fighter falls with its commands, not with the server's frames,
+// so that the joiner's prediction and the server step it alike: each command
+// is the fall, then the command. The server's step of a seat (a frame's
+// first command falls in the frame's pass, as a fighter at the desk does):
+void remoteStep(int actor, const PlayerCommand &command);
+// The joiner's own prediction of the same step.
+void predictStep(Actor &a, const PlayerCommand &command);

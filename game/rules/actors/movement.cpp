@@ -112,17 +112,6 @@ bool walk(Actor &a, double dx, double dz) {
     return false;
 }
 
-void dragCarried(const Actor &a) {
-    if (a.carried < 0 || a.carried >= MaxActors)
-        return;
-    Actor &c = match.actors[a.carried];
-    const double th = a.yaw * carryPi / 180.0;
-    c.x = a.x - std::sin(th) * carryDistance;
-    c.y = a.y;
-    c.z = a.z + std::cos(th) * carryDistance;
-    c.yaw = a.yaw;
-}
-
 // A solid thinner than a step, between a probe's level and where the step
 // takes it, would be passed through whole: it stops the body as a thick one
 // does.
@@ -138,8 +127,25 @@ bool crossesSolid(double x, double from, double to, double z, double r) {
 
 } // namespace
 
+void dragCarried(const Actor &a) {
+    if (a.carried < 0 || a.carried >= MaxActors)
+        return;
+    Actor &c = match.actors[a.carried];
+    const double th = a.yaw * carryPi / 180.0;
+    c.x = a.x - std::sin(th) * carryDistance;
+    c.y = a.y;
+    c.z = a.z + std::cos(th) * carryDistance;
+    c.yaw = a.yaw;
+}
+
 bool movementStep(int actor, const Steps &steps, double yawChange, double pitchChange) {
     Actor &a = match.actors[actor];
+    const bool moved = movementStep(a, steps, yawChange, pitchChange);
+    dragCarried(a);
+    return moved;
+}
+
+bool movementStep(Actor &a, const Steps &steps, double yawChange, double pitchChange) {
     bool moved = true;
     if (a.health > 0) {
         double dx = 0, dz = 0;
@@ -152,12 +158,14 @@ bool movementStep(int actor, const Steps &steps, double yawChange, double pitchC
         a.pitch = -90;
     if (a.pitch > 90)
         a.pitch = 90;
-    dragCarried(a);
     return moved;
 }
 
 void gravityStep(int actor) {
-    Actor &a = match.actors[actor];
+    gravityStep(match.actors[actor]);
+}
+
+void gravityStep(Actor &a) {
     const CharacterKind &k = kindOf(a);
     const double r = k.halfWidth;
     const double probe = a.fallSpeed > landingThreshold ? settings.gameSpeed * a.fallSpeed : 0.0;
@@ -179,7 +187,10 @@ void gravityStep(int actor) {
 }
 
 void jump(int actor) {
-    Actor &a = match.actors[actor];
+    jump(match.actors[actor]);
+}
+
+void jump(Actor &a) {
     if (a.health <= 0)
         return;
     const double feet = a.y + kindOf(a).footDepth + settings.gameSpeed * a.fallSpeed;

@@ -12,3 +12,12 @@ struct Steps {
 bool movementStep(int actor, const Steps &steps, double yawChange = 0, double pitchChange = 0);
 void gravityStep(int actor);
 void jump(int actor);
+
+// The same on a fighter held anywhere (a joiner's own, predicted): the walk
+// and the look without dragging the carried actor, which is the table's.
+struct Actor;
+bool movementStep(Actor &a, const Steps &steps, double yawChange, double pitchChange);
+void gravityStep(Actor &a);
+void jump(Actor &a);
+// The carried actor of the table, put in front of its carrier.
+void dragCarried(const Actor &a);

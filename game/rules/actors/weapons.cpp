@@ -60,26 +60,15 @@ void fireFirearm(int actor) {
         a.fov = normalFov;
     const WeaponRow &w = thisLevel.weaponRows[a.weapon];
     const float now = static_cast<float>(platform::ticks());
-    if (!(now - a.lastShotTime > w.reloadMs && a.energy >= w.energyCost))
+    if (!firearmReady(a, now))
         return;
     a.energy -= w.energyCost;
     events::announceShot(actor);
     a.lastShotTime = now;
     a.anim = a.nextAnim = AttackAnimation;
     Shot &s = match.shots[takeShotSlot()];
-    const double th = a.yaw * pi / 180.0;
-    const double ph = a.pitch * pi / 180.0;
-    s.x = a.x;
-    s.y = a.y - w.muzzleDrop;
-    s.z = a.z;
+    s = shotFrom(a);
     s.owner = actor;
-    s.vx = -std::sin(th) * w.speed;
-    s.vy = std::sin(ph) * w.speed;
-    s.vz = std::cos(th) * w.speed;
-    s.yaw = a.yaw;
-    s.pitch = a.pitch;
-    s.active = true;
-    s.weapon = a.weapon;
 }
 
 bool insideHitBox(const Shot &s, const Actor &a) {
@@ -195,6 +184,29 @@ bool advanceShot(int slot, bool secondHalf) {
 } // namespace
 
 ShotTargetFn shotTarget = nullptr;
+bool firearmReady(const Actor &a, float now) {
+    const WeaponRow &w = thisLevel.weaponRows[a.weapon];
+    return now - a.lastShotTime > w.reloadMs && a.energy >= w.energyCost;
+}
+
+Shot shotFrom(const Actor &a) {
+    const WeaponRow &w = thisLevel.weaponRows[a.weapon];
+    Shot s{};
+    const double th = a.yaw * pi / 180.0;
+    const double ph = a.pitch * pi / 180.0;
+    s.x = a.x;
+    s.y = a.y - w.muzzleDrop;
+    s.z = a.z;
+    s.owner = -1;
+    s.vx = -std::sin(th) * w.speed;
+    s.vy = std::sin(ph) * w.speed;
+    s.vz = std::cos(th) * w.speed;
+    s.yaw = a.yaw;
+    s.pitch = a.pitch;
+    s.active = true;
+    s.weapon = a.weapon;
+    return s;
+}
 
 void fireWeapon(int actor) {
     if (actor < 0 || actor >= MaxActors)
@@ -209,7 +221,10 @@ void fireWeapon(int actor) {
 }
 
 void toggleZoom(int actor) {
-    Actor &a = match.actors[actor];
+    toggleZoom(match.actors[actor]);
+}
+
+void toggleZoom(Actor &a) {
     if (a.health > 0 && a.weapon == ZoomWeapon)
         a.fov = a.fov == normalFov ? zoomFov : normalFov;
 }

@@ -14,7 +14,12 @@ using ShotTargetFn = bool (*)(int slot, int actor, double &x, double &y, double 
 extern ShotTargetFn shotTarget;
 
 void fireWeapon(int actor);
+// Whether a's firearm is reloaded at `now` (ticks) and it has the energy.
+bool firearmReady(const Actor &a, float now);
+// The shot a's firearm sends off as it stands (its owner left to the caller).
+Shot shotFrom(const Actor &a);
 void toggleZoom(int actor);
+void toggleZoom(Actor &a);
 void regenerateEnergy(int actor);
 void updateShots();
 void explodeShot(int slot);
