@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -31,9 +32,10 @@ net::NetActor fighter(double x, double yaw) {
     return a;
 }
 
-// Two snapshots 33 ms apart: the seat (1) and two others, one of which came
-// back somewhere else between them.
-NetClient twoSnapshots() {
+// Two snapshots 33 ms apart on the server's clock, each taken 40 ms after it
+// was sent: the seat (1) and two others, one of which came back somewhere
+// else between them. `ownShot` marks the latest's shot the seat's.
+NetClient twoSnapshots(bool ownShot = false) {
     NetClient c;
     c.phase = net::ClientPhase::Playing;
     net::Snapshot s;
@@ -43,9 +45,11 @@ NetClient twoSnapshots() {
     s.actors[0] = fighter(0, 350);
     s.actors[1] = fighter(4, 90);
     s.actors[2] = fighter(-6, 0);
-    c.previous = s;
-    c.previousAt = 1000;
+    s.frame = 1;
+    s.time = 1000;
+    net::takeSnapshot(c, s, 1040);
     s.frame = 2;
+    s.time = 1033;
     s.actors[0] = fighter(1, 10);
     s.actors[1] = fighter(5, 100);
     s.actors[2] = fighter(6, 0); // twelve units away: a respawn
@@ -55,13 +59,15 @@ NetClient twoSnapshots() {
     s.shots[0].slot = 40;
     s.shots[0].x = 3;
     s.shots[0].weapon = 3;
-    c.latest = s;
-    c.latestAt = 1033;
-    c.snapshots = 2;
+    s.shots[0].owner = int8_t(ownShot ? 1 : 0);
+    s.shotCount = ownShot ? 2 : 1;
+    s.shots[1].slot = 41;
+    net::takeSnapshot(c, s, 1073);
     return c;
 }
 
-TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
+// Drawn one snapshot period behind the latest when the snapshots come evenly.
+TEST(ClientState, OthersMoveBetweenTwoSnapshotsOnePeriodBehind) {
     match = MatchState{};
     net::ShownMatch shown;
     NetClient c = twoSnapshots();
@@ -70,11 +76,11 @@ TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
         uint32_t now;
         double x, yaw;
     } cases[] = {
-        {1033, 0.0, 350.0}, // just arrived: the previous is shown
-        {1049, 16.0 / 33, 350.0 + 20.0 * 16 / 33},
-        {1066, 1.0, 370.0}, // a period later: the latest, turned through 0°
-        {1500, 1.0, 370.0}, // no newer one: it stays there
-        {900, 0.0, 350.0},  // a clock behind the arrival does not run backwards
+        {1073, 0.0, 350.0}, // just arrived: the previous is shown
+        {1089, 16.0 / 33, 350.0 + 20.0 * 16 / 33},
+        {1106, 1.0, 10.0}, // a period later: the latest (turned through 0° on the way)
+        {1540, 1.0, 10.0}, // no newer one: it stays there
+        {940, 0.0, 350.0}, // a clock behind the arrival does not run backwards
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.now);
@@ -98,8 +104,10 @@ TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
     EXPECT_FALSE(shown.match.shots[12].active);
 
     // With one snapshot only, everything is where it says.
-    c.snapshots = 1;
-    net::showSnapshot(c, net::Prediction{}, 1033, shown);
+    NetClient one;
+    one.phase = net::ClientPhase::Playing;
+    net::takeSnapshot(one, c.latest, 1073);
+    net::showSnapshot(one, net::Prediction{}, 1073, shown);
     EXPECT_EQ(shown.match.actors[0].x, 1);
 }
 
@@ -108,11 +116,7 @@ TEST(ClientState, OthersMoveBetweenTheTwoLatestSnapshotsByArrivalTime) {
 // the server's copies of them are not drawn twice.
 TEST(ClientState, TheOwnFighterAndItsShotsComeFromThePrediction) {
     net::ShownMatch shown;
-    NetClient c = twoSnapshots();
-    c.latest.shots[0].owner = 1; // the seat's shot, as the server has it
-    c.latest.shotCount = 2;
-    c.latest.shots[1].slot = 41;
-    c.latest.shots[1].owner = 0;
+    NetClient c = twoSnapshots(true); // slot 40 the seat's shot, 41 another's
     net::Prediction p;
     p.known = true;
     p.seat = 1;
@@ -121,10 +125,10 @@ TEST(ClientState, TheOwnFighterAndItsShotsComeFromThePrediction) {
     p.own.pitch = 90;
     p.own.health = 1; // the prediction's own word on it is not shown
     p.errorX = 0.25;  // what is left of a correction, fading
-    p.errorAt = 1000;
+    p.errorAt = 1056;
     p.shots[3].active = true;
     p.shots[3].x = -2;
-    net::showSnapshot(c, p, 1050, shown);
+    net::showSnapshot(c, p, 1106, shown);
     const Actor &a = shown.match.actors[1];
     EXPECT_DOUBLE_EQ(a.x, 5.5 + 0.25 * 0.5) << "half of the correction left after 50 ms";
     EXPECT_EQ(a.yaw, 130);
@@ -136,8 +140,55 @@ TEST(ClientState, TheOwnFighterAndItsShotsComeFromThePrediction) {
     for (const Shot &shot : shown.match.shots)
         own += shot.active && shot.x == -2 ? 1 : 0;
     EXPECT_EQ(own, 1);
-    net::showSnapshot(c, p, 1200, shown);
+    net::showSnapshot(c, p, 1160, shown);
     EXPECT_DOUBLE_EQ(shown.match.actors[1].x, 5.5) << "the correction is gone after 100 ms";
+}
+
+// Snapshots sent every 33 ms arriving with and without jitter, one of them
+// out of its order: each is kept in frame order and used, and the others
+// are drawn further behind as the arrivals spread (one period at least, four
+// at most).
+TEST(ClientState, TheDelayFollowsTheJitterAndLateSnapshotsAreUsed) {
+    const struct {
+        const char *what;
+        int lateness[8]; // ms after it was sent, by frame
+        double behind;   // periods drawn behind the newest
+    } cases[] = {
+        {"even", {40, 40, 40, 40, 40, 40, 40, 40}, 1.0},
+        {"40 ms of spread", {40, 80, 40, 60, 45, 80, 40, 40}, 1.0 + 40.0 / 33},
+        {"a great spread", {40, 400, 40, 60, 45, 80, 40, 40}, 4.0},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        NetClient c;
+        c.phase = net::ClientPhase::Playing;
+        // Taken in the order they arrive.
+        int order[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        std::sort(order, order + 8,
+                  [&](int a, int b) { return 33 * a + k.lateness[a] < 33 * b + k.lateness[b]; });
+        uint32_t last = 0;
+        for (int f : order) {
+            net::Snapshot s;
+            s.frame = uint32_t(2 * f + 2);
+            s.time = uint32_t(1000 + 33 * f);
+            s.actorCount = 1;
+            s.actors[0] = fighter(f, 0);
+            last = s.time + uint32_t(k.lateness[f]);
+            net::takeSnapshot(c, s, last);
+        }
+        ASSERT_EQ(c.timelineCount, 8) << "every one kept, late or not";
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(c.timeline[i].frame, uint32_t(2 * i + 2));
+        EXPECT_EQ(c.latest.frame, 16u);
+        // Drawn at the moment the last one came: 40 ms is the least lateness.
+        const uint32_t now = 1000 + 33 * 7 + 40;
+        net::markShownFrame(c, now);
+        const double drawn = c.controls.viewFrame + c.controls.viewFraction / 256.0;
+        EXPECT_NEAR(drawn, 16 - 2 * k.behind, 0.02);
+        net::ShownMatch shown;
+        net::showSnapshot(c, net::Prediction{}, now, shown);
+        EXPECT_NEAR(shown.match.actors[0].x, 7 - k.behind, 1e-3);
+    }
 }
 
 TEST(ClientState, EventsStartTheirEffectsInTheShownRings) {

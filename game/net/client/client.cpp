@@ -5,6 +5,7 @@
 #include "net/link/enet_setup.h"
 #include "rules/prefs/prefs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <enet/enet.h>
 
@@ -100,18 +101,6 @@ void takeChunk(NetClient &c, const FileChunk &k) {
     ++c.filesReceived;
     c.paths[f] = std::string(ReceivedFolder) + "/" + wanted.name;
     readyIfComplete(c);
-}
-
-void takeSnapshot(NetClient &c, const Snapshot &s, uint32_t nowMs) {
-    if (c.snapshots && s.frame <= c.latest.frame)
-        return;
-    c.previous = c.latest;
-    c.previousAt = c.latestAt;
-    c.latest = s;
-    c.latestAt = nowMs;
-    ++c.snapshots;
-    for (int i = 0; i < s.eventCount && c.eventCount < NetClient::MaxHeldEvents; ++i)
-        c.events[c.eventCount++] = s.events[i];
 }
 
 void takePacket(NetClient &c, const ENetPacket &packet, uint32_t nowMs) {
@@ -335,6 +324,51 @@ void clientClose(NetClient &c) {
         enet_host_destroy(c.host);
     }
     c.host = nullptr;
+}
+
+namespace {
+
+// In frame order; false when it is older than all kept, or kept already.
+bool keepInTimeline(NetClient &c, const Snapshot &s) {
+    int at = c.timelineCount;
+    while (at > 0 && c.timeline[at - 1].frame > s.frame)
+        --at;
+    if (at > 0 && c.timeline[at - 1].frame == s.frame)
+        return false;
+    if (c.timelineCount == NetClient::TimelineSize) {
+        if (at == 0)
+            return false;
+        std::move(c.timeline + 1, c.timeline + at, c.timeline);
+        --at;
+    } else {
+        std::move_backward(c.timeline + at, c.timeline + c.timelineCount,
+                           c.timeline + c.timelineCount + 1);
+        ++c.timelineCount;
+    }
+    c.timeline[at] = s;
+    return true;
+}
+
+} // namespace
+
+void takeSnapshot(NetClient &c, const Snapshot &s, uint32_t nowMs) {
+    if (!keepInTimeline(c, s))
+        return;
+    c.lateness[c.latenessNext] = int32_t(nowMs - s.time);
+    c.latenessNext = (c.latenessNext + 1) % NetClient::LatenessCount;
+    c.latenessCount = std::min(c.latenessCount + 1, NetClient::LatenessCount);
+    // Its events happened whenever it came: a late one's would be lost.
+    for (int i = 0; i < s.eventCount && c.eventCount < NetClient::MaxHeldEvents; ++i)
+        c.events[c.eventCount++] = s.events[i];
+    if (c.snapshots && s.frame <= c.latest.frame) {
+        ++c.snapshots;
+        return;
+    }
+    c.previous = c.latest;
+    c.previousAt = c.latestAt;
+    c.latest = s;
+    c.latestAt = nowMs;
+    ++c.snapshots;
 }
 
 int clientSeat(const NetClient &c) {

@@ -57,6 +57,16 @@ struct NetClient {
     // The two latest snapshots, with when (our clock) each came.
     Snapshot latest, previous;
     uint32_t latestAt = 0, previousAt = 0;
+    // The latest snapshots by frame, oldest first, whatever order they came
+    // in: the others are drawn between two of them.
+    static constexpr int TimelineSize = 8;
+    Snapshot timeline[TimelineSize];
+    int timelineCount = 0;
+    // How much later than the server's clock the last snapshots came (ms),
+    // for the interpolation delay that follows the measured jitter.
+    static constexpr int LatenessCount = 32;
+    int32_t lateness[LatenessCount] = {};
+    int latenessCount = 0, latenessNext = 0;
     uint32_t snapshots = 0;
     // The states of the latest snapshots taken, which the next ones change.
     SnapshotStates states;
@@ -85,6 +95,9 @@ bool hostKnown(const std::string &host);
 
 // Starts joining; false (with message) when the address cannot be resolved.
 bool clientConnect(NetClient &c, const std::string &address, uint16_t port, uint32_t nowMs);
+// A snapshot taken at nowMs: the latest when it is newer, and in the
+// timeline when it is newer than the oldest there, even out of its order.
+void takeSnapshot(NetClient &c, const Snapshot &s, uint32_t nowMs);
 // Takes every waiting packet and watches the silence.
 void clientReceive(NetClient &c, uint32_t nowMs);
 // Sends `controls` on the sequenced channel.

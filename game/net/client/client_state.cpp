@@ -27,13 +27,63 @@ double angleTowards(double from, double to, double t) {
     return from + d * t;
 }
 
-// Where between the previous and the latest snapshot to show, 0..1: each
-// snapshot is reached one snapshot period after it arrived.
-double shownPart(const NetClient &c, uint32_t nowMs) {
-    if (c.snapshots < 2 || c.latestAt == c.previousAt)
-        return 1.0;
-    const double period = double(c.latestAt - c.previousAt);
-    return std::clamp(double(int32_t(nowMs - c.latestAt)) / period, 0.0, 1.0);
+// The others are drawn as they were this long ago on the server's clock:
+// at least one snapshot period, more as the snapshots come less evenly (the
+// spread of their lateness), at most four periods.
+double interpolationDelay(const NetClient &c) {
+    double period = 1000.0 / 30;
+    if (c.timelineCount >= 2) {
+        const Snapshot &first = c.timeline[0], &last = c.timeline[c.timelineCount - 1];
+        const double span = double(int32_t(last.time - first.time));
+        const double frames = double(last.frame - first.frame);
+        // Per snapshot sent, not per snapshot kept: a lost one leaves a gap.
+        const double sentEvery = c.timelineCount > 1 ? frames / (c.timelineCount - 1) : 1;
+        if (span > 0 && frames > 0)
+            period = std::clamp(span / frames * std::max(1.0, std::round(sentEvery)), 1.0, 250.0);
+    }
+    int32_t least = 0, most = 0;
+    for (int i = 0; i < c.latenessCount; ++i) {
+        least = i ? std::min(least, c.lateness[i]) : c.lateness[i];
+        most = i ? std::max(most, c.lateness[i]) : c.lateness[i];
+    }
+    return std::clamp(double(most - least) + period, period, 4 * period);
+}
+
+int32_t leastLateness(const NetClient &c) {
+    int32_t least = 0;
+    for (int i = 0; i < c.latenessCount; ++i)
+        least = i ? std::min(least, c.lateness[i]) : c.lateness[i];
+    return least;
+}
+
+// The two snapshots of the timeline the others are drawn between at nowMs,
+// and how far from the first (the newest held when none is newer).
+struct Between {
+    const Snapshot *from = nullptr, *to = nullptr;
+    double part = 0;
+};
+
+Between shownBetween(const NetClient &c, uint32_t nowMs) {
+    Between b;
+    if (!c.timelineCount) {
+        b.from = b.to = &c.latest;
+        return b;
+    }
+    const Snapshot &newest = c.timeline[c.timelineCount - 1];
+    // The server's time drawn, counted from the newest snapshot's.
+    const double shown =
+        double(int32_t(nowMs - newest.time)) - leastLateness(c) - interpolationDelay(c);
+    int i = c.timelineCount - 1;
+    while (i > 0 && double(int32_t(c.timeline[i].time - newest.time)) > shown)
+        --i;
+    b.from = b.to = &c.timeline[i];
+    if (i == c.timelineCount - 1)
+        return b;
+    b.to = &c.timeline[i + 1];
+    const double at = double(int32_t(b.from->time - newest.time));
+    const double span = double(int32_t(b.to->time - b.from->time));
+    b.part = span > 0 ? std::clamp((shown - at) / span, 0.0, 1.0) : 1.0;
+    return b;
 }
 
 // The own fighter where the prediction has it: place, look, weapon and zoom;
@@ -89,20 +139,26 @@ void showSnapshot(const NetClient &c, const Prediction &own, uint32_t nowMs, Sho
         return;
     MatchState &m = shown.match;
     const Snapshot &s = c.latest;
-    const Snapshot &p = c.previous;
-    const double t = shownPart(c, nowMs);
+    const Between between = shownBetween(c, nowMs);
+    const Snapshot &p = *between.from, &q = *between.to;
+    const double t = between.part;
     const int seat = clientSeat(c);
     m.actorCount = s.actorCount;
     for (int i = 0; i < s.actorCount; ++i) {
         Actor &a = m.actors[i];
-        const NetActor &now = s.actors[i];
-        actorFromNet(now, a);
         if (i == seat) {
+            actorFromNet(s.actors[i], a);
             if (own.known && own.seat == seat)
                 showOwn(shownOwn(own, nowMs), a);
             continue;
         }
-        if (c.snapshots < 2 || i >= p.actorCount)
+        if (i >= q.actorCount) {
+            actorFromNet(s.actors[i], a);
+            continue;
+        }
+        const NetActor &now = q.actors[i];
+        actorFromNet(now, a);
+        if (i >= p.actorCount)
             continue;
         const NetActor &was = p.actors[i];
         const double dx = now.x - was.x, dy = now.y - was.y, dz = now.z - was.z;
@@ -117,8 +173,8 @@ void showSnapshot(const NetClient &c, const Prediction &own, uint32_t nowMs, Sho
     for (Shot &shot : m.shots)
         shot.active = false;
     const bool ownShots = own.known && own.seat == seat;
-    for (int i = 0; i < s.shotCount; ++i) {
-        const NetShot &n = s.shots[i];
+    for (int i = 0; i < q.shotCount; ++i) {
+        const NetShot &n = q.shots[i];
         if (ownShots && n.owner == seat)
             continue; // it flies from the prediction
         Shot &shot = m.shots[n.slot];
@@ -126,6 +182,15 @@ void showSnapshot(const NetClient &c, const Prediction &own, uint32_t nowMs, Sho
         shot.x = n.x;
         shot.y = n.y;
         shot.z = n.z;
+        // Part of the way from where the same shot was.
+        for (int j = 0; j < p.shotCount && &p != &q; ++j) {
+            const NetShot &w = p.shots[j];
+            if (w.slot != n.slot || w.weapon != n.weapon || w.owner != n.owner)
+                continue;
+            shot.x = towards(w.x, n.x, t);
+            shot.y = towards(w.y, n.y, t);
+            shot.z = towards(w.z, n.z, t);
+        }
         shot.yaw = n.yaw;
         shot.pitch = n.pitch;
         shot.weapon = n.weapon;
@@ -161,9 +226,9 @@ void markShownFrame(NetClient &c, uint32_t nowMs) {
         k.viewFraction = 0;
         return;
     }
-    // As showSnapshot draws the others: part of the way from the previous snapshot.
-    const double from = c.snapshots < 2 ? c.latest.frame : c.previous.frame;
-    const double shown = from + shownPart(c, nowMs) * (c.latest.frame - from);
+    // As showSnapshot draws the others.
+    const Between b = shownBetween(c, nowMs);
+    const double shown = b.from->frame + b.part * (double(b.to->frame) - b.from->frame);
     k.viewFrame = uint32_t(shown);
     k.viewFraction = uint8_t(std::min(255.0, (shown - std::floor(shown)) * 256));
 }
