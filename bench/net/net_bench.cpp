@@ -5,10 +5,12 @@
 // server's time per frame, how many frames after a fire pressed on a client
 // that client hears of its shot, and, through the relay at 100 ms each way,
 // how long after a fire at a fighter on its crosshair the joiner learns of
-// the hit.
+// the hit; a joiner's own fighter predicted at 0, 100 and 200 ms each way:
+// key to changed frame, the prediction's error, fire to its shot drawn.
 #include "netplay.h"
 
 #include "net/client/client_state.h"
+#include "net/client/prediction.h"
 
 #include "platform/platform.h"
 #include "rules/actors/actors.h"
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -235,7 +238,129 @@ void measureFireToHit() {
 
 } // namespace
 
+// A joiner alone on a small level through the relay at `oneWayMs` (+-20 %
+// jitter) and `loss` each way, its fighter predicted: frames from a key to
+// the first frame that shows the move (and to the server's echo of it, what
+// a joiner without prediction showed), the worst distance between where it
+// predicted each command and where the server stepped it over 10 s of
+// walking, and frames from a fire to its shot drawn (and in the snapshots).
+void measureJoiner(uint32_t oneWayMs, double loss) {
+    const fs::path previous = fs::current_path();
+    const fs::path dir =
+        fs::temp_directory_path() / ("korvane_netbench_joiner_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    netplay::writeLevel(dir, 3);
+    std::ofstream(dir / "Game.cfg") << "Mode 1 Frags 3 Regen 1 Desc Arene Acteurs 1\n"
+                                       "x -6 y 0 z -6 v 100 k 0 w 3 c 2 t 1 e 0\n"
+                                       "Spawn 1 x -6 y 0 z -6 h 0\n";
+    fs::current_path(dir);
+    const uint16_t port = netplay::startServer();
+    {
+        const uint32_t jitter = oneWayMs / 5;
+        netplay::Relay relay(port, loss, oneWayMs - jitter, oneWayMs + jitter, 11);
+        net::NetClient c;
+        c.name = "J";
+        c.folder = dir.string();
+        net::Prediction own;
+        net::clientConnect(c, "127.0.0.1", relay.port(), netplay::now());
+        std::map<uint32_t, Actor> predicted, served;
+        const auto frame = [&](const PlayerCommand &command) {
+            const uint32_t at = netplay::now();
+            enet_time_set(at);
+            relay.pump(at);
+            net::serverReceive(at);
+            net::dedicatedFrame();
+            if (const int seat = net::seatOfClient(0); seat >= 0)
+                for (const net::ServerClient &sc : net::server.clients)
+                    if (sc.peer && sc.greeted)
+                        served[sc.lastStepped] = match.actors[seat];
+            relay.pump(at);
+            net::clientReceive(c, at);
+            net::reconcile(c, own, at);
+            bool fired = false;
+            if (own.known && c.latest.gameState == Playing)
+                fired = net::predict(c, own, command, at);
+            if (own.known)
+                predicted[own.lastNumber] = own.own;
+            net::clientSendControls(c);
+            netplay::advanceClock();
+            return fired;
+        };
+        for (int i = 0; i < 1200 && !(own.known && session.gameState == Playing); ++i)
+            frame(PlayerCommand{});
+        for (int i = 0; i < 60; ++i)
+            frame(PlayerCommand{});
+        const auto apart = [](const Actor &a, const Actor &b) {
+            return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+        };
+        // A key: frames to the shown move, and to the snapshots' echo.
+        const Actor still = own.own;
+        const net::NetActor echoStill = c.latest.actors[own.seat];
+        PlayerCommand forward;
+        forward.forward = true;
+        int shownAfter = -1, echoAfter = -1;
+        for (int f = 0; f < 120 && echoAfter < 0; ++f) {
+            frame(forward);
+            net::ShownMatch shown;
+            net::showSnapshot(c, own, netplay::now(), shown);
+            if (shownAfter < 0 && apart(shown.match.actors[own.seat], still) > 1e-6)
+                shownAfter = f;
+            const net::NetActor &e = c.latest.actors[own.seat];
+            if (std::hypot(e.x - echoStill.x, e.z - echoStill.z) > 1e-6)
+                echoAfter = f;
+        }
+        // Ten seconds of walking, strafing and jumping, then still.
+        predicted.clear();
+        served.clear();
+        const uint32_t first = own.lastNumber + 1;
+        for (int n = 0; n < 600; ++n) {
+            PlayerCommand k;
+            ((n / 30) % 2 ? k.left : k.forward) = true;
+            if ((n / 60) % 2)
+                std::swap(k.forward, k.back), std::swap(k.left, k.right);
+            k.yaw = (n / 45) % 2 ? 1.5 : -1.0;
+            k.jumps = n % 50 == 7 ? 1 : 0;
+            frame(k);
+        }
+        const uint32_t last = own.lastNumber;
+        for (int n = 0; n < 90; ++n)
+            frame(PlayerCommand{});
+        double worst = 0;
+        for (const auto &[number, server] : served)
+            if (number >= first && number <= last && predicted.count(number))
+                worst = std::max(worst, apart(predicted[number], server));
+        // Once still, where it ends on both sides.
+        const double end = apart(own.own, match.actors[own.seat]);
+        // A fire: frames to its shot drawn, and to the shot in the snapshots.
+        PlayerCommand fire;
+        fire.fire = true;
+        int drawnAfter = -1, sentAfter = -1;
+        for (int f = 0; f < 120 && sentAfter < 0; ++f) {
+            const bool fired = frame(drawnAfter < 0 ? fire : PlayerCommand{});
+            if (fired && drawnAfter < 0)
+                drawnAfter = f;
+            for (int i = 0; drawnAfter >= 0 && i < c.latest.shotCount; ++i)
+                sentAfter = c.latest.shots[i].owner == own.seat ? f : sentAfter;
+        }
+        std::printf("joiner at %u ms +-%u each way, %.0f %% loss: key to changed frame %d frames "
+                    "(%.0f ms; the snapshots' echo %d frames, %.0f ms); prediction over 10 s: "
+                    "worst %.2g, at the end %.2g units, %u corrections, %u snaps; fire to its shot "
+                    "drawn %d frames (%.0f ms; in the snapshots %d frames, %.0f ms)\n",
+                    oneWayMs, jitter, loss * 100, shownAfter, (shownAfter + 1) * 1000.0 / 60,
+                    echoAfter, (echoAfter + 1) * 1000.0 / 60, worst, end, own.corrections,
+                    own.snaps, drawnAfter, (drawnAfter + 1) * 1000.0 / 60, sentAfter,
+                    (sentAfter + 1) * 1000.0 / 60);
+        net::clientLeave(c);
+        net::clientClose(c);
+    }
+    netplay::stopServer();
+    fs::current_path(previous);
+    fs::remove_all(dir);
+}
+
 int main() {
+    for (const auto &[ms, loss] : {std::pair{0u, 0.0}, {100u, 0.05}, {200u, 0.10}})
+        measureJoiner(ms, loss);
     const fs::path previous = fs::current_path();
     const fs::path dir = benchFolder();
     fs::current_path(dir);
