@@ -264,4 +264,55 @@ TEST(DeltaSnapshots, AChangeToAnUnknownStateOrABrokenChangeIsRefused) {
     }
 }
 
+// A snapshot that rebuilds a state with a value its fields read back as
+// another (a -0 in a record past the count compares equal to an empty one)
+// is refused: kept, it would differ from the server's, and the next change
+// would land on bytes the server never had. (A fuzzer's finding.)
+TEST(DeltaSnapshots, ARebuiltStateItsFieldsWouldNotWriteIsRefused) {
+    net::Snapshot a;
+    a.gameState = Playing;
+    a.frame = 10;
+    a.actorCount = 2;
+    // Where a record past the count keeps the sign of its x.
+    net::Snapshot signs = a;
+    signs.actorCount = 6;
+    signs.actors[5].x = -0.0;
+    const Bytes negative = net::snapshotState(signs);
+    signs.actors[5].x = 0.0;
+    const Bytes positive = net::snapshotState(signs);
+    const auto at = std::mismatch(negative.begin(), negative.end(), positive.begin());
+    ASSERT_NE(at.first, negative.end());
+    Bytes odd = net::snapshotState(a);
+    odd[size_t(at.first - negative.begin())] = *at.first;
+
+    // A whole snapshot (no base) whose change writes that state, as the
+    // message's field list lays it out.
+    const auto packet = [](const Bytes &state) {
+        Bytes change = net::patchBetween(Bytes(state.size(), 0), state);
+        net::Writer w;
+        uint8_t kind = uint8_t(net::Msg::Snapshot), back = 0, epoch = 0;
+        uint32_t frame = 10, time = 0, acked = 0;
+        float fall = 0;
+        int8_t seat = -1;
+        uint8_t events = 0;
+        w.u8(kind);
+        w.u32(frame);
+        w.u8(back);
+        w.u32(time);
+        w.u32(acked);
+        w.f32(fall, 1000.0);
+        w.i8(seat, -1, MaxActors - 1);
+        w.u8(epoch);
+        w.blob(change, net::largestPatch(state.size()));
+        w.count(events, net::MaxEvents);
+        return w.take();
+    };
+    static net::ServerMessage m;
+    const Bytes good = packet(net::snapshotState(a));
+    ASSERT_TRUE(net::decodeServerMessage(good.data(), good.size(), m));
+    const Bytes bad = packet(odd);
+    EXPECT_FALSE(net::decodeServerMessage(bad.data(), bad.size(), m));
+    EXPECT_TRUE(m.state.empty());
+}
+
 } // namespace

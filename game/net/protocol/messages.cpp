@@ -354,7 +354,10 @@ bool decodeSnapshot(Reader &r, ServerMessage &out, const SnapshotStates *known) 
         return false;
     Reader state(out.state.data(), out.state.size());
     stateFields(state, m);
-    if (!state.done()) {
+    // A state kept must be the one its fields write: a value read back as
+    // another (a -0 in a record past the count) would make the next change
+    // land on bytes the server never had.
+    if (!state.done() || snapshotState(m) != out.state) {
         out.state.clear();
         return false;
     }
