@@ -17,6 +17,8 @@
 #include "shell/chat.h"
 #include "shell/controls.h"
 
+#include <algorithm>
+
 namespace {
 
 net::NetClient client;
@@ -43,18 +45,39 @@ void readMouse(PlayerCommand &command) {
         int mx = cx, my = cy;
         platform::readCursorAndCenter(cx, cy, mx, my);
         if (wasPlaying) {
-            command.yaw = yawTurn(mx - cx, prefs);
-            command.pitch = pitchTurn(my - cy, prefs);
+            command.yaw += yawTurn(mx - cx, prefs);
+            command.pitch += pitchTurn(my - cy, prefs);
         }
     }
     wasPlaying = playing;
 }
 
-// This frame's command: the keys held at the desk, the presses since the
-// last one and the mouse's motion. In play it moves the own fighter at once
-// (its shot heard at once) and goes to the server.
+// The server steps a joiner's fighter about 60 times a second, whatever the
+// joiner's display does: a faster display would run its own fighter ahead
+// and be pulled back all the time. So commands go no faster; a frame between
+// them gathers the mouse's motion and the presses into the next.
+const double CommandsSentPerSecond = 60.0;
+double commandCredit = 2.0;
+uint32_t creditAt = 0;
+
+bool commandDue(uint32_t now) {
+    commandCredit =
+        std::min(2.0, commandCredit + (now - creditAt) * CommandsSentPerSecond / 1000.0);
+    creditAt = now;
+    if (commandCredit < 1.0)
+        return false;
+    commandCredit -= 1.0;
+    return true;
+}
+
+// The next command: the keys held at the desk, the presses since the last
+// one and the mouse's motion. In play it moves the own fighter at once (its
+// shot heard at once) and goes to the server.
 void commandStep(uint32_t now) {
     net::reconcile(client, prediction, now);
+    readMouse(presses);
+    if (!commandDue(now))
+        return;
     const PlayerCommand &held = deskControls.players[0];
     PlayerCommand command = presses;
     command.forward = held.forward;
@@ -62,7 +85,6 @@ void commandStep(uint32_t now) {
     command.left = held.left;
     command.right = held.right;
     command.fire = held.fire;
-    readMouse(command);
     presses = PlayerCommand{};
     if (client.latest.gameState == Playing && prediction.known &&
         net::predict(client, prediction, command, now))
