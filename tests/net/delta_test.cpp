@@ -303,7 +303,7 @@ TEST(DeltaSnapshots, ARebuiltStateItsFieldsWouldNotWriteIsRefused) {
         w.f32(fall, 1000.0);
         w.i8(seat, -1, MaxActors - 1);
         w.u8(epoch);
-        w.blob(change, net::largestPatch(state.size()));
+        w.blob(change, uint32_t(net::largestPatch(state.size())));
         w.count(events, net::MaxEvents);
         return w.take();
     };
