@@ -202,7 +202,11 @@ TEST(DeltaSnapshots, AShotFlyingOnCostsNothing) {
     const size_t nothing = net::encode(empty, &emptyBase).size();
     EXPECT_EQ(sent(flown), nothing);
     EXPECT_GT(sent(still), nothing + 80) << "shots that stood still are a change";
-    EXPECT_GT(sent(turned), sent(flown));
+    // One at a time: the last decoded is the turned one, whatever order a
+    // compiler gives a call's arguments.
+    const size_t flownBytes = sent(flown);
+    const size_t turnedBytes = sent(turned);
+    EXPECT_GT(turnedBytes, flownBytes);
     EXPECT_GT(m.snapshot.shots[5].yaw, 0) << "a heading read from the flight";
 }
 
